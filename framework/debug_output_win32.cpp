@@ -1,0 +1,7 @@
+#include "framework/debug_output.h"
+
+#include <windows.h>
+
+void WriteDebugOutput(const char* text) {
+    OutputDebugStringA(text);
+}

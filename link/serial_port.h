@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/base_object.h"
+
+#include <cstdint>
+
+// Flags of SerialPort::Purge, with the values of the Win32 PURGE_* flags.
+namespace PurgeFlags {
+inline constexpr std::uint32_t TxAbort = 0x1;
+inline constexpr std::uint32_t RxAbort = 0x2;
+inline constexpr std::uint32_t TxClear = 0x4;
+inline constexpr std::uint32_t RxClear = 0x8;
+inline constexpr std::uint32_t All = TxAbort | RxAbort | TxClear | RxClear;
+}  // namespace PurgeFlags
+
+// Time-outs in milliseconds, field for field the Win32 COMMTIMEOUTS record.
+struct SerialTimeouts {
+    std::uint32_t readInterval{};
+    std::uint32_t readTotalMultiplier{};
+    std::uint32_t readTotalConstant{};
+    std::uint32_t writeTotalMultiplier{};
+    std::uint32_t writeTotalConstant{};
+};
+
+// One opened serial device with synchronous, bounded I/O. It chooses no
+// settings of its own; the caller passes every value. Every operation on a
+// closed port is harmless and returns at once. One backend source file per
+// platform implements it.
+class SerialPort : public BaseObject {
+public:
+    // The native handle of a closed port (INVALID_HANDLE_VALUE, or fd -1).
+    static constexpr std::intptr_t InvalidHandle = -1;
+
+    SerialPort() = default;
+    ~SerialPort() override;
+
+    // Opens `path` for reading and writing, exclusively. Does not close a
+    // device that is already open: the caller closes first.
+    bool Open(const char* path);
+    void Close();
+    bool IsOpen() const { return handle != InvalidHandle; }
+
+    // Line settings in DCB terms: `flags` is the DCB's flag word (fBinary
+    // bit 0 ... fAbortOnError bit 14), parity 0 none, stop bits 0 one.
+    void SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
+                 std::uint8_t parity, std::uint8_t stopBits);
+    bool SetTimeouts(const SerialTimeouts& timeouts);
+
+    // Returns once `count` bytes have arrived or the read time-out expired,
+    // with the number of bytes delivered (0 on failure).
+    std::uint32_t Read(void* destination, std::uint32_t count);
+    // Returns the number of bytes handed to the device within the write time-out.
+    std::uint32_t Write(const void* source, std::uint32_t count);
+    void Purge(std::uint32_t flags);
+
+private:
+    std::intptr_t handle = InvalidHandle;
+    // Kept for backends whose devices do not hold time-outs themselves.
+    SerialTimeouts timeouts{};
+};

@@ -1,0 +1,210 @@
+// POSIX backend: a tty in raw mode, with the Win32 time-out rules rebuilt on
+// poll() deadlines (VTIME's 100 ms steps are too coarse).
+//
+// Device paths come in the Win32 device namespace ("\\.\NAME"): NAME is
+// taken as a path when it starts with '/', otherwise as /dev/NAME.
+#include "link/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// DCB flag-word fields used here.
+constexpr std::uint32_t ParityCheck = 1u << 1;
+constexpr std::uint32_t OutxCtsFlow = 1u << 2;
+constexpr std::uint32_t OutX = 1u << 8;
+constexpr std::uint32_t InX = 1u << 9;
+constexpr std::uint32_t DtrControlShift = 4;
+constexpr std::uint32_t RtsControlShift = 12;
+constexpr std::uint32_t ControlEnable = 1;
+constexpr std::uint32_t RtsControlHandshake = 2;
+constexpr std::uint32_t MaxDword = 0xFFFFFFFFu;
+
+int Fd(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
+std::string DevicePath(const char* path) {
+    constexpr char prefix[] = "\\\\.\\";
+    std::string name = path;
+    if (name.compare(0, sizeof prefix - 1, prefix) == 0) name.erase(0, sizeof prefix - 1);
+    else return name;
+    return name.empty() || name.front() == '/' ? name : "/dev/" + name;
+}
+
+speed_t Speed(std::uint32_t baudRate) {
+    switch (baudRate) {
+    case 110: return B110;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+    }
+}
+
+tcflag_t CharacterSize(std::uint8_t byteSize) {
+    switch (byteSize) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+    }
+}
+
+void SetModemLine(int fd, int line, bool on) {
+    // A device without modem lines (a pseudo-terminal) refuses; that is fine.
+    ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+}
+
+// Milliseconds left until `deadline`, for poll(); -1 waits without end.
+int RemainingMs(const Clock::time_point* deadline) {
+    if (deadline == nullptr) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WaitFor(int fd, short events, const Clock::time_point* deadline) {
+    pollfd entry{fd, events, 0};
+    for (;;) {
+        int ready = poll(&entry, 1, RemainingMs(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() {
+    Close();
+}
+
+bool SerialPort::Open(const char* path) {
+    int fd = open(DevicePath(path).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0)) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd >= 0) ioctl(fd, TIOCEXCL);
+    handle = fd;
+    return IsOpen();
+}
+
+void SerialPort::Close() {
+    if (!IsOpen()) return;
+    // The exclusive flag belongs to the terminal, not to this descriptor.
+    ioctl(Fd(handle), TIOCNXCL);
+    close(Fd(handle));
+    handle = InvalidHandle;
+}
+
+void SerialPort::SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
+                         std::uint8_t parity, std::uint8_t stopBits) {
+    if (!IsOpen()) return;
+    int fd = Fd(handle);
+    termios line{};
+    if (tcgetattr(fd, &line) != 0) return;
+    cfmakeraw(&line);
+    line.c_cflag |= CLOCAL | CREAD;
+    line.c_cflag = (line.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CharacterSize(byteSize);
+    line.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CSTOPB | CRTSCTS);
+    if (parity == 1 || parity == 2) line.c_cflag |= PARENB | (parity == 1 ? PARODD : 0);
+    if (stopBits != 0) line.c_cflag |= CSTOPB;
+    if ((flags & ParityCheck) != 0) line.c_iflag |= INPCK;
+    std::uint32_t rtsControl = (flags >> RtsControlShift) & 3u;
+    if ((flags & OutxCtsFlow) != 0 || rtsControl == RtsControlHandshake) line.c_cflag |= CRTSCTS;
+    if ((flags & OutX) != 0) line.c_iflag |= IXON;
+    if ((flags & InX) != 0) line.c_iflag |= IXOFF;
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 0;
+    cfsetispeed(&line, Speed(baudRate));
+    cfsetospeed(&line, Speed(baudRate));
+    tcsetattr(fd, TCSANOW, &line);
+    SetModemLine(fd, TIOCM_DTR, ((flags >> DtrControlShift) & 3u) == ControlEnable);
+    SetModemLine(fd, TIOCM_RTS, rtsControl == ControlEnable);
+}
+
+bool SerialPort::SetTimeouts(const SerialTimeouts& values) {
+    if (!IsOpen()) return false;
+    timeouts = values;
+    return true;
+}
+
+std::uint32_t SerialPort::Read(void* destination, std::uint32_t count) {
+    if (!IsOpen() || count == 0) return 0;
+    int fd = Fd(handle);
+    auto* out = static_cast<unsigned char*>(destination);
+    std::uint32_t delivered = 0;
+
+    // ReadIntervalTimeout MAXDWORD with no totals: return what is there now.
+    bool immediate = timeouts.readInterval == MaxDword && timeouts.readTotalMultiplier == 0 &&
+                     timeouts.readTotalConstant == 0;
+    std::uint64_t totalMs = std::uint64_t{timeouts.readTotalMultiplier} * count + timeouts.readTotalConstant;
+    Clock::time_point total = Clock::now() + std::chrono::milliseconds(totalMs);
+    bool hasTotal = immediate || totalMs != 0;
+    bool hasInterval = timeouts.readInterval != 0 && timeouts.readInterval != MaxDword;
+
+    while (delivered < count) {
+        Clock::time_point deadline = total;
+        bool bounded = hasTotal;
+        if (hasInterval && delivered > 0) {
+            Clock::time_point interval = Clock::now() + std::chrono::milliseconds(timeouts.readInterval);
+            if (!bounded || interval < deadline) deadline = interval;
+            bounded = true;
+        }
+        if (!WaitFor(fd, POLLIN, bounded ? &deadline : nullptr)) break;
+        ssize_t n = read(fd, out + delivered, count - delivered);
+        if (n > 0) {
+            delivered += static_cast<std::uint32_t>(n);
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            break;  // hung up or failed: return what arrived
+        }
+        if (immediate) break;
+    }
+    return delivered;
+}
+
+std::uint32_t SerialPort::Write(const void* source, std::uint32_t count) {
+    if (!IsOpen()) return 0;
+    int fd = Fd(handle);
+    const auto* in = static_cast<const unsigned char*>(source);
+    std::uint64_t totalMs = std::uint64_t{timeouts.writeTotalMultiplier} * count + timeouts.writeTotalConstant;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(totalMs);
+    std::uint32_t written = 0;
+    while (written < count) {
+        ssize_t n = write(fd, in + written, count - written);
+        if (n > 0) {
+            written += static_cast<std::uint32_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) break;
+        if (!WaitFor(fd, POLLOUT, totalMs != 0 ? &deadline : nullptr)) break;
+    }
+    return written;
+}
+
+void SerialPort::Purge(std::uint32_t flags) {
+    if (!IsOpen()) return;
+    bool input = (flags & (PurgeFlags::RxClear | PurgeFlags::RxAbort)) != 0;
+    bool output = (flags & (PurgeFlags::TxClear | PurgeFlags::TxAbort)) != 0;
+    if (input || output) tcflush(Fd(handle), input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/base_object.h"
+#include "link/serial_port.h"
+
+#include <cstdint>
+
+// The tool's one path to the transmitter: opens a serial port with the
+// fixed line settings and runs request/answer transactions on it.
+//
+// Request: 01, code, N, N data bytes, checksum.
+// Answer:  06, N (at most 61), N data bytes, checksum.
+// The checksum makes the 8-bit sum of the whole frame zero.
+class TransmitterLink : public BaseObject {
+public:
+    static constexpr std::uint32_t FrameSize = 64;
+    static constexpr std::uint32_t MaxAnswerData = 61;
+    static constexpr std::uint32_t MaxRequestData = FrameSize - 4;
+    static constexpr std::uint8_t RequestStart = 0x01;
+    static constexpr std::uint8_t Acknowledge = 0x06;
+
+    TransmitterLink();
+    ~TransmitterLink() override;
+
+    // Closes, then opens "\\.\" + `name` at 9600 baud 8N1 with the link's
+    // time-outs. An empty name leaves the link closed.
+    bool Open(const char* name);
+    void Close();
+    bool IsOpen() const { return port->IsOpen(); }
+
+    // Reads a value of `size` bytes; `destination` is untouched on failure.
+    bool Get(std::uint8_t code, void* destination, std::uint32_t size);
+    // Writes a value; on success `value` holds the device's echo instead.
+    bool Set(std::uint8_t code, void* value, std::uint32_t size);
+
+private:
+    friend const char* Identity(TransmitterLink& link);
+    friend bool FirmwareVersion(TransmitterLink& link, std::uint16_t& version);
+
+    void SendRequest(std::uint8_t code, std::uint32_t length);
+    bool ReceiveAnswer(std::uint32_t expectedLength);
+    std::uint32_t ReadBytes(std::uint8_t* position, std::uint32_t wanted);
+    std::uint8_t FrameSum(std::uint32_t count) const;
+
+    std::uint8_t frame[FrameSize]{};
+    char identity[9]{};  // the last identity; the ninth byte stays zero
+    SerialPort* port{};
+    std::uint16_t firmware{};
+};

@@ -1,0 +1,169 @@
+#include "link/transmitter_link.h"
+
+#include "tests/support/param_name.h"
+#include "tests/support/pseudo_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
+// A link opened on a pseudo-terminal whose device side the test scripts.
+class LinkOverScriptedLine : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(line.Ready());
+        ASSERT_TRUE(link.Open(line.Path().c_str()));
+    }
+
+    // Runs `transaction` while the device waits for a request of `requestSize`
+    // bytes and answers with `pieces`, pausing `pause` between them.
+    template <typename Transaction>
+    bool Exchange(Transaction transaction, std::size_t requestSize, const std::vector<Bytes>& pieces,
+                  std::chrono::milliseconds pause = 0ms) {
+        auto device = std::async(std::launch::async, [&] {
+            Bytes received = line.Receive(requestSize);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                if (i > 0) std::this_thread::sleep_for(pause);
+                line.Send(pieces[i]);
+            }
+            return received;
+        });
+        bool ok = transaction();
+        request = device.get();
+        return ok;
+    }
+
+    PseudoTerminal line;
+    TransmitterLink link;
+    Bytes request;
+};
+
+TEST_F(LinkOverScriptedLine, RequestFramesMatchTheWireExamples) {
+    std::uint8_t identity[8]{};
+    Exchange([&] { return link.Get(0x21, identity, 8); }, 4, {});
+    EXPECT_EQ(request, (Bytes{0x01, 0x21, 0x00, 0xDE}));
+
+    std::uint8_t damping = 5;
+    Exchange([&] { return link.Set(0x2C, &damping, 1); }, 5, {});
+    EXPECT_EQ(request, (Bytes{0x01, 0x2C, 0x01, 0x05, 0xCD}));
+
+    float offset = 0.0f;
+    Exchange([&] { return link.Set(0x30, &offset, 4); }, 8, {});
+    EXPECT_EQ(request, (Bytes{0x01, 0x30, 0x04, 0x00, 0x00, 0x00, 0x00, 0xCB}));
+}
+
+struct AnswerCase {
+    const char* name;
+    std::uint32_t size;
+    std::vector<Bytes> pieces;
+    bool succeeds;
+    Bytes delivered;     // the destination afterwards (starts as 0xEE bytes)
+    int waitingAfter;    // bytes left in the receive queue afterwards
+};
+
+void PrintTo(const AnswerCase& row, std::ostream* os) { *os << row.name; }
+
+class AnswerRules : public LinkOverScriptedLine, public testing::WithParamInterface<AnswerCase> {};
+
+Bytes FullAnswer() {
+    Bytes answer{0x06, 61};
+    for (std::uint8_t i = 0; i < 61; ++i) answer.push_back(i);
+    std::uint8_t sum = 0;
+    for (std::uint8_t byte : answer) sum = static_cast<std::uint8_t>(sum + byte);
+    answer.push_back(static_cast<std::uint8_t>(0u - sum));
+    return answer;
+}
+
+Bytes FullAnswerData() {
+    Bytes full = FullAnswer();
+    return Bytes(full.begin() + 2, full.end() - 1);
+}
+
+TEST_P(AnswerRules, GetObeysTheAnswerRule) {
+    const AnswerCase& param = GetParam();
+    Bytes destination(param.size, 0xEE);
+    bool ok = Exchange([&] { return link.Get(0x24, destination.data(), param.size); }, 4, param.pieces, 60ms);
+    EXPECT_EQ(ok, param.succeeds);
+    EXPECT_EQ(destination, param.delivered);
+    EXPECT_EQ(line.Waiting(), param.waitingAfter);
+}
+
+const Bytes untouched1(1, 0xEE);
+const Bytes untouched4(4, 0xEE);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerRules,
+    testing::Values(
+        AnswerCase{"Valid", 1, {{0x06, 0x01, 0x05, 0xF4}}, true, {0x05}, 0},
+        AnswerCase{"ChangedDataBytePurges", 1, {{0x06, 0x01, 0x07, 0xF4, 0xAA, 0xBB}}, false, untouched1, 0},
+        AnswerCase{"ChangedChecksumPurges", 1, {{0x06, 0x01, 0x05, 0xF5, 0xAA, 0xBB}}, false, untouched1, 0},
+        AnswerCase{"WrongLengthKeepsTheQueue", 4, {{0x06, 0x02, 0x03, 0x01, 0xF4, 0xAA, 0xBB}}, false, untouched4, 2},
+        AnswerCase{"NakReadsTwoBytes", 1, {{0x15, 0xEB, 0xAA}}, false, untouched1, 1},
+        AnswerCase{"NakWithNonZeroHeadPurges", 1, {{0x15, 0x00, 0xEB, 0xAA}}, false, untouched1, 0},
+        AnswerCase{"Length62ReadsTwoBytes", 1, {{0x06, 0x3E, 0x00, 0x00}}, false, untouched1, 0},
+        AnswerCase{"LengthAbove61WithZeroHeadSum", 1, {{0x06, 0xFA, 0x11, 0x22}}, false, untouched1, 2},
+        AnswerCase{"Full64ByteAnswer", 61, {FullAnswer()}, true, FullAnswerData(), 0},
+        AnswerCase{"SplitAfterTheHead", 1, {{0x06, 0x01}, {0x05, 0xF4}}, true, {0x05}, 0},
+        AnswerCase{"SplitInsideTheData", 4, {{0x06, 0x04, 0x00}, {0x00, 0xC0, 0x3F, 0xF7}}, true,
+                   {0x00, 0x00, 0xC0, 0x3F}, 0},
+        AnswerCase{"TruncatedTimesOut", 1, {{0x06, 0x01, 0x05}}, false, untouched1, 0},
+        AnswerCase{"SilenceTimesOut", 1, {}, false, untouched1, 0}),
+    ByName());
+
+TEST_F(LinkOverScriptedLine, SetTakesTheEchoEvenWhenItDiffers) {
+    float offset = 1.5f;  // answered with 1.25 = 00 00 A0 3F
+    ASSERT_TRUE(Exchange([&] { return link.Set(0x30, &offset, 4); }, 8, {{0x06, 0x04, 0x00, 0x00, 0xA0, 0x3F, 0x17}}));
+    EXPECT_EQ(request, (Bytes{0x01, 0x30, 0x04, 0x00, 0x00, 0xC0, 0x3F, 0xCC}));
+    EXPECT_EQ(offset, 1.25f);
+}
+
+TEST_F(LinkOverScriptedLine, FailedSetKeepsTheValue) {
+    float offset = 1.5f;
+    EXPECT_FALSE(Exchange([&] { return link.Set(0x30, &offset, 4); }, 8, {{0x06, 0x04, 0x00, 0x00, 0xA0, 0x3F, 0x18}}));
+    EXPECT_EQ(offset, 1.5f);
+}
+
+TEST_F(LinkOverScriptedLine, BytesLeftFromAnEarlierAnswerAreDiscardedBeforeTheNextRequest) {
+    line.Send({0x06, 0x01, 0x09, 0xF0});  // a late answer to some earlier request
+    ASSERT_TRUE(line.WaitUntilWaiting(4));
+    std::uint8_t value = 0;
+    ASSERT_TRUE(Exchange([&] { return link.Get(0x2C, &value, 1); }, 4, {{0x06, 0x01, 0x05, 0xF4}}));
+    EXPECT_EQ(value, 0x05);
+}
+
+TEST(LinkOpen, EmptyNameClosesAndFails) {
+    PseudoTerminal line;
+    TransmitterLink link;
+    ASSERT_TRUE(link.Open(line.Path().c_str()));
+    EXPECT_FALSE(link.Open(""));
+    EXPECT_FALSE(link.IsOpen());
+}
+
+TEST(LinkOpen, MissingPortFailsAndLeavesTheLinkClosed) {
+    PseudoTerminal line;
+    TransmitterLink link;
+    ASSERT_TRUE(link.Open(line.Path().c_str()));
+    EXPECT_FALSE(link.Open("/dev/no-such-port"));
+    EXPECT_FALSE(link.IsOpen());
+}
+
+TEST(LinkClosed, TransactionsFailWithoutWaiting) {
+    TransmitterLink link;
+    std::uint8_t value = 7;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(link.Get(0x2C, &value, 1));
+    EXPECT_FALSE(link.Set(0x2C, &value, 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 150ms) << "no read time-out on a closed link";
+    EXPECT_EQ(value, 7);
+}
+
+}  // namespace
