@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "sim/simulator.h"
+
+namespace sim {
+
+// "name=value" as its two halves.
+std::optional<std::pair<std::string_view, std::string_view>> SplitAssignment(std::string_view text);
+
+struct ControlResult {
+    bool ok = true;
+    // What to print: the new terminal after "reopen", or why a line failed.
+    std::string output;
+};
+
+// One control line for a running simulator: "fault SPEC", "clear",
+// "set name=value" or "reopen". Blank lines do nothing.
+ControlResult ApplyControlLine(Simulator& simulator, std::string_view line);
+
+}  // namespace sim
