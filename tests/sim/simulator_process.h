@@ -1,0 +1,117 @@
+#pragma once
+
+// vq8sim started as a child process with pipes on its stdin and stdout.
+// The destructor kills it by its pid if a test left it running.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SimulatorProcess {
+public:
+    explicit SimulatorProcess(std::vector<std::string> arguments) {
+        std::array<int, 2> input{};
+        std::array<int, 2> output{};
+        if (pipe(input.data()) != 0 || pipe(output.data()) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(input[0], STDIN_FILENO);
+            dup2(output[1], STDOUT_FILENO);
+            close(input[0]);
+            close(input[1]);
+            close(output[0]);
+            close(output[1]);
+            arguments.insert(arguments.begin(), VQ8SIM_PATH);
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(VQ8SIM_PATH, argv.data());
+            _exit(127);
+        }
+        close(input[0]);
+        close(output[1]);
+        stdinFd = input[1];
+        stdoutFd = output[0];
+    }
+    ~SimulatorProcess() {
+        CloseStdin();
+        if (stdoutFd >= 0) close(stdoutFd);
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    bool Started() const { return pid > 0; }
+
+    // The next line on its stdout; nullopt at its end or after the deadline.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            const std::size_t newline = pending.find('\n');
+            if (newline != std::string::npos) {
+                std::string line = pending.substr(0, newline);
+                pending.erase(0, newline + 1);
+                return line;
+            }
+            if (!ReadSome(end)) return std::nullopt;
+        }
+    }
+
+    bool WriteLine(const std::string& line) const {
+        const std::string text = line + "\n";
+        return write(stdinFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+
+    void CloseStdin() {
+        if (stdinFd >= 0) close(stdinFd);
+        stdinFd = -1;
+    }
+
+    void Signal(int number) const { kill(pid, number); }
+
+    // Its exit code once stdout has closed; nullopt if it did not exit
+    // normally or not before the deadline.
+    std::optional<int> WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (ReadSome(end)) {
+        }
+        if (!atEnd) return std::nullopt;
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, 0);
+        pid = -1;
+        if (ended <= 0 || !WIFEXITED(status)) return std::nullopt;
+        return WEXITSTATUS(status);
+    }
+
+private:
+    // Adds what stdout holds to `pending`; false at its end or the deadline.
+    bool ReadSome(std::chrono::steady_clock::time_point end) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd entry{stdoutFd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0) return false;
+        std::array<char, 512> buffer{};
+        const ssize_t n = read(stdoutFd, buffer.data(), buffer.size());
+        if (n <= 0) {
+            atEnd = true;
+            return false;
+        }
+        pending.append(buffer.data(), static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t pid = -1;
+    int stdinFd = -1;
+    int stdoutFd = -1;
+    std::string pending;
+    bool atEnd = false;
+};
