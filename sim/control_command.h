@@ -18,7 +18,7 @@ struct ControlResult {
     std::string output;
 };
 
-// One control line for a running simulator: "fault SPEC", "clear",
+// One control line for a running simulator: "fault FAULT", "clear",
 // "set name=value" or "reopen". Blank lines do nothing.
 ControlResult ApplyControlLine(Simulator& simulator, std::string_view line);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "sim/fault_schedule.h"
 #include "sim/reply_plan.h"
 #include "sim/request_parser.h"

@@ -13,7 +13,7 @@ std::optional<sim::CommandLine> Parse(const std::vector<std::string_view>& argum
     return line;
 }
 
-TEST(CommandLine, ReadsEveryOption) {
+TEST(SimCommandLine, ReadsEveryOption) {
     const auto line = Parse({"--set", "identity=TK9D53", "--set=damping=5", "--set", "offset=1.5", "--set",
                              "date=2024-03-15", "--fault", "silence@36x1", "--fault=split:300", "--pace",
                              "--turnaround", "15", "--noise=0.5", "--seed", "9", "--trace", "--no-stdin"});
@@ -35,7 +35,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FALSE(line->help);
 }
 
-TEST(CommandLine, DefaultsToAPlainVq8ReadingStdin) {
+TEST(SimCommandLine, DefaultsToAPlainVq8ReadingStdin) {
     const auto line = Parse({});
     ASSERT_TRUE(line.has_value());
     EXPECT_EQ(line->options.values.identity, sim::TransmitterValues{}.identity);
@@ -54,15 +54,15 @@ void PrintTo(const BadCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class BadCommandLine : public testing::TestWithParam<BadCase> {};
+class SimBadCommandLine : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadCommandLine, IsRefusedWithAReason) {
+TEST_P(SimBadCommandLine, IsRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(sim::ParseCommandLine(GetParam().arguments, error).has_value());
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, BadCommandLine,
+INSTANTIATE_TEST_SUITE_P(Arguments, SimBadCommandLine,
                          testing::Values(BadCase{"unknown_option", {"--colour"}},
                                          BadCase{"missing_value", {"--set"}},
                                          BadCase{"setting_without_equals", {"--set", "damping"}},
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadCommandLine,
                                          BadCase{"flag_with_value", {"--pace=yes"}}),
                          ByName{});
 
-TEST(CommandLine, UsageListsTheOptions) {
+TEST(SimCommandLine, UsageListsTheOptions) {
     const auto line = Parse({"--help"});
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->help);

@@ -26,9 +26,9 @@ void PrintTo(const WidthCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class DeviceGet : public testing::TestWithParam<WidthCase> {};
+class SimDeviceGet : public testing::TestWithParam<WidthCase> {};
 
-TEST_P(DeviceGet, AnswersWithTheWidthOfItsCode) {
+TEST_P(SimDeviceGet, AnswersWithTheWidthOfItsCode) {
     sim::Device device;
     const sim::ReplyPlan plan = Respond(device, GetParam().code);
     ASSERT_EQ(plan.segments.size(), 1u);
@@ -42,7 +42,7 @@ TEST_P(DeviceGet, AnswersWithTheWidthOfItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryCode, DeviceGet,
+    EveryCode, SimDeviceGet,
     testing::Values(WidthCase{"identity", 33, 8}, WidthCase{"firmware", 34, 2}, WidthCase{"serial", 35, 4},
                     WidthCase{"voltage", 36, 4}, WidthCase{"value", 37, 4}, WidthCase{"ratio", 38, 4},
                     WidthCase{"output", 42, 1}, WidthCase{"probe", 43, 1}, WidthCase{"damping", 44, 1},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase{"offset", 48, 4}, WidthCase{"slope", 49, 4}, WidthCase{"depth", 50, 4}),
     ByName{});
 
-TEST(DeviceAnswer, MatchesTheWireExamples) {
+TEST(SimDeviceAnswer, MatchesTheWireExamples) {
     sim::Device device;
     ASSERT_TRUE(device.Model().SetValue("offset", "1.5"));
     EXPECT_EQ(Respond(device, 33).Answer(),
@@ -62,7 +62,7 @@ TEST(DeviceAnswer, MatchesTheWireExamples) {
               (Bytes{0x06, 0x01, 0x05, 0xF4}));
 }
 
-TEST(DeviceAnswer, DescribesBothSidesForTheTrace) {
+TEST(SimDeviceAnswer, DescribesBothSidesForTheTrace) {
     sim::Device device;
     const sim::ReplyPlan identity = Respond(device, 33);
     EXPECT_EQ(identity.requestText, "identity?");
@@ -89,9 +89,9 @@ void PrintTo(const SetCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class DeviceSet : public testing::TestWithParam<SetCase> {};
+class SimDeviceSet : public testing::TestWithParam<SetCase> {};
 
-TEST_P(DeviceSet, EchoesTheValueItNowHolds) {
+TEST_P(SimDeviceSet, EchoesTheValueItNowHolds) {
     sim::Device device;
     const sim::ReplyPlan plan = Respond(device, GetParam().code, GetParam().sent);
     EXPECT_EQ(plan.Answer(), sim::BuildAnswer(0x06, GetParam().held));
@@ -102,7 +102,7 @@ const float NotANumber = std::numeric_limits<float>::quiet_NaN();
 const float Infinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, DeviceSet,
+    Rules, SimDeviceSet,
     testing::Values(
         SetCase{"damping_in_range", 44, {5}, {5}}, SetCase{"damping_0x11_passes", 44, {0x11}, {0x11}},
         SetCase{"damping_above_30_clamped", 44, {31}, {30}}, SetCase{"damping_255_clamped", 44, {255}, {30}},
@@ -124,9 +124,9 @@ void PrintTo(const SilentCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class DeviceSilence : public testing::TestWithParam<SilentCase> {};
+class SimDeviceSilence : public testing::TestWithParam<SilentCase> {};
 
-TEST_P(DeviceSilence, SendsNothingAndChangesNothing) {
+TEST_P(SimDeviceSilence, SendsNothingAndChangesNothing) {
     sim::Device device;
     const sim::TransmitterValues before = device.Model().Values();
     const sim::ReplyPlan plan = device.Respond(sim::Request{GetParam().request});
@@ -140,7 +140,7 @@ TEST_P(DeviceSilence, SendsNothingAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Requests, DeviceSilence,
+    Requests, SimDeviceSilence,
     testing::Values(SilentCase{"bad_checksum", {0x01, 0x21, 0x00, 0xDF}},
                     SilentCase{"bad_checksum_set", {0x01, 0x2C, 0x01, 0x05, 0xCE}},
                     SilentCase{"code_0", sim::BuildRequest(0)}, SilentCase{"code_39", sim::BuildRequest(39)},
@@ -166,9 +166,9 @@ void PrintTo(const EchoCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class DeviceEchoFault : public testing::TestWithParam<EchoCase> {};
+class SimDeviceEchoFault : public testing::TestWithParam<EchoCase> {};
 
-TEST_P(DeviceEchoFault, StoresAndEchoesAnotherValue) {
+TEST_P(SimDeviceEchoFault, StoresAndEchoesAnotherValue) {
     sim::Device device;
     device.Faults().Add({sim::FaultKind::Echo, GetParam().code, 1});
     EXPECT_EQ(Respond(device, GetParam().code).Answer(), Respond(device, GetParam().code).Answer())
@@ -181,14 +181,14 @@ TEST_P(DeviceEchoFault, StoresAndEchoesAnotherValue) {
         << "the fault was for one set";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DeviceEchoFault,
+INSTANTIATE_TEST_SUITE_P(Kinds, SimDeviceEchoFault,
                          testing::Values(EchoCase{"offset", 48, sim::EncodeF32(1.5f), sim::EncodeF32(2.5f)},
                                          EchoCase{"damping", 44, {5}, {4}}, EchoCase{"probe", 43, {2}, {3}},
                                          EchoCase{
                                              "date", 45, {0x15, 0x03, 0x24, 0x20}, {0x14, 0x03, 0x24, 0x20}}),
                          ByName{});
 
-TEST(DeviceFaults, CarryOutTheRequestAndShapeOnlyTheAnswer) {
+TEST(SimDeviceFaults, CarryOutTheRequestAndShapeOnlyTheAnswer) {
     sim::Device device;
     device.Faults().Add({sim::FaultKind::Silence, 44, 1});
     EXPECT_TRUE(Respond(device, 44, {7}).segments.empty());

@@ -25,9 +25,9 @@ void PrintTo(const ParseCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class FaultSyntax : public testing::TestWithParam<ParseCase> {};
+class SimFaultSyntax : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(FaultSyntax, ReadsKindMillisecondsCodeAndCount) {
+TEST_P(SimFaultSyntax, ReadsKindMillisecondsCodeAndCount) {
     const std::optional<Fault> parsed = sim::ParseFault(GetParam().text);
     ASSERT_EQ(parsed.has_value(), GetParam().fault.has_value());
     if (!parsed) return;
@@ -38,7 +38,7 @@ TEST_P(FaultSyntax, ReadsKindMillisecondsCodeAndCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, FaultSyntax,
+    Texts, SimFaultSyntax,
     testing::Values(ParseCase{"silence", "silence", Fault{FaultKind::Silence, -1, -1, 0}},
                     ParseCase{"silence_once_for_36", "silence@36x1", Fault{FaultKind::Silence, 36, 1, 0}},
                     ParseCase{"split", "split:300", Fault{FaultKind::Split, -1, -1, 300}},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"negative_ms", "split:-1", std::nullopt}),
     ByName{});
 
-TEST(FaultSyntax, WritesWhatItReads) {
+TEST(SimFaultSyntax, WritesWhatItReads) {
     for (const std::string text : {"silence", "silence@36x1", "split:300", "delay:300@44x1", "hangupx3"}) {
         const std::optional<Fault> fault = sim::ParseFault(text);
         ASSERT_TRUE(fault.has_value()) << text;
@@ -81,15 +81,15 @@ void PrintTo(const ShapeCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class FaultShape : public testing::TestWithParam<ShapeCase> {};
+class SimFaultShape : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(FaultShape, SendsTheFaultsBytes) {
+TEST_P(SimFaultShape, SendsTheFaultsBytes) {
     const Fault fault{GetParam().kind, -1, -1, GetParam().milliseconds};
     EXPECT_EQ(sim::ShapeAnswer(GetParam().data, fault), GetParam().segments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, FaultShape,
+    Kinds, SimFaultShape,
     testing::Values(
         ShapeCase{"silence", FaultKind::Silence, 0, {0x05}, {}},
         ShapeCase{"hangup", FaultKind::Hangup, 0, {0x05}, {}},
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
             "echo_sends_as_is", FaultKind::Echo, 0, {0x05}, {{milliseconds{0}, {0x06, 0x01, 0x05, 0xF4}}}}),
     ByName{});
 
-TEST(FaultShape, OverlongCarriesALengthByteOf62) {
+TEST(SimFaultShape, OverlongCarriesALengthByteOf62) {
     const auto segments = sim::ShapeAnswer({0x05}, Fault{FaultKind::Overlong});
     ASSERT_EQ(segments.size(), 1u);
     const Bytes& bytes = segments[0].bytes;
@@ -131,12 +131,12 @@ TEST(FaultShape, OverlongCarriesALengthByteOf62) {
     EXPECT_EQ(sim::ByteSum(bytes), 0);
 }
 
-TEST(FaultShape, NoFaultSendsTheAnswerAtOnce) {
+TEST(SimFaultShape, NoFaultSendsTheAnswerAtOnce) {
     EXPECT_EQ(sim::ShapeAnswer({0x03, 0x01}, std::nullopt),
               (std::vector<sim::ReplySegment>{{milliseconds{0}, {0x06, 0x02, 0x03, 0x01, 0xF4}}}));
 }
 
-TEST(FaultSchedule, MatchesByCodeAndCountsDown) {
+TEST(SimFaultSchedule, MatchesByCodeAndCountsDown) {
     sim::FaultSchedule schedule;
     schedule.Add({FaultKind::Silence, 36, 1});
     EXPECT_FALSE(schedule.Take(37, false).has_value()) << "another code";
@@ -145,7 +145,7 @@ TEST(FaultSchedule, MatchesByCodeAndCountsDown) {
     EXPECT_TRUE(schedule.Faults().empty());
 }
 
-TEST(FaultSchedule, TakesTheOldestMatchUntilCleared) {
+TEST(SimFaultSchedule, TakesTheOldestMatchUntilCleared) {
     sim::FaultSchedule schedule;
     schedule.Add({FaultKind::Nak, 33, 1});
     schedule.Add({FaultKind::Garbage});
@@ -156,7 +156,7 @@ TEST(FaultSchedule, TakesTheOldestMatchUntilCleared) {
     EXPECT_FALSE(schedule.Take(33, false).has_value());
 }
 
-TEST(FaultSchedule, LetsGetsPastAnEchoFault) {
+TEST(SimFaultSchedule, LetsGetsPastAnEchoFault) {
     sim::FaultSchedule schedule;
     schedule.Add({FaultKind::Echo, -1, 1});
     EXPECT_FALSE(schedule.Take(48, false).has_value());

@@ -6,7 +6,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(LineArrival, SpacesBytesReadTogetherByOneByteTime) {
+TEST(SimLineArrival, SpacesBytesReadTogetherByOneByteTime) {
     sim::LineArrival arrival;
     const sim::Clock::time_point read{std::chrono::seconds(10)};
     EXPECT_EQ(arrival.Arrive(read), read);
@@ -15,7 +15,7 @@ TEST(LineArrival, SpacesBytesReadTogetherByOneByteTime) {
     EXPECT_EQ(arrival.Arrive(read + milliseconds{50}), read + milliseconds{50}) << "a byte read later";
 }
 
-TEST(LineArrival, ByteTimeIsTenBitsAt9600Baud) {
+TEST(SimLineArrival, ByteTimeIsTenBitsAt9600Baud) {
     const double byteMilliseconds = std::chrono::duration<double, std::milli>(sim::ByteTime).count();
     EXPECT_NEAR(byteMilliseconds, 10.0 / 9.6, 1e-6);
     const sim::Clock::time_point start{std::chrono::seconds(1)};

@@ -31,9 +31,9 @@ void PrintTo(const ParseCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class RequestParsing : public testing::TestWithParam<ParseCase> {};
+class SimRequestParsing : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(RequestParsing, CutsTheStreamIntoRequests) {
+TEST_P(SimRequestParsing, CutsTheStreamIntoRequests) {
     sim::RequestParser parser;
     sim::Clock::time_point time{};
     std::vector<sim::LineInput> inputs;
@@ -56,7 +56,7 @@ const Bytes Identity{0x01, 0x21, 0x00, 0xDE};
 const Bytes Damping5{0x01, 0x2C, 0x01, 0x05, 0xCD};
 
 INSTANTIATE_TEST_SUITE_P(
-    Streams, RequestParsing,
+    Streams, SimRequestParsing,
     testing::Values(ParseCase{"one_request", {{milliseconds{0}, Identity}}, {{Kind::Request, Identity}}},
                     ParseCase{"two_in_one_read",
                               {{milliseconds{0}, {0x01, 0x21, 0x00, 0xDE, 0x01, 0x2C, 0x01, 0x05, 0xCD}}},
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {{Kind::Request, {0x01, 0x21, 0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0xD6}}}}),
     ByName{});
 
-TEST(RequestParsing, NamesCodeDataAndChecksum) {
+TEST(SimRequestParsing, NamesCodeDataAndChecksum) {
     const sim::Request request{Damping5};
     EXPECT_EQ(request.Code(), 0x2C);
     EXPECT_EQ(request.Data(), Bytes{0x05});
@@ -94,7 +94,7 @@ TEST(RequestParsing, NamesCodeDataAndChecksum) {
     EXPECT_FALSE((sim::Request{{0x01, 0x2C, 0x01, 0x05, 0xCE}}.ChecksumOk()));
 }
 
-TEST(RequestParsing, HoldsPartialBytesUntilAGapHasPassed) {
+TEST(SimRequestParsing, HoldsPartialBytesUntilAGapHasPassed) {
     sim::RequestParser parser;
     const sim::Clock::time_point start{};
     EXPECT_TRUE(parser.Feed(0x01, start).empty());

@@ -18,15 +18,14 @@ public:
     explicit SimulatorProcess(std::vector<std::string> arguments) {
         std::array<int, 2> input{};
         std::array<int, 2> output{};
-        if (pipe(input.data()) != 0 || pipe(output.data()) != 0) return;
+        std::array<int, 2> errors{};
+        if (pipe(input.data()) != 0 || pipe(output.data()) != 0 || pipe(errors.data()) != 0) return;
         pid = fork();
         if (pid == 0) {
             dup2(input[0], STDIN_FILENO);
             dup2(output[1], STDOUT_FILENO);
-            close(input[0]);
-            close(input[1]);
-            close(output[0]);
-            close(output[1]);
+            dup2(errors[1], STDERR_FILENO);
+            for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) close(fd);
             arguments.insert(arguments.begin(), VQ8SIM_PATH);
             std::vector<char*> argv;
             for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -36,12 +35,15 @@ public:
         }
         close(input[0]);
         close(output[1]);
+        close(errors[1]);
         stdinFd = input[1];
         stdoutFd = output[0];
+        stderrFd = errors[0];
     }
     ~SimulatorProcess() {
         CloseStdin();
         if (stdoutFd >= 0) close(stdoutFd);
+        if (stderrFd >= 0) close(stderrFd);
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -92,6 +94,16 @@ public:
         return WEXITSTATUS(status);
     }
 
+    // All it wrote to stderr; call after WaitForExit.
+    std::string Errors() const {
+        std::string text;
+        std::array<char, 512> buffer{};
+        for (ssize_t n; (n = read(stderrFd, buffer.data(), buffer.size())) > 0;) {
+            text.append(buffer.data(), static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
 private:
     // Adds what stdout holds to `pending`; false at its end or the deadline.
     bool ReadSome(std::chrono::steady_clock::time_point end) {
@@ -112,6 +124,7 @@ private:
     pid_t pid = -1;
     int stdinFd = -1;
     int stdoutFd = -1;
+    int stderrFd = -1;
     std::string pending;
     bool atEnd = false;
 };

@@ -22,9 +22,9 @@ void PrintTo(const MeasureCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class MeasuredValue : public testing::TestWithParam<MeasureCase> {};
+class SimMeasuredValue : public testing::TestWithParam<MeasureCase> {};
 
-TEST_P(MeasuredValue, FollowsTheProbesCharacteristic) {
+TEST_P(SimMeasuredValue, FollowsTheProbesCharacteristic) {
     sim::TransmitterModel model;
     ASSERT_TRUE(model.SetValue("probe", GetParam().probe));
     ASSERT_TRUE(model.SetValue("voltage", GetParam().voltage));
@@ -34,7 +34,7 @@ TEST_P(MeasuredValue, FollowsTheProbesCharacteristic) {
     EXPECT_EQ(model.Get(37), sim::EncodeF32(model.MeasuredValue()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, MeasuredValue,
+INSTANTIATE_TEST_SUITE_P(Probes, SimMeasuredValue,
                          testing::Values(MeasureCase{"ph", "0", "-59.16", "0", "-59.16", 8.0f},
                                          MeasureCase{"ph_with_offset", "0", "10", "10", "-59.16", 7.0f},
                                          MeasureCase{"redox", "1", "250", "10", "1", 240.0f},
@@ -56,9 +56,9 @@ void PrintTo(const RatioCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class OutputRatio : public testing::TestWithParam<RatioCase> {};
+class SimOutputRatio : public testing::TestWithParam<RatioCase> {};
 
-TEST_P(OutputRatio, IsTheValuesPlaceInTheRange) {
+TEST_P(SimOutputRatio, IsTheValuesPlaceInTheRange) {
     sim::TransmitterModel model;  // pH, offset 0, slope -59.16
     ASSERT_TRUE(model.SetValue("voltage", GetParam().voltage));
     ASSERT_TRUE(model.SetValue("min", GetParam().min));
@@ -67,7 +67,7 @@ TEST_P(OutputRatio, IsTheValuesPlaceInTheRange) {
     EXPECT_EQ(model.Get(38), sim::EncodeF32(model.Ratio()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, OutputRatio,
+INSTANTIATE_TEST_SUITE_P(Ranges, SimOutputRatio,
                          testing::Values(RatioCase{"middle", "0", "0", "14", 0.5f},
                                          RatioCase{"part", "-59.16", "0", "14", 8.0f / 14.0f},
                                          RatioCase{"above_clamped", "-600", "0", "14", 1.0f},
@@ -87,9 +87,9 @@ void PrintTo(const ValueCase& row, std::ostream* os) {
     *os << row.name;
 }
 
-class ValueByName : public testing::TestWithParam<ValueCase> {};
+class SimValueByName : public testing::TestWithParam<ValueCase> {};
 
-TEST_P(ValueByName, StoresTheTextAsGiven) {
+TEST_P(SimValueByName, StoresTheTextAsGiven) {
     sim::TransmitterModel model;
     const Bytes before = *model.Get(GetParam().code);
     EXPECT_EQ(model.SetValue(GetParam().value, GetParam().text), GetParam().held.has_value());
@@ -97,7 +97,7 @@ TEST_P(ValueByName, StoresTheTextAsGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ValueByName,
+    Texts, SimValueByName,
     testing::Values(ValueCase{"identity", "identity", "TK9D53", 33,
                               Bytes{'T', 'K', '9', 'D', '5', '3', 0, 0}},
                     ValueCase{"identity_too_long", "identity", "VQ8VQ8VQ8", 33, std::nullopt},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"unknown_name", "colour", "1", 33, std::nullopt}),
     ByName{});
 
-TEST(VoltageNoise, StaysWithinItsAmplitudeAndRepeatsWithTheSeed) {
+TEST(SimVoltageNoise, StaysWithinItsAmplitudeAndRepeatsWithTheSeed) {
     sim::TransmitterValues values;
     values.voltage = 100.0f;
     sim::TransmitterModel first(values, 2.0f, 7);
@@ -137,7 +137,7 @@ TEST(VoltageNoise, StaysWithinItsAmplitudeAndRepeatsWithTheSeed) {
     EXPECT_TRUE(moved);
 }
 
-TEST(VoltageNoise, IsOffByDefault) {
+TEST(SimVoltageNoise, IsOffByDefault) {
     sim::TransmitterValues values;
     values.voltage = -12.5f;
     sim::TransmitterModel model(values);

@@ -12,7 +12,7 @@ using sim::Bytes;
 const Bytes IdentityRequest{0x01, 0x21, 0x00, 0xDE};
 const Bytes IdentityAnswer{0x06, 0x08, 'V', 'Q', '8', 0, 0, 0, 0, 0, 0x13};
 
-TEST(Vq8simCommand, PrintsItsTerminalFirstAnswersAndEndsOnSigterm) {
+TEST(SimCommandProcess, PrintsItsTerminalFirstAnswersAndEndsOnSigterm) {
     SimulatorProcess simulator({"--no-stdin", "--set", "damping=5"});
     ASSERT_TRUE(simulator.Started());
     const std::optional<std::string> path = simulator.ReadLine();
@@ -27,7 +27,7 @@ TEST(Vq8simCommand, PrintsItsTerminalFirstAnswersAndEndsOnSigterm) {
     EXPECT_EQ(simulator.WaitForExit(), 0);
 }
 
-TEST(Vq8simCommand, TakesControlLinesTracesAndEndsWithItsStdin) {
+TEST(SimCommandProcess, TakesControlLinesTracesAndEndsWithItsStdin) {
     SimulatorProcess simulator({"--trace"});
     const std::optional<std::string> path = simulator.ReadLine();
     ASSERT_TRUE(path.has_value());
@@ -49,7 +49,7 @@ TEST(Vq8simCommand, TakesControlLinesTracesAndEndsWithItsStdin) {
     EXPECT_EQ(simulator.WaitForExit(), 0);
 }
 
-TEST(Vq8simCommand, HelpAndBadOptions) {
+TEST(SimCommandProcess, HelpAndBadOptions) {
     SimulatorProcess help({"--help"});
     const std::optional<std::string> first = help.ReadLine();
     ASSERT_TRUE(first.has_value());
@@ -58,6 +58,7 @@ TEST(Vq8simCommand, HelpAndBadOptions) {
 
     SimulatorProcess bad({"--fault", "bogus"});
     EXPECT_EQ(bad.WaitForExit(), 2);
+    EXPECT_NE(bad.Errors().find("bad value for --fault: bogus"), std::string::npos);
 }
 
 }  // namespace
