@@ -1,0 +1,187 @@
+// vq8driver: drives the tool's windows from another process under the same
+// Wine, one command per line on stdin, one answer line on stdout: "ok ..."
+// or "error ...". The end-to-end tests run it beside the tool.
+//
+//   ports NAME...                list exactly these serial ports in the registry
+//   window TITLE                 wait for the top-level window; later commands act on it
+//   dialog TITLE                 same, for a dialog or message box
+//   text SPEC                    the control's text
+//   settext SPEC TEXT            set the control's text
+//   select SPEC ITEM             choose ITEM in a combo box as a user does; answers the ms it took
+//   selection SPEC               the combo box's selected index and text
+//   items SPEC                   the combo or list box's items, separated by '|'
+//   click SPEC                   click a button and wait for its handling; answers the ms it took
+//   postclick SPEC               click a button without waiting (it may open a modal dialog)
+//   check SPEC                   a check box's state
+//   enabled SPEC                 1 when the control takes input
+//   key VK                       post a key press (virtual-key code) to the focused control
+//   close                        ask the current window to close (WM_CLOSE, posted)
+//   gone TITLE                   wait until no top-level window has this title
+//   alive                        the current window exists and answers messages
+//   quit
+//
+// SPEC is "id:N" or "Class#K" (the K-th child of that class in creation order).
+#include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/serial_registry.h"
+#include "tests/e2e/driver/window_lookup.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds WaitDeadline{20};
+constexpr UINT AnswerTimeoutMs = 20000;
+
+long long MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() / 1000;
+}
+
+class Driver {
+public:
+    std::string Run(const CommandLine& command) {
+        const std::string& verb = command.verb;
+        if (verb == "ports") return SetSerialPorts(command.words) ? "ok" : "error registry";
+        if (verb == "window" || verb == "dialog") return UseWindow(command.TextAfter(0));
+        if (verb == "gone") return WaitGone(command.TextAfter(0));
+        if (current == nullptr || !IsWindow(current)) return "error no window";
+        if (verb == "close") return PostMessageW(current, WM_CLOSE, 0, 0) ? "ok" : "error post";
+        if (verb == "alive") return Answers(current) ? "ok" : "error not answering";
+        if (verb == "key") return Key(command);
+        if (command.words.empty()) return "error missing control";
+        HWND control = FindChild(current, command.words[0]);
+        if (control == nullptr) return "error no control " + command.words[0];
+        if (verb == "text") return "ok " + WindowText(control);
+        if (verb == "settext") return SetText(control, command.TextAfter(1));
+        if (verb == "select") return Select(control, command.TextAfter(1));
+        if (verb == "selection") return Selection(control);
+        if (verb == "items") return Items(control);
+        if (verb == "click") return Click(control);
+        if (verb == "postclick") return PostMessageW(control, BM_CLICK, 0, 0) ? "ok" : "error post";
+        if (verb == "check") return "ok " + std::to_string(SendMessageW(control, BM_GETCHECK, 0, 0));
+        if (verb == "enabled") return std::string("ok ") + (IsWindowEnabled(control) ? "1" : "0");
+        return "error unknown command " + verb;
+    }
+
+private:
+    std::string UseWindow(const std::string& title) {
+        HWND window = WaitForTopLevel(title, WaitDeadline);
+        if (window == nullptr) return "error no window " + title;
+        current = window;
+        return "ok";
+    }
+
+    static std::string WaitGone(const std::string& title) {
+        auto end = Clock::now() + WaitDeadline;
+        while (WaitForTopLevel(title, std::chrono::milliseconds(0)) != nullptr) {
+            if (Clock::now() > end) return "error still there";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "ok";
+    }
+
+    static bool Answers(HWND window) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result) != 0;
+    }
+
+    static std::string SetText(HWND control, const std::string& text) {
+        std::wstring wide(text.begin(), text.end());
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
+                            AnswerTimeoutMs, &result);
+        return "ok";
+    }
+
+    // As the user's choice: the selection, then the notification to the parent,
+    // handled synchronously.
+    static std::string Select(HWND combo, const std::string& item) {
+        std::wstring wide(item.begin(), item.end());
+        LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(wide.c_str()));
+        if (index == CB_ERR) return "error no item " + item;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        WPARAM command = MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE);
+        auto start = Clock::now();
+        SendMessageW(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo));
+        return "ok " + std::to_string(MillisecondsSince(start));
+    }
+
+    static std::string ItemText(HWND combo, LRESULT index) {
+        wchar_t wide[256]{};
+        LRESULT length = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide));
+        std::string text;
+        for (LRESULT i = 0; i < length; ++i) text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+        return text;
+    }
+
+    static std::string Selection(HWND combo) {
+        LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        if (index == CB_ERR) return "ok -1";
+        return "ok " + std::to_string(index) + " " + ItemText(combo, index);
+    }
+
+    static std::string Items(HWND control) {
+        bool list = lstrcmpiA(ClassOf(control).c_str(), "ListBox") == 0;
+        LRESULT count = SendMessageW(control, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
+        std::string text = "ok ";
+        for (LRESULT i = 0; i < count; ++i) {
+            if (i > 0) text += '|';
+            if (list) {
+                wchar_t wide[256]{};
+                LRESULT length = SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+                for (LRESULT k = 0; k < length; ++k) text += wide[k] < 0x80 ? static_cast<char>(wide[k]) : '?';
+            } else {
+                text += ItemText(control, i);
+            }
+        }
+        return text;
+    }
+
+    static std::string Click(HWND button) {
+        auto start = Clock::now();
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result)) {
+            return "error not answering";
+        }
+        return "ok " + std::to_string(MillisecondsSince(start));
+    }
+
+    std::string Key(const CommandLine& command) {
+        if (command.words.empty()) return "error missing key";
+        WPARAM key = static_cast<WPARAM>(std::strtoul(command.words[0].c_str(), nullptr, 0));
+        DWORD thread = GetWindowThreadProcessId(current, nullptr);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        HWND target = GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr ? info.hwndFocus : current;
+        PostMessageW(target, WM_KEYDOWN, key, 1);
+        PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+        return "ok";
+    }
+
+    HWND current = nullptr;
+};
+
+}  // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    Driver driver;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        CommandLine command = CommandLine::Parse(line);
+        if (command.verb.empty()) continue;
+        if (command.verb == "quit") break;
+        std::string answer = driver.Run(command);
+        std::fputs((answer + "\n").c_str(), stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "tests/e2e/driver/window_lookup.h"
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TopLevelSearch {
+    std::string title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(data);
+    if (IsWindowVisible(window) && WindowText(window) == search->title) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::string WindowText(HWND window) {
+    wchar_t wide[512]{};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(wide), reinterpret_cast<LPARAM>(wide),
+                             SMTO_ABORTIFHUNG, 5000, &length)) {
+        return "";
+    }
+    std::string text;
+    for (std::size_t i = 0; i < length && wide[i] != 0; ++i) {
+        text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+    }
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[128]{};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        TopLevelSearch search{title};
+        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr || std::chrono::steady_clock::now() > end) return search.found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+HWND FindChild(HWND parent, const std::string& spec) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
+    if (spec.rfind("id:", 0) == 0) {
+        int id = std::atoi(spec.c_str() + 3);
+        for (HWND child : children) {
+            if (GetDlgCtrlID(child) == id) return child;
+        }
+        return nullptr;
+    }
+    std::size_t hash = spec.find('#');
+    if (hash == std::string::npos) return nullptr;
+    std::string className = spec.substr(0, hash);
+    int index = std::atoi(spec.c_str() + hash + 1);
+    for (HWND child : children) {
+        if (lstrcmpiA(ClassOf(child).c_str(), className.c_str()) == 0 && index-- == 0) return child;
+    }
+    return nullptr;
+}

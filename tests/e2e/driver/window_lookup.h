@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+// Finding the tool's windows from another process.
+
+// Text of any window, read as wide characters (cross-process ANSI reads of
+// some controls come back wide under Wine) and narrowed to ASCII.
+std::string WindowText(HWND window);
+std::string ClassOf(HWND window);
+
+// A visible top-level window of this desktop with exactly this title, or
+// null once `deadline` has passed.
+HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline);
+
+// A direct or indirect child named by `spec`: "id:107" (control id) or
+// "Edit#2" (the third child of that window class, in creation order).
+HWND FindChild(HWND parent, const std::string& spec);
