@@ -1,0 +1,38 @@
+#pragma once
+
+// A Windows program run under the project's Wine (tools/wine-exec), with its
+// standard input and output on pipes. The destructor ends it by its pid.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+class WineProcess {
+public:
+    WineProcess(const std::string& program, const std::vector<std::string>& arguments = {});
+    ~WineProcess();
+    WineProcess(const WineProcess&) = delete;
+    WineProcess& operator=(const WineProcess&) = delete;
+
+    bool Running() const;
+    bool WriteLine(const std::string& line);
+    // The next line of the program's output, or nothing when `deadline` passes first.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds deadline);
+    // Waits for the program to end by itself; its exit code, or nothing.
+    std::optional<int> Wait(std::chrono::milliseconds deadline);
+    void Kill();
+
+private:
+    pid_t pid = -1;
+    int input = -1;
+    int output = -1;
+    std::string pending;
+    std::optional<int> exitCode;
+};
+
+// Paths of the checkout and of the Windows build.
+std::string SourceRoot();
+std::string WindowsBuildDir();
+std::string WinePrefix();
