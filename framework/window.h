@@ -1,0 +1,80 @@
+#pragma once
+
+#include "framework/message_record.h"
+#include "framework/window_object.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+// A window object with creation attributes: either a window made by
+// CreateWindowExA (class "BoundWindow" or a standard control class), or a
+// control of a dialog template, found by its id and bound on Create.
+class Window : public WindowObject {
+public:
+    // A window made in code: style WS_CHILD | WS_VISIBLE with a parent,
+    // WS_OVERLAPPEDWINDOW without; default position and width.
+    Window(WindowObject* parentObject, const char* text);
+    // The control with this id in the parent dialog's template.
+    Window(WindowObject* parentObject, int dialogItemId);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Releases the title, then destroys the native window while this type's
+    // default processing still serves its last messages.
+    ~Window() override;
+
+    // Called for every message that no handler consumes: the saved procedure.
+    void DefaultProcessing(MessageRecord& rec) override;
+    // Called for every message but the object query; routes it to a handler.
+    void HandleMessage(MessageRecord& rec) override;
+    int GetId() override;
+    void FillClassInfo(WNDCLASSA& classInfo) override;
+    bool Create() override;
+    // Called when the window is activated or deactivated: also restores or saves the focus.
+    void OnWmActivate(MessageRecord& rec) override;
+
+    virtual void CreateNativeWindow(HWND parentHandle);
+    // Called while the window is painted, between BeginPaint and EndPaint.
+    virtual void PaintContent(PAINTSTRUCT& paint);
+    // Called when the native window is created, before CreateWindowExA returns.
+    virtual void OnWmCreate(MessageRecord& rec);
+    // Called when the window needs painting.
+    virtual void OnWmPaint(MessageRecord& rec);
+    // Called when the window has moved.
+    virtual void OnWmMove(MessageRecord& rec);
+    // Called when the window has been resized, minimized or maximized.
+    virtual void OnWmSize(MessageRecord& rec);
+    // Called when a system menu command (minimize, restore, ...) is chosen.
+    virtual void OnWmSysCommand(MessageRecord& rec);
+
+    // Remembers the descendant that has the focus.
+    void SaveFocus();
+    // Gives the focus back to the remembered descendant, if it still exists.
+    void RestoreFocus();
+    // Reads position and size from the native window; x and y in the
+    // parent's client coordinates for child windows. Nothing while the
+    // window is minimized or maximized.
+    void UpdateGeometry();
+
+    std::unique_ptr<char[]> title;
+    std::uint32_t style{};
+    std::uint32_t exStyle{};
+    int x{};
+    int y{};
+    int width{};
+    int height{};
+    void* createParam{};
+    int id{};
+    WNDPROC savedProc{};
+    HWND focusChild{};
+};
+
+// The Window whose native window is being created, or null.
+extern Window* creatingWindow;
+
+// Window procedure of the class "BoundWindow": binds the window being
+// created to creatingWindow at its first message; without one, the
+// default window procedure answers.
+LRESULT CALLBACK InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
