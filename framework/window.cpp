@@ -1,0 +1,177 @@
+#include "framework/window.h"
+
+#include <cstring>
+
+Window* creatingWindow = nullptr;
+
+namespace {
+
+constexpr std::uint32_t ChildStyle = WS_CHILD | WS_VISIBLE;
+constexpr std::uint32_t TopLevelStyle = WS_OVERLAPPEDWINDOW;
+
+std::unique_ptr<char[]> CopyOf(const char* text) {
+    if (text == nullptr || text[0] == '\0') return nullptr;
+    const std::size_t size = std::strlen(text) + 1;
+    auto copy = std::make_unique<char[]>(size);
+    std::memcpy(copy.get(), text, size);
+    return copy;
+}
+
+LONG AsWindowLong(WNDPROC procedure) {
+    return static_cast<LONG>(reinterpret_cast<std::intptr_t>(procedure));
+}
+
+}  // namespace
+
+LRESULT CALLBACK InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* const created = creatingWindow;
+    if (created == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    created->handle = window;
+    SetWindowLongA(window, GWL_WNDPROC, AsWindowLong(created->instanceProc));
+    const LRESULT result = created->instanceProc(window, message, wParam, lParam);
+    creatingWindow = nullptr;
+    return result;
+}
+
+Window::Window(WindowObject* parentObject, const char* text)
+    : WindowObject(parentObject),
+      title(CopyOf(text)),
+      style(parentObject != nullptr ? ChildStyle : TopLevelStyle),
+      x(CW_USEDEFAULT),
+      width(CW_USEDEFAULT),
+      savedProc(DefWindowProcA) {}
+
+Window::Window(WindowObject* parentObject, int dialogItemId) : WindowObject(parentObject), id(dialogItemId) {
+    SetFlag(DialogItem);
+}
+
+Window::~Window() {
+    title.reset();
+    DestroyNativeWindow();
+}
+
+void Window::DefaultProcessing(MessageRecord& rec) {
+    rec.result = CallWindowProcA(savedProc, rec.window, rec.message, rec.wParam, rec.lParam);
+}
+
+void Window::HandleMessage(MessageRecord& rec) {
+    switch (rec.message) {
+    case WM_CREATE: OnWmCreate(rec); break;
+    case WM_MOVE: OnWmMove(rec); break;
+    case WM_SIZE: OnWmSize(rec); break;
+    case WM_PAINT: OnWmPaint(rec); break;
+    case WM_SYSCOMMAND: OnWmSysCommand(rec); break;
+    default: WindowObject::HandleMessage(rec); break;
+    }
+}
+
+int Window::GetId() {
+    return id;
+}
+
+void Window::FillClassInfo(WNDCLASSA& classInfo) {
+    classInfo.style = CS_HREDRAW | CS_VREDRAW;
+    classInfo.lpfnWndProc = InitialWindowProc;
+    classInfo.cbClsExtra = 0;
+    classInfo.cbWndExtra = 0;
+    classInfo.hInstance = GetModuleHandleA(nullptr);
+    classInfo.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    classInfo.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    classInfo.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
+    classInfo.lpszMenuName = nullptr;
+    classInfo.lpszClassName = ClassName();
+}
+
+bool Window::Create() {
+    // No entry for the window procedure: nothing could be bound.
+    if (instanceProc == nullptr) return false;
+    const HWND parentHandle = parent != nullptr ? parent->handle : nullptr;
+    if (HasFlag(DialogItem)) {
+        handle = GetDlgItem(parentHandle, id);
+    } else if (EnsureClassRegistered()) {
+        creatingWindow = this;
+        CreateNativeWindow(parentHandle);
+    }
+    // A "BoundWindow" is bound by now; a standard control or a dialog item is subclassed here.
+    if (handle != nullptr && ObjectFromHandle(handle) == nullptr) {
+        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongA(handle, GWL_WNDPROC, AsWindowLong(instanceProc)));
+        OnCreated();
+        UpdateGeometry();
+    }
+    return handle != nullptr;
+}
+
+void Window::OnWmActivate(MessageRecord& rec) {
+    WindowObject::OnWmActivate(rec);
+    if (!HasFlag(KeyboardHandling)) return;
+    if (LowWord(rec.wParam) != WA_INACTIVE) {
+        RestoreFocus();
+    } else {
+        SaveFocus();
+    }
+}
+
+void Window::CreateNativeWindow(HWND parentHandle) {
+    handle = CreateWindowExA(exStyle, ClassName(), title.get(), style, x, y, width, height, parentHandle,
+                             reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), GetModuleHandleA(nullptr),
+                             createParam);
+}
+
+void Window::PaintContent(PAINTSTRUCT&) {}
+
+void Window::OnWmCreate(MessageRecord& rec) {
+    OnCreated();
+    DefaultProcessing(rec);
+}
+
+void Window::OnWmPaint(MessageRecord&) {
+    PAINTSTRUCT paint{};
+    BeginPaint(handle, &paint);
+    PaintContent(paint);
+    EndPaint(handle, &paint);
+}
+
+void Window::OnWmMove(MessageRecord& rec) {
+    UpdateGeometry();
+    DefaultProcessing(rec);
+}
+
+void Window::OnWmSize(MessageRecord& rec) {
+    if (rec.wParam == SIZE_RESTORED) {
+        RECT bounds{};
+        GetWindowRect(handle, &bounds);
+        width = bounds.right - bounds.left;
+        height = bounds.bottom - bounds.top;
+    }
+    DefaultProcessing(rec);
+}
+
+void Window::OnWmSysCommand(MessageRecord& rec) {
+    if (HasFlag(KeyboardHandling)) {
+        const WPARAM command = rec.wParam & 0xFFF0;
+        if (command == SC_MINIMIZE) SaveFocus();
+        if (command == SC_RESTORE) RestoreFocus();
+    }
+    DefaultProcessing(rec);
+}
+
+void Window::SaveFocus() {
+    const HWND focused = GetFocus();
+    if (focused != nullptr && IsChild(handle, focused)) focusChild = focused;
+}
+
+void Window::RestoreFocus() {
+    if (focusChild != nullptr && IsWindow(focusChild) && !IsIconic(handle)) SetFocus(focusChild);
+}
+
+void Window::UpdateGeometry() {
+    if (IsIconic(handle) || IsZoomed(handle)) return;
+    RECT bounds{};
+    GetWindowRect(handle, &bounds);
+    width = bounds.right - bounds.left;
+    height = bounds.bottom - bounds.top;
+    POINT topLeft{bounds.left, bounds.top};
+    if (parent != nullptr && (style & WS_CHILD) != 0) ScreenToClient(parent->handle, &topLeft);
+    x = topLeft.x;
+    y = topLeft.y;
+}
