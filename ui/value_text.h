@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Names of the probe types by code: "pH", "Redox", "Chlorine", "Oxygen".
+extern const std::array<const char*, 4> ProbeTypeNames;
+// Names of the output types by code.
+extern const std::array<const char*, 3> OutputTypeNames;
+
+// Every code names a type: the probe name of code AND 3, the output name of
+// code modulo 3.
+const char* ProbeTypeName(std::uint8_t code);
+const char* OutputTypeName(std::uint8_t code);
+
+// Signed decimal: -1 for a serial number 0xFFFFFFFF.
+std::string IntegerText(std::int32_t value);
+// High byte, a point, low byte, in lower-case hexadecimal, the low byte in
+// at least two digits: 0x0103 is "1.03", 0x1A05 is "1a.05".
+std::string VersionText(std::uint16_t version);
+// A packed BCD date (year << 16 | month << 8 | day) as year-month-day:
+// 0x20240315 is "2024-03-15".
+std::string DateText(std::uint32_t date);
