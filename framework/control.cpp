@@ -1,0 +1,29 @@
+#include "framework/control.h"
+
+#include "framework/run_error.h"
+
+Control::Control(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
+                 int controlId)
+    : Window(parentObject, text) {
+    style = DefaultStyle;
+    x = left;
+    y = top;
+    width = cx;
+    height = cy;
+    id = controlId;
+}
+
+Control::Control(WindowObject* parentObject, int dialogItemId)
+    : Window(parentObject, dialogItemId) {}
+
+const char* Control::ClassName() {
+    RunError(RunErrorCode::AbstractCall);
+}
+
+bool Control::EnsureClassRegistered() {
+    return true;
+}
+
+void Control::OnWmPaint(MessageRecord& rec) {
+    DefaultProcessing(rec);
+}

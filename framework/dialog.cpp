@@ -1,0 +1,123 @@
+#include "framework/dialog.h"
+
+#include "framework/application.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// A template reference whose high 16 bits are zero is a resource number.
+bool IsResourceNumber(const char* reference) {
+    return (reinterpret_cast<std::uintptr_t>(reference) >> 16) == 0;
+}
+
+}  // namespace
+
+Dialog::Dialog(WindowObject* parentObject, std::uint16_t templateId)
+    : WindowObject(parentObject),
+      templateName(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(templateId))) {}
+
+Dialog::Dialog(WindowObject* parentObject, const char* name) : WindowObject(parentObject) {
+    if (IsResourceNumber(name)) {
+        templateName = name;
+        return;
+    }
+    const std::size_t size = std::strlen(name) + 1;
+    char* const copy = new char[size];
+    std::memcpy(copy, name, size);
+    templateName = copy;
+}
+
+Dialog::~Dialog() {
+    // The last messages of a modeless dialog still need Dialog's default
+    // processing; after a modal run the window is gone and this does nothing.
+    DestroyNativeWindow();
+    if (!IsResourceNumber(templateName)) delete[] templateName;
+}
+
+void Dialog::DefaultProcessing(MessageRecord& rec) {
+    rec.result = 0;
+}
+
+void Dialog::HandleMessage(MessageRecord& rec) {
+    if (rec.message == WM_INITDIALOG) {
+        OnWmInitDialog(rec);
+        return;
+    }
+    WindowObject::HandleMessage(rec);
+}
+
+void Dialog::OnChildNotify(MessageRecord& rec, int childId) {
+    switch (childId) {
+    case IDOK: OnOk(); break;
+    case IDCANCEL: OnCancel(); break;
+    default: WindowObject::OnChildNotify(rec, childId); break;
+    }
+}
+
+bool Dialog::Create() {
+    EnableKeyboardHandling();
+    // Without its entry the dialog could never be reached, nor ended.
+    if (instanceProc == nullptr) return false;
+    handle = CreateDialogParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
+                                DialogProcedure(), 0);
+    return handle != nullptr;
+}
+
+void Dialog::OnWmClose(MessageRecord&) {
+    OnCancel();
+}
+
+void Dialog::OnWmQueryEndSession(MessageRecord& rec) {
+    const bool isMainWindow = theApplication != nullptr && theApplication->mainWindow == this;
+    const bool allowed = isMainWindow ? theApplication->QueryClose() : QueryClose();
+    // A dialog procedure that answers 0 leaves the message to the default
+    // handling, which lets the session end; 1 with the message result 0
+    // refuses it.
+    rec.result = allowed ? 0 : 1;
+}
+
+void Dialog::OnWmInitDialog(MessageRecord& rec) {
+    handle = rec.window;
+    OnCreated();
+}
+
+void Dialog::OnOk() {
+    if (!isModal) {
+        RequestClose();
+        return;
+    }
+    if (!QueryClose()) return;
+    TransferChildren(1);
+    EndModal(IDOK);
+}
+
+void Dialog::OnCancel() {
+    if (!isModal) {
+        RequestClose();
+        return;
+    }
+    EndModal(IDCANCEL);
+}
+
+INT_PTR Dialog::Execute() {
+    isModal = true;
+    if (instanceProc == nullptr) return -1;
+    return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
+                           DialogProcedure(), 0);
+}
+
+void Dialog::EndModal(INT_PTR result) {
+    EndDialog(handle, result);
+}
+
+HWND Dialog::ParentHandle() const {
+    return parent != nullptr ? parent->handle : nullptr;
+}
+
+DLGPROC Dialog::DialogProcedure() const {
+    // The entry answers like a window procedure; a dialog procedure has the
+    // same arguments and a result of the same size.
+    return reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(instanceProc));
+}

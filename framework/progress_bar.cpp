@@ -1,0 +1,44 @@
+#include "framework/progress_bar.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+
+namespace {
+
+// Light grey, red, green and blue 192.
+constexpr COLORREF lightGrey = 0xC0C0C0;
+
+}  // namespace
+
+ProgressBar::ProgressBar(WindowObject* parentObject, int dialogItemId)
+    : Control(parentObject, dialogItemId) {}
+
+const char* ProgressBar::ClassName() {
+    return PROGRESS_CLASSA;
+}
+
+void ProgressBar::OnCreated() {
+    Control::OnCreated();
+    SendMessageA(handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(lightGrey));
+    SetRange(0, 100);
+    SetStep(1);
+}
+
+void ProgressBar::SetRange(int minimum, int maximum) {
+    const auto low = static_cast<std::uint32_t>(minimum) & 0xFFFF;
+    const auto high = static_cast<std::uint32_t>(maximum) & 0xFFFF;
+    SendMessageA(handle, PBM_SETRANGE, 0, static_cast<LPARAM>(low | high << 16));
+}
+
+void ProgressBar::SetStep(int step) {
+    SendMessageA(handle, PBM_SETSTEP, static_cast<WPARAM>(step), 0);
+}
+
+void ProgressBar::SetPosition(int position) {
+    SendMessageA(handle, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void ProgressBar::Step() {
+    SendMessageA(handle, PBM_STEPIT, 0, 0);
+}
