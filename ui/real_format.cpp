@@ -21,7 +21,8 @@ struct Decimal {
 
 Decimal ExactMagnitude(float value) {
     char text[48 + ExactDecimals];
-    const auto end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, ExactDecimals).ptr;
+    const char* end =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, ExactDecimals).ptr;
     const std::string_view expansion(text, static_cast<std::size_t>(end - text));
     const std::size_t point = expansion.find('.');
     Decimal number{std::string(expansion.substr(0, point)), point};
@@ -87,7 +88,9 @@ std::string FormatReal(float value, std::int32_t decimals) {
     const std::size_t first = FirstSignificant(number);
     if (first != std::string::npos) RoundAt(number, first + SignificantDigits, false);
 
-    const std::string fixed = sign + FixedText(number, static_cast<std::size_t>(std::max(decimals, 0)));
+    // More decimals than that never fit anyway.
+    const std::int32_t shown = std::clamp(decimals, 0, static_cast<std::int32_t>(MaxRealTextLength));
+    const std::string fixed = sign + FixedText(number, static_cast<std::size_t>(shown));
     if (fixed.size() <= MaxRealTextLength) return fixed;
     return sign + ExponentText(number);
 }

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"TwentyDigits", 1e20f, 2, "1.000000020e+20"},
                     FormatCase{"LargestFloat", Largest, 2, "3.402823466e+38"},
                     FormatCase{"LargestNegativeFloat", -Largest, 3, "-3.402823466e+38"},
-                    FormatCase{"ManyDecimalsOfASmallValue", 1e-5f, 22, "9.999999747e-06"}),
+                    FormatCase{"ManyDecimalsOfASmallValue", 1e-5f, 22, "9.999999747e-06"},
+                    FormatCase{"NegativeDecimalCount", 2.5f, -3, "3"},
+                    FormatCase{"HugeDecimalCount", 1.5f, std::numeric_limits<std::int32_t>::max(),
+                               "1.500000000e+00"}),
     ByName());
 
 }  // namespace
