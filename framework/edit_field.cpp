@@ -7,6 +7,9 @@ EditField::EditField(WindowObject* parentObject, const char* text, int left, int
     exStyle = DefaultExStyle;
 }
 
+EditField::EditField(WindowObject* parentObject, int dialogItemId, std::int32_t limit)
+    : StaticText(parentObject, dialogItemId, limit) {}
+
 void EditField::OnCommand(MessageRecord& rec, int commandId) {
     switch (commandId) {
     case CutCommand: CutToClipboard(); break;

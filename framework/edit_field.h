@@ -11,6 +11,9 @@ class EditField : public StaticText {
 public:
     EditField(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
               int controlId, std::int32_t limit, bool multiLine);
+    // The field with this id in the parent dialog's template; built as a
+    // StaticText dialog item.
+    EditField(WindowObject* parentObject, int dialogItemId, std::int32_t limit);
 
     // Called for a command without a sending control: the editing commands.
     void OnCommand(MessageRecord& rec, int commandId) override;
