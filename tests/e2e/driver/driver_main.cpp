@@ -8,6 +8,7 @@
 //   text SPEC                    the control's text
 //   settext SPEC TEXT            set the control's text
 //   select SPEC ITEM             choose ITEM in a combo box as a user does; answers the ms it took
+//   postselect SPEC ITEM         the same without waiting for its handling (it may open a message box)
 //   selection SPEC               the combo box's selected index and text
 //   items SPEC                   the combo or list box's items, separated by '|'
 //   click SPEC                   click a button and wait for its handling; answers the ms it took
@@ -60,7 +61,8 @@ public:
         if (control == nullptr) return "error no control " + command.words[0];
         if (verb == "text") return "ok " + WindowText(control);
         if (verb == "settext") return SetText(control, command.TextAfter(1));
-        if (verb == "select") return Select(control, command.TextAfter(1));
+        if (verb == "select") return Select(control, command.TextAfter(1), true);
+        if (verb == "postselect") return Select(control, command.TextAfter(1), false);
         if (verb == "selection") return Selection(control);
         if (verb == "items") return Items(control);
         if (verb == "click") return Click(control);
@@ -100,15 +102,16 @@ private:
         return "ok";
     }
 
-    // As the user's choice: the selection, then the notification to the parent,
-    // handled synchronously.
-    static std::string Select(HWND combo, const std::string& item) {
+    // As the user's choice: the selection, then the notification to the
+    // parent, sent (and timed) or posted.
+    static std::string Select(HWND combo, const std::string& item, bool wait) {
         std::wstring wide(item.begin(), item.end());
         LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                      reinterpret_cast<LPARAM>(wide.c_str()));
         if (index == CB_ERR) return "error no item " + item;
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         WPARAM command = MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE);
+        if (!wait) return PostMessageW(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo)) ? "ok" : "error post";
         auto start = Clock::now();
         SendMessageW(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo));
         return "ok " + std::to_string(MillisecondsSince(start));

@@ -1,0 +1,68 @@
+#pragma once
+
+// The tool running under Wine against an in-process simulated transmitter:
+// the simulator's terminal is COM5 of the prefix and the only port in the
+// registry, the driver stands by, and the main window is up.
+#include "sim/simulator.h"
+#include "tests/e2e/support/com_port_link.h"
+#include "tests/e2e/support/driver_client.h"
+#include "tests/e2e/support/wine_process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One request the device received: its code and its data bytes.
+struct DeviceRequest {
+    int code;
+    std::vector<std::uint8_t> data;
+};
+
+class ToolSession : public testing::Test {
+protected:
+    static constexpr const char* Port = "COM5";
+    static constexpr const char* Title = "VQ8 config";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Chooses the port as a user does and waits for the connect to finish.
+    void Connect();
+    // The requests the device has received so far, in order.
+    std::vector<DeviceRequest> Requests() const;
+    std::vector<int> RequestCodes() const;
+    // Waits until the device has received `count` requests in all.
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    void Fault(const char* text);
+
+    sim::Simulator device;
+    std::unique_ptr<ComPortLink> port;
+    std::unique_ptr<DriverClient> driver;
+    std::unique_ptr<WineProcess> tool;
+};
+
+// The main window's value fields as the driver names them: the static and
+// edit controls in creation order.
+namespace MainField {
+inline constexpr const char* Converter = "Static#2";
+inline constexpr const char* Firmware = "Static#4";
+inline constexpr const char* Serial = "Static#6";
+inline constexpr const char* Output = "Static#8";
+inline constexpr const char* Probe = "Static#10";
+inline constexpr const char* Calibration = "Static#12";
+inline constexpr const char* Voltage = "Static#20";
+inline constexpr const char* Value = "Static#22";
+inline constexpr const char* Ratio = "Static#24";
+inline constexpr const char* Offset = "Edit#0";
+inline constexpr const char* Slope = "Edit#1";
+inline constexpr const char* Depth = "Edit#2";
+inline constexpr const char* Min = "Edit#3";
+inline constexpr const char* Max = "Edit#4";
+inline constexpr const char* PortList = "id:101";
+inline constexpr const char* DampingList = "id:106";
+inline constexpr const char* ReadCheck = "id:112";
+}  // namespace MainField

@@ -1,0 +1,38 @@
+#include "ui/float_static.h"
+
+#include "ui/real_format.h"
+#include "ui/value_text.h"
+
+FloatStatic::FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
+                         std::int32_t decimalCount)
+    : StaticText(parentObject, text, left, top, cx, cy, 0, 0), decimals(decimalCount) {
+    style = FieldStyle;
+    exStyle = FieldExStyle;
+}
+
+FloatStatic::FloatStatic(WindowObject* parentObject, int dialogItemId, std::int32_t decimalCount)
+    : StaticText(parentObject, dialogItemId, 0), decimals(decimalCount) {}
+
+void FloatStatic::SetReal(float value) {
+    SetText(FormatReal(value, decimals).c_str());
+}
+
+void FloatStatic::SetInteger(std::int32_t value) {
+    SetText(IntegerText(value).c_str());
+}
+
+void FloatStatic::SetVersion(std::uint16_t version) {
+    SetText(VersionText(version).c_str());
+}
+
+void FloatStatic::SetOutputName(std::uint8_t code) {
+    SetText(OutputTypeName(code));
+}
+
+void FloatStatic::SetProbeName(std::uint8_t code) {
+    SetText(ProbeTypeName(code));
+}
+
+void FloatStatic::SetDate(std::uint32_t date) {
+    SetText(DateText(date).c_str());
+}

@@ -1,0 +1,211 @@
+#include "ui/main_window.h"
+
+#include "framework/check_box.h"
+#include "framework/combo_box.h"
+#include "framework/group_box.h"
+#include "framework/push_button.h"
+#include "framework/static_text.h"
+#include "link/transmitter_commands.h"
+#include "link/transmitter_link.h"
+#include "resources/resource_ids.h"
+#include "ui/float_edit.h"
+#include "ui/float_static.h"
+#include "ui/main_window_ids.h"
+#include "ui/port_combo_box.h"
+
+#include <string>
+
+namespace {
+
+constexpr COLORREF LightGrey = RGB(192, 192, 192);
+constexpr int DampingSteps = 30;
+constexpr int PortNameBuffer = 8;  // seven characters and the terminator
+
+void Label(WindowObject* parent, const char* text, int left, int top, int cx, int cy) {
+    new StaticText(parent, text, left, top, cx, cy, 0, 0);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowObject* parentObject, const char* text) : Window(parentObject, text) {
+    style = MainStyle;
+    width = MainWidth;
+    height = MainHeight;
+
+    Label(this, "Port", 345, 14, 30, 18);
+    portList = new PortComboBox(this, 385, 10, 85, 160, PortListId);
+    Label(this, "Converter", 10, 12, 100, 18);
+    converterField = new FloatStatic(this, "", 120, 10, 140, 20, 2);
+    Label(this, "Firmware", 10, 37, 100, 18);
+    firmwareField = new FloatStatic(this, "", 120, 35, 140, 20, 2);
+    Label(this, "Serial number", 10, 62, 100, 18);
+    serialField = new FloatStatic(this, "", 120, 60, 140, 20, 2);
+    Label(this, "Output", 10, 87, 100, 18);
+    outputField = new FloatStatic(this, "", 120, 85, 140, 20, 2);
+    Label(this, "Probe", 10, 112, 100, 18);
+    probeField = new FloatStatic(this, "", 120, 110, 140, 20, 2);
+    new PushButton(this, "...", 270, 110, 32, 20, ProbeButtonId);
+    Label(this, "Calibration", 10, 137, 100, 18);
+    calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, 2);
+    new PushButton(this, "...", 270, 135, 32, 20, CalibrationButtonId);
+
+    new GroupBox(this, "Input", 10, 165, 250, 210, 0);
+    Label(this, "Damping", 20, 194, 70, 18);
+    dampingList = new ComboBox(this, 100, 190, 80, 200, DampingListId, 0, false);
+    Label(this, "Offset", 20, 224, 70, 18);
+    offsetEdit = new FloatEdit(this, "", 100, 220, 80, 24, 0, 3);
+    new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
+    Label(this, "Slope", 20, 254, 70, 18);
+    slopeEdit = new FloatEdit(this, "", 100, 250, 80, 24, 0, 3);
+    new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
+    Label(this, "Depth", 20, 284, 70, 18);
+    depthEdit = new FloatEdit(this, "", 100, 280, 80, 24, 0, 3);
+    new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
+    Label(this, "Min", 20, 314, 70, 18);
+    minEdit = new FloatEdit(this, "", 100, 310, 80, 24, 0, 2);
+    new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
+    Label(this, "Max", 20, 344, 70, 18);
+    maxEdit = new FloatEdit(this, "", 100, 340, 80, 24, 0, 2);
+    new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
+
+    new GroupBox(this, "Internal values", 270, 165, 200, 210, 0);
+    Label(this, "Voltage [mV]", 280, 192, 90, 18);
+    voltageField = new FloatStatic(this, "", 380, 190, 80, 20, 3);
+    Label(this, "Value", 280, 217, 90, 18);
+    valueField = new FloatStatic(this, "", 380, 215, 80, 20, 2);
+    Label(this, "Ratio [%]", 280, 242, 90, 18);
+    ratioField = new FloatStatic(this, "", 380, 240, 80, 20, 2);
+    readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
+
+    link = new TransmitterLink;
+    EnableKeyboardHandling();
+}
+
+MainWindow::~MainWindow() {
+    if (pollTimer != 0) KillTimer(handle, PollTimerId);
+    // The window and its controls go first, then the port closes.
+    DestroyNativeWindow();
+    link->Dispose();
+}
+
+void MainWindow::HandleMessage(MessageRecord& rec) {
+    switch (rec.message) {
+    case WM_TIMER:
+        if (!calibrating) Poll();
+        return;
+    case WM_CTLCOLORSTATIC:
+        OnCtlColorStatic(rec);
+        return;
+    default:
+        Window::HandleMessage(rec);
+    }
+}
+
+void MainWindow::OnCtlColorStatic(MessageRecord& rec) {
+    SetBkColor(reinterpret_cast<HDC>(rec.wParam), LightGrey);
+    rec.result = reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+}
+
+void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
+    const int code = HighWord(rec.wParam);
+    switch (childId) {
+    case PortListId:
+        if (code == CBN_SELCHANGE) Connect();
+        return;
+    case DampingListId:
+        if (code == CBN_SELCHANGE) DampingChanged();
+        return;
+    case WriteOffsetId: WriteValue(*offsetEdit, SetOffset); return;
+    case WriteSlopeId: WriteValue(*slopeEdit, SetSlope); return;
+    case WriteDepthId: WriteValue(*depthEdit, SetDepth); return;
+    case WriteMinId: WriteValue(*minEdit, SetMin); return;
+    case WriteMaxId: WriteValue(*maxEdit, SetMax); return;
+    case ReadCheckId: ReadToggled(); return;
+    default: Window::OnChildNotify(rec, childId);
+    }
+}
+
+void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
+    Window::FillClassInfo(classInfo);
+    classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
+    classInfo.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+}
+
+void MainWindow::OnCreated() {
+    Window::OnCreated();
+    for (int step = 0; step <= DampingSteps; ++step) dampingList->InsertString(std::to_string(step).c_str(), -1);
+}
+
+void MainWindow::Connect() {
+    char name[PortNameBuffer]{};
+    portList->GetSelectedString(name, PortNameBuffer - 1);
+    if (link->Open(name)) {
+        const char* identity = Identity(*link);
+        if (identity != nullptr && IsCompatibleIdentity(identity)) {
+            converterField->SetText(identity);
+            ReadAll();
+            return;
+        }
+        if (identity != nullptr) {
+            MessageBoxA(handle, "The converter is not compatible with this tool.", identity, MB_ICONERROR | MB_OK);
+        }
+        link->Close();
+    }
+    converterField->ClearText();
+    firmwareField->ClearText();
+    serialField->ClearText();
+}
+
+void MainWindow::ReadAll() {
+    std::uint16_t version = 0;
+    if (FirmwareVersion(*link, version)) firmwareField->SetVersion(version);
+    std::int32_t serial = 0;
+    if (SerialNumber(*link, serial)) serialField->SetInteger(serial);
+    std::uint8_t output = 0;
+    if (GetOutputType(*link, output)) outputField->SetOutputName(output);
+    std::uint8_t probe = 0;
+    if (GetProbeType(*link, probe)) probeField->SetProbeName(probe);
+    std::uint32_t date = 0;
+    if (GetCalibrationDate(*link, date)) calibrationField->SetDate(date);
+    std::uint8_t damping = 0;
+    if (GetDamping(*link, damping)) dampingList->SetSelectedIndex(damping);
+    float real = 0.0f;
+    if (GetOffset(*link, real)) offsetEdit->SetReal(real);
+    if (GetSlope(*link, real)) slopeEdit->SetReal(real);
+    if (GetDepth(*link, real)) depthEdit->SetReal(real);
+    if (GetMin(*link, real)) minEdit->SetReal(real);
+    if (GetMax(*link, real)) maxEdit->SetReal(real);
+    Poll();
+}
+
+void MainWindow::Poll() {
+    float voltage = 0.0f;
+    if (!GetVoltage(*link, voltage)) return;
+    voltageField->SetReal(voltage);
+    float value = 0.0f;
+    if (GetValue(*link, value)) valueField->SetReal(value);
+    float ratio = 0.0f;
+    if (GetRatio(*link, ratio)) ratioField->SetReal(static_cast<float>(static_cast<double>(ratio) * 100.0));
+}
+
+void MainWindow::DampingChanged() {
+    SetDamping(*link, static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF));
+}
+
+void MainWindow::WriteValue(FloatEdit& edit, SetOperation set) {
+    float value = 0.0f;
+    // A typed text that is no number writes nothing; an empty field writes 0.0.
+    if (!edit.GetRealToWrite(value)) return;
+    if (set(*link, value)) edit.SetReal(value);
+}
+
+void MainWindow::ReadToggled() {
+    if (readCheck->GetCheckState() != 0) {
+        if (pollTimer != 0) return;
+        pollTimer = SetTimer(handle, PollTimerId, PollPeriodMs, nullptr);
+        Poll();
+    } else if (pollTimer != 0) {
+        KillTimer(handle, PollTimerId);
+        pollTimer = 0;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "framework/window.h"
+
+#include <cstdint>
+
+class CheckBox;
+class ComboBox;
+class FloatEdit;
+class FloatStatic;
+class PortComboBox;
+class TransmitterLink;
+
+// The tool's only top-level window: picks the port, shows the device's
+// configuration and internal values, writes single values, and opens the
+// probe and calibration dialogs. It owns the link to the transmitter.
+class MainWindow : public Window {
+public:
+    MainWindow(WindowObject* parentObject, const char* text);
+    ~MainWindow() override;
+
+    // Called for every message: timer ticks poll, static colours are grey.
+    void HandleMessage(MessageRecord& rec) override;
+    // Called when a control of this window notifies it.
+    void OnChildNotify(MessageRecord& rec, int childId) override;
+    void FillClassInfo(WNDCLASSA& classInfo) override;
+    // Called once the native window exists: creates the controls, fills the damping list.
+    void OnCreated() override;
+    // Called when a static control asks for its colours.
+    virtual void OnCtlColorStatic(MessageRecord& rec);
+
+    // Opens the chosen port, identifies the device and reads everything.
+    void Connect();
+    void ReadAll();
+    // Reads the internal values: voltage, then value and ratio.
+    void Poll();
+    void DampingChanged();
+    using SetOperation = bool (*)(TransmitterLink&, float&);
+    void WriteValue(FloatEdit& edit, SetOperation set);
+    void ReadToggled();
+
+    static constexpr std::uint32_t MainStyle = 0x00CA0000;  // WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
+    static constexpr int MainWidth = 485;
+    static constexpr int MainHeight = 412;
+    static constexpr UINT_PTR PollTimerId = 1;
+    static constexpr UINT PollPeriodMs = 1000;
+
+    PortComboBox* portList{};
+    FloatStatic* converterField{};
+    FloatStatic* firmwareField{};
+    FloatStatic* serialField{};
+    FloatStatic* outputField{};
+    FloatStatic* probeField{};
+    FloatStatic* calibrationField{};
+    ComboBox* dampingList{};
+    FloatEdit* offsetEdit{};
+    FloatEdit* slopeEdit{};
+    FloatEdit* depthEdit{};
+    FloatEdit* minEdit{};
+    FloatEdit* maxEdit{};
+    FloatStatic* voltageField{};
+    FloatStatic* valueField{};
+    FloatStatic* ratioField{};
+    CheckBox* readCheck{};
+    TransmitterLink* link{};
+    UINT_PTR pollTimer{};
+    bool calibrating{};
+};

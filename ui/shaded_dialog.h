@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/dialog.h"
+
+#include <cstdint>
+
+// A dialog drawn on the main window's light grey, which Escape closes as Cancel.
+class ShadedDialog : public Dialog {
+public:
+    ShadedDialog(WindowObject* parentObject, std::uint16_t templateId);
+
+    // Called for every message: the dialog's and the statics' colours are grey.
+    void HandleMessage(MessageRecord& rec) override;
+    // Called for a command without a sending control: Escape's cancel ends the dialog.
+    void OnCommand(MessageRecord& rec, int id) override;
+};
