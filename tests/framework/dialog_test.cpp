@@ -179,6 +179,19 @@ TEST(DialogTest, BindsItsItemsWhenTheDialogInitialises) {
     dialog->Dispose();
 }
 
+// The button's own object passes its click on to the dialog by its id.
+TEST(DialogTest, OkButtonWithAnObjectOfItsOwnEndsTheDialogToo) {
+    auto* dialog = new ScriptedDialog(nullptr, TemplateNumber(IDD_OK_CANCEL), {ClickOk});
+    auto* ok = new PushButton(dialog, IDOK);
+    bool bound = false;
+    dialog->inspect = [&](ScriptedDialog&) { bound = WindowObject::ObjectFromHandle(ok->handle) == ok; };
+
+    EXPECT_EQ(dialog->Execute(), IDOK);
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(dialog->okCalls, 1);
+    dialog->Dispose();
+}
+
 TEST(DialogTest, ItemMissingFromTheTemplateStopsTheBindingButNotTheDialog) {
     auto* dialog = new ScriptedDialog(nullptr, TemplateNumber(IDD_ITEMS), {ClickOk});
     auto* check = new CheckBox(dialog, IDC_CHECK);
