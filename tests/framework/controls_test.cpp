@@ -311,8 +311,10 @@ TEST_F(BoundControlsTest, BoundControlsKeepTheTemplatesTextAndBehaviour) {
 TEST_F(BoundControlsTest, ProgressBarStartsWithRangeStepAndGreyBackground) {
     EXPECT_EQ(Progress(PBM_GETRANGE, TRUE), 0);
     EXPECT_EQ(Progress(PBM_GETRANGE, FALSE), 100);
-    EXPECT_EQ(Progress(PBM_GETSTEP), 1);
-    EXPECT_EQ(Progress(PBM_GETBKCOLOR), 0xC0C0C0);
+    // PBM_GETSTEP and PBM_GETBKCOLOR exist only in version 6 of the common
+    // controls; setting answers with the previous value in every version.
+    EXPECT_EQ(Progress(PBM_SETSTEP, 1), 1);
+    EXPECT_EQ(SendMessageA(progress->handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(0xC0C0C0)), 0xC0C0C0);
     EXPECT_EQ(Progress(PBM_GETPOS), 0);
     progress->Step();
     EXPECT_EQ(Progress(PBM_GETPOS), 1);
