@@ -9,10 +9,11 @@ constexpr auto StartDeadline = std::chrono::seconds(30);
 void ToolSession::SetUp() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the tool's window needs an X display";
     ASSERT_TRUE(device.Start());
+    // The driver's start makes the prefix when it is new; the port goes in after.
+    driver = std::make_unique<DriverClient>();
+    ASSERT_EQ(driver->Command(std::string("ports ") + Port, StartDeadline), "ok");
     port = std::make_unique<ComPortLink>(Port, device.SlavePath());
     ASSERT_TRUE(port->Ready());
-    driver = std::make_unique<DriverClient>();
-    ASSERT_EQ(driver->Command(std::string("ports ") + Port), "ok");
     tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
     ASSERT_EQ(driver->Command(std::string("window ") + Title, StartDeadline), "ok");
 }
