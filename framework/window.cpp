@@ -91,6 +91,11 @@ bool Window::Create() {
     } else if (EnsureClassRegistered()) {
         creatingWindow = this;
         CreateNativeWindow(parentHandle);
+        // Every creation message has been sent by now. A control's class
+        // procedure never takes creatingWindow, so it is cleared here, or a
+        // later "BoundWindow" made outside Create would be bound to this
+        // object, which might by then be deleted.
+        creatingWindow = nullptr;
     }
     // A "BoundWindow" is bound by now; a standard control or a dialog item is subclassed here.
     if (handle != nullptr && ObjectFromHandle(handle) == nullptr) {

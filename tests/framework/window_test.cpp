@@ -114,9 +114,12 @@ TEST_F(WindowTest, AStandardControlThatWasNeverBoundAnswersNull) {
 }
 
 TEST_F(WindowTest, InitialWindowProcWithNoWindowBeingCreatedGivesTheDefaultAnswer) {
-    Window registrar(nullptr, "Registrar");
-    ASSERT_TRUE(registrar.EnsureClassRegistered());
-    creatingWindow = nullptr;
+    // The last creation made a standard control, which never takes creatingWindow.
+    Window parent(nullptr, "Parent");
+    auto* button = new LoggingButton(&parent, "b", nullptr, "b");
+    ASSERT_TRUE(parent.Create());
+    ASSERT_NE(button->handle, nullptr);
+    EXPECT_EQ(creatingWindow, nullptr);
 
     const HWND stray = CreateWindowExA(0, "BoundWindow", "Stray", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
                                        nullptr, GetModuleHandleA(nullptr), nullptr);
