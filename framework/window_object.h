@@ -123,7 +123,7 @@ public:
     WindowObject* lastChild{};
     WindowObject* nextSibling{};
     InstanceProc instanceProc{};
-    HWND handle{};
+    HWND handle{};  // 0 until the native window exists, and again after its last message (WM_NCDESTROY)
     std::uint32_t flags{};
     void* transferBuffer{};
 };
