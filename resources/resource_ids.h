@@ -4,3 +4,20 @@
 #define ProgramIcon 1
 #define ProbeDialogTemplate 3
 #define CalibrationDialogTemplate 4
+
+// Items of the probe dialog (template 3).
+#define ProbeTypeListItem 101
+
+// Items of the calibration dialog (template 4).
+#define CalibrationProbeNameItem 101
+#define CalibrationLiveVoltageItem 102
+#define CalibrationSinglePointItem 103
+#define CalibrationNormal1Item 104
+#define CalibrationValue1Item 105
+#define CalibrationVoltage1Item 106
+#define CalibrationPoint1Item 107
+#define CalibrationNormal2Item 108
+#define CalibrationValue2Item 109
+#define CalibrationVoltage2Item 110
+#define CalibrationPoint2Item 111
+#define CalibrationProgressItem 112
