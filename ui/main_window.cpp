@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "framework/application.h"
 #include "framework/check_box.h"
 #include "framework/combo_box.h"
 #include "framework/group_box.h"
@@ -8,10 +9,12 @@
 #include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
+#include "ui/calibration_dialog.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
+#include "ui/probe_dialog.h"
 
 #include <string>
 
@@ -112,6 +115,8 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case PortListId:
         if (code == CBN_SELCHANGE) Connect();
         return;
+    case ProbeButtonId: OpenProbeDialog(); return;
+    case CalibrationButtonId: OpenCalibrationDialog(); return;
     case DampingListId:
         if (code == CBN_SELCHANGE) DampingChanged();
         return;
@@ -207,5 +212,32 @@ void MainWindow::ReadToggled() {
     } else if (pollTimer != 0) {
         KillTimer(handle, PollTimerId);
         pollTimer = 0;
+    }
+}
+
+void MainWindow::OpenProbeDialog() {
+    ProbeTargets targets{*probeField, *calibrationField, *offsetEdit, *slopeEdit, *minEdit, *maxEdit};
+    theApplication->RunModalDialog(new ProbeDialog(this, *link, targets));
+}
+
+void MainWindow::OpenCalibrationDialog() {
+    CalibrationTargets targets{*calibrationField, *offsetEdit, *slopeEdit, false};
+    // Built before the device is touched, so that nothing is left to restore if building fails.
+    auto* const dialog = new CalibrationDialog(this, *link, targets);
+    calibrating = true;
+    std::uint8_t saved = 0;  // stays 0 when the read fails
+    GetDamping(*link, saved);
+    if (saved != 0) SetDamping(*link, 0);
+    theApplication->RunModalDialog(dialog);
+    if (saved != 0) RestoreDamping(saved);
+    calibrating = false;
+    if (targets.outOfRange) {
+        MessageBoxA(handle, "Probe parameters are outside the expected range!", "Calibration", MB_ICONWARNING | MB_OK);
+    }
+}
+
+void MainWindow::RestoreDamping(std::uint8_t damping) {
+    for (int attempt = 0; attempt < DampingRestoreAttempts; ++attempt) {
+        if (SetDamping(*link, damping)) return;
     }
 }

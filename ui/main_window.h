@@ -38,12 +38,21 @@ public:
     using SetOperation = bool (*)(TransmitterLink&, float&);
     void WriteValue(FloatEdit& edit, SetOperation set);
     void ReadToggled();
+    // Called when the "..." button beside the Probe field is pressed: runs
+    // the probe dialog while polling goes on.
+    void OpenProbeDialog();
+    // Called when the "..." button beside the Calibration field is pressed:
+    // runs the calibration dialog with polling held off and damping at 0.
+    void OpenCalibrationDialog();
+    // Writes the damping, trying again after a failure, three attempts in all.
+    void RestoreDamping(std::uint8_t damping);
 
     static constexpr std::uint32_t MainStyle = 0x00CA0000;  // WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
     static constexpr int MainWidth = 485;
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
+    static constexpr int DampingRestoreAttempts = 3;
 
     PortComboBox* portList{};
     FloatStatic* converterField{};
