@@ -5,6 +5,9 @@
 //   ports NAME...                list exactly these serial ports in the registry
 //   window TITLE                 wait for the top-level window; later commands act on it
 //   dialog TITLE                 same, for a dialog or message box
+//   box TITLE                    wait for a message box with this title that the current window owns; it becomes current
+//   dismiss                      press OK in the current message box, wait until it is gone; its owner becomes current
+//   count TITLE                  how many top-level windows, shown or hidden, have this title
 //   text SPEC                    the control's text
 //   settext SPEC TEXT            set the control's text
 //   select SPEC ITEM             choose ITEM in a combo box as a user does; answers the ms it took
@@ -15,6 +18,11 @@
 //   postclick SPEC               click a button without waiting (it may open a modal dialog)
 //   check SPEC                   a check box's state
 //   enabled SPEC                 1 when the control takes input
+//   class SPEC                   the control's window class
+//   style SPEC                   the control's style bits, in hexadecimal
+//   exstyle SPEC                 the control's extended style bits, in hexadecimal
+//   position SPEC                a progress bar's position
+//   range SPEC                   a progress bar's lower and upper limit
 //   key VK                       post a key press (virtual-key code) to the focused control
 //   close                        ask the current window to close (WM_CLOSE, posted)
 //   gone TITLE                   wait until no top-level window has this title
@@ -27,6 +35,7 @@
 #include "tests/e2e/driver/window_lookup.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,7 +61,10 @@ public:
         if (verb == "ports") return SetSerialPorts(command.words) ? "ok" : "error registry";
         if (verb == "window" || verb == "dialog") return UseWindow(command.TextAfter(0));
         if (verb == "gone") return WaitGone(command.TextAfter(0));
+        if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
         if (current == nullptr || !IsWindow(current)) return "error no window";
+        if (verb == "box") return UseMessageBox(command.TextAfter(0));
+        if (verb == "dismiss") return Dismiss();
         if (verb == "close") return PostMessageW(current, WM_CLOSE, 0, 0) ? "ok" : "error post";
         if (verb == "alive") return Answers(current) ? "ok" : "error not answering";
         if (verb == "key") return Key(command);
@@ -69,6 +81,14 @@ public:
         if (verb == "postclick") return PostMessageW(control, BM_CLICK, 0, 0) ? "ok" : "error post";
         if (verb == "check") return "ok " + std::to_string(SendMessageW(control, BM_GETCHECK, 0, 0));
         if (verb == "enabled") return std::string("ok ") + (IsWindowEnabled(control) ? "1" : "0");
+        if (verb == "class") return "ok " + ClassOf(control);
+        if (verb == "style") return "ok " + Hex(static_cast<unsigned long>(GetWindowLongW(control, GWL_STYLE)));
+        if (verb == "exstyle") return "ok " + Hex(static_cast<unsigned long>(GetWindowLongW(control, GWL_EXSTYLE)));
+        if (verb == "position") return "ok " + std::to_string(SendMessageW(control, PBM_GETPOS, 0, 0));
+        if (verb == "range") {
+            return "ok " + std::to_string(SendMessageW(control, PBM_GETRANGE, TRUE, 0)) + " " +
+                   std::to_string(SendMessageW(control, PBM_GETRANGE, FALSE, 0));
+        }
         return "error unknown command " + verb;
     }
 
@@ -78,6 +98,35 @@ private:
         if (window == nullptr) return "error no window " + title;
         current = window;
         return "ok";
+    }
+
+    std::string UseMessageBox(const std::string& title) {
+        HWND window = WaitForMessageBox(current, title, WaitDeadline);
+        if (window == nullptr) return "error no message box " + title + " owned by the current window";
+        current = window;
+        return "ok";
+    }
+
+    // A message box's OK is its button 1; the box is gone once its loop has ended.
+    std::string Dismiss() {
+        HWND box = current;
+        HWND owner = GetWindow(box, GW_OWNER);
+        HWND button = GetDlgItem(box, IDOK);
+        if (owner == nullptr || button == nullptr) return "error not a message box";
+        if (!PostMessageW(button, BM_CLICK, 0, 0)) return "error post";
+        auto end = Clock::now() + WaitDeadline;
+        while (IsWindow(box)) {
+            if (Clock::now() > end) return "error still there";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        current = owner;
+        return "ok";
+    }
+
+    static std::string Hex(unsigned long value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08lX", value);
+        return text;
     }
 
     static std::string WaitGone(const std::string& title) {

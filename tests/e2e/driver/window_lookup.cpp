@@ -9,14 +9,33 @@ namespace {
 struct TopLevelSearch {
     std::string title;
     HWND found = nullptr;
+    HWND owner = nullptr;  // when set, only message boxes that it owns
 };
+
+constexpr int MessageBoxTextId = 65535;
 
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<TopLevelSearch*>(data);
-    if (IsWindowVisible(window) && WindowText(window) == search->title) {
+    if (!IsWindowVisible(window)) return TRUE;
+    if (search->owner != nullptr &&
+        (GetWindow(window, GW_OWNER) != search->owner || GetDlgItem(window, MessageBoxTextId) == nullptr)) {
+        return TRUE;
+    }
+    if (WindowText(window) == search->title) {
         search->found = window;
         return FALSE;
     }
+    return TRUE;
+}
+
+struct TopLevelCount {
+    std::string title;
+    int count = 0;
+};
+
+BOOL CALLBACK CountMatch(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TopLevelCount*>(data);
+    if (WindowText(window) == search->title) ++search->count;
     return TRUE;
 }
 
@@ -55,6 +74,22 @@ HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadlin
         if (search.found != nullptr || std::chrono::steady_clock::now() > end) return search.found;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::milliseconds deadline) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        TopLevelSearch search{title, nullptr, owner};
+        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr || std::chrono::steady_clock::now() > end) return search.found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int CountTopLevel(const std::string& title) {
+    TopLevelCount search{title};
+    EnumWindows(CountMatch, reinterpret_cast<LPARAM>(&search));
+    return search.count;
 }
 
 HWND FindChild(HWND parent, const std::string& spec) {

@@ -16,6 +16,14 @@ std::string ClassOf(HWND window);
 // null once `deadline` has passed.
 HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline);
 
+// A visible message box (a window with the text control 65535) with
+// exactly this title whose owner is `owner`, or null once `deadline` has
+// passed. Dialogs and their message boxes may share a title.
+HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::milliseconds deadline);
+
+// How many top-level windows, shown or hidden, have exactly this title.
+int CountTopLevel(const std::string& title);
+
 // A direct or indirect child named by `spec`: "id:107" (control id) or
 // "Edit#2" (the third child of that window class, in creation order).
 HWND FindChild(HWND parent, const std::string& spec);
