@@ -1,0 +1,121 @@
+#pragma once
+
+// What the probe and calibration dialog tests share: the tool connected to
+// the simulated transmitter, the requests it made from a point on, and the
+// texts of the main window.
+#include "tests/e2e/support/tool_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+class DialogSession : public ToolSession {
+protected:
+    static constexpr int VoltageCode = 36;
+    static constexpr int DampingCode = 44;
+
+    std::string Text(const char* field) { return driver->Value(std::string("text ") + field); }
+    std::string Ask(const std::string& line) { return driver->Value(line); }
+    bool Ok(const std::string& line) { return driver->Ok(line); }
+
+    // The driver acts on the main window again.
+    bool UseMainWindow() { return Ok(std::string("window ") + Title); }
+
+    // The requests made after the first `first` ones.
+    std::vector<DeviceRequest> RequestsFrom(std::size_t first) const {
+        std::vector<DeviceRequest> all = Requests();
+        if (first >= all.size()) return {};
+        return {all.begin() + static_cast<long>(first), all.end()};
+    }
+
+    // The requests from `first` on, without those of the given code.
+    std::vector<DeviceRequest> RequestsWithout(std::size_t first, int code) const {
+        std::vector<DeviceRequest> kept;
+        for (DeviceRequest& request : RequestsFrom(first)) {
+            if (request.code != code) kept.push_back(request);
+        }
+        return kept;
+    }
+
+    // Voltage readings that the device answered, from trace entry `first` on.
+    std::size_t VoltageAnswers(std::size_t first) const {
+        std::vector<sim::TraceEntry> trace = device.Trace();
+        std::size_t answers = 0;
+        for (std::size_t i = first + 1; i < trace.size(); ++i) {
+            const sim::TraceEntry& asked = trace[i - 1];
+            if (trace[i].direction == sim::TraceDirection::Answer && asked.direction == sim::TraceDirection::Request &&
+                asked.bytes.size() >= 2 && asked.bytes[1] == VoltageCode && trace[i].bytes.at(0) == 0x06) {
+                ++answers;
+            }
+        }
+        return answers;
+    }
+
+    // Waits until the device has answered `count` voltage readings from trace entry `first` on.
+    bool WaitForVoltageAnswers(std::size_t first, std::size_t count,
+                               std::chrono::milliseconds deadline = std::chrono::seconds(60)) const {
+        auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            std::size_t entries = device.Trace().size();
+            if (VoltageAnswers(first) >= count) return true;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !device.WaitForTrace(entries + 1, left)) return false;
+        }
+    }
+
+    // Waits for a trace entry from `first` on whose text holds `text`.
+    bool WaitForTraceText(std::size_t first, const std::string& text,
+                          std::chrono::milliseconds deadline = std::chrono::seconds(10)) const {
+        auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            std::vector<sim::TraceEntry> trace = device.Trace();
+            for (std::size_t i = first; i < trace.size(); ++i) {
+                if (trace[i].text.find(text) != std::string::npos) return true;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !device.WaitForTrace(trace.size() + 1, left)) return false;
+        }
+    }
+};
+
+inline std::vector<std::uint8_t> FloatBytes(float value) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &value, 4);
+    return {bytes, bytes + 4};
+}
+
+inline DeviceRequest Write(int code, float value) {
+    return {code, FloatBytes(value)};
+}
+
+inline bool operator==(const DeviceRequest& a, const DeviceRequest& b) {
+    return a.code == b.code && a.data == b.data;
+}
+
+inline void PrintTo(const DeviceRequest& request, std::ostream* os) {
+    *os << request.code << " [";
+    for (std::size_t i = 0; i < request.data.size(); ++i) *os << (i > 0 ? " " : "") << int{request.data[i]};
+    *os << "]";
+}
+
+// Today as the calibration date goes on the wire: day, month, year low and
+// high, each in packed BCD; and as the main window shows it.
+struct Today {
+    std::vector<std::uint8_t> wire;
+    std::string shown;
+
+    static Today Now() {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        auto bcd = [](int n) { return static_cast<std::uint8_t>((n / 10) << 4 | n % 10); };
+        int year = local.tm_year + 1900;
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, local.tm_mon + 1, local.tm_mday);
+        return {{bcd(local.tm_mday), bcd(local.tm_mon + 1), bcd(year % 100), bcd(year / 100)}, text};
+    }
+};
