@@ -257,6 +257,31 @@ TEST_F(CalibrationDialogTest, CancelAfterSamplingWritesNothing) {
     EXPECT_EQ(device.Model().Values().damping, 5) << "restored after cancel";
 }
 
+// An out-of-range result whose write failed, and Escape then: the warning
+// follows only a calibration that is on the device.
+TEST_F(CalibrationDialogTest, NoWarningAfterAnIncompleteWrite) {
+    ASSERT_TRUE(device.SetValue("damping", "5"));
+    ASSERT_TRUE(device.SetValue("voltage", "30"));
+    Connect();
+    OpenDialog();
+    ASSERT_TRUE(Ok(std::string("click ") + Item::SinglePoint));
+    SamplePoint(1, "7");
+
+    Fault("silence@datex1");
+    Today before = Today::Now();
+    ExpectBoxOnOk(IncompleteWrite);
+    Today after = Today::Now();
+    ASSERT_TRUE(Ok(EscapeKey));
+    DialogClosed();
+    ExpectNoWarningAfterRestore();
+    std::vector<DeviceRequest> writes = CalibrationWrites();
+    EXPECT_TRUE(writes == WritesOf(30.0f, -58.0f, before.wire) || writes == WritesOf(30.0f, -58.0f, after.wire))
+        << testing::PrintToString(writes);
+    EXPECT_EQ(Text(MainField::Offset), "30.000") << "the confirmed writes are shown";
+    EXPECT_EQ(Text(MainField::Slope), "-58.000");
+    EXPECT_EQ(Text(MainField::Calibration), "2024-03-15") << "the unconfirmed one is not";
+}
+
 TEST_F(CalibrationDialogTest, RedoxOpensInSinglePointMode) {
     ASSERT_TRUE(device.SetValue("probe", "1"));
     Connect();
