@@ -15,6 +15,9 @@
 //   selection SPEC               the combo box's selected index and text
 //   items SPEC                   the combo or list box's items, separated by '|'
 //   click SPEC                   click a button and wait for its handling; answers the ms it took
+//   selectus SPEC ITEM           as select, answering microseconds
+//   clickus SPEC                 as click, answering microseconds
+//   memory                       the current window's process: peak private bytes, private bytes, peak working set
 //   postclick SPEC               click a button without waiting (it may open a modal dialog)
 //   check SPEC                   a check box's state
 //   enabled SPEC                 1 when the control takes input
@@ -36,6 +39,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -50,8 +54,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds WaitDeadline{20};
 constexpr UINT AnswerTimeoutMs = 20000;
 
+long long MicrosecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+}
+
 long long MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() / 1000;
+    return MicrosecondsSince(start) / 1000;
 }
 
 class Driver {
@@ -67,6 +75,7 @@ public:
         if (verb == "dismiss") return Dismiss();
         if (verb == "close") return PostMessageW(current, WM_CLOSE, 0, 0) ? "ok" : "error post";
         if (verb == "alive") return Answers(current) ? "ok" : "error not answering";
+        if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
         if (command.words.empty()) return "error missing control";
         HWND control = FindChild(current, command.words[0]);
@@ -74,10 +83,12 @@ public:
         if (verb == "text") return "ok " + WindowText(control);
         if (verb == "settext") return SetText(control, command.TextAfter(1));
         if (verb == "select") return Select(control, command.TextAfter(1), true);
+        if (verb == "selectus") return Select(control, command.TextAfter(1), true, true);
         if (verb == "postselect") return Select(control, command.TextAfter(1), false);
         if (verb == "selection") return Selection(control);
         if (verb == "items") return Items(control);
         if (verb == "click") return Click(control);
+        if (verb == "clickus") return Click(control, true);
         if (verb == "postclick") return PostMessageW(control, BM_CLICK, 0, 0) ? "ok" : "error post";
         if (verb == "check") return "ok " + std::to_string(SendMessageW(control, BM_GETCHECK, 0, 0));
         if (verb == "enabled") return std::string("ok ") + (IsWindowEnabled(control) ? "1" : "0");
@@ -153,7 +164,7 @@ private:
 
     // As the user's choice: the selection, then the notification to the
     // parent, sent (and timed) or posted.
-    static std::string Select(HWND combo, const std::string& item, bool wait) {
+    static std::string Select(HWND combo, const std::string& item, bool wait, bool micro = false) {
         std::wstring wide(item.begin(), item.end());
         LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                      reinterpret_cast<LPARAM>(wide.c_str()));
@@ -163,7 +174,7 @@ private:
         if (!wait) return PostMessageW(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo)) ? "ok" : "error post";
         auto start = Clock::now();
         SendMessageW(GetParent(combo), WM_COMMAND, command, reinterpret_cast<LPARAM>(combo));
-        return "ok " + std::to_string(MillisecondsSince(start));
+        return "ok " + std::to_string(micro ? MicrosecondsSince(start) : MillisecondsSince(start));
     }
 
     static std::string ItemText(HWND combo, LRESULT index) {
@@ -197,13 +208,27 @@ private:
         return text;
     }
 
-    static std::string Click(HWND button) {
+    static std::string Click(HWND button, bool micro = false) {
         auto start = Clock::now();
         DWORD_PTR result = 0;
         if (!SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result)) {
             return "error not answering";
         }
-        return "ok " + std::to_string(MillisecondsSince(start));
+        return "ok " + std::to_string(micro ? MicrosecondsSince(start) : MillisecondsSince(start));
+    }
+
+    static std::string Memory(HWND window) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
+        if (process == nullptr) return "error open process";
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        BOOL read = GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+        CloseHandle(process);
+        if (!read) return "error memory info";
+        return "ok " + std::to_string(counters.PeakPagefileUsage) + " " + std::to_string(counters.PrivateUsage) + " " +
+               std::to_string(counters.PeakWorkingSetSize);
     }
 
     std::string Key(const CommandLine& command) {
