@@ -17,6 +17,8 @@ public:
     WineProcess& operator=(const WineProcess&) = delete;
 
     bool Running() const;
+    // The Linux process that runs the program (tools/wine-exec execs into it).
+    pid_t Pid() const { return pid; }
     bool WriteLine(const std::string& line);
     // The next line of the program's output, or nothing when `deadline` passes first.
     std::optional<std::string> ReadLine(std::chrono::milliseconds deadline);

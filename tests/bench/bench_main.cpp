@@ -1,0 +1,294 @@
+// vq8bench: times the tool under Wine against the simulated transmitter at
+// 9600 baud with no turnaround, and prints a table of medians beside the
+// floor the line sets. It prints figures only and never fails on a slow
+// machine. tools/bench builds and runs it.
+//
+//   vq8bench [--runs N] [--cpu-runs N]
+#include "sim/line_timing.h"
+#include "sim/simulator.h"
+#include "tests/e2e/support/com_port_link.h"
+#include "tests/e2e/support/driver_client.h"
+#include "tests/e2e/support/wine_process.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* Port = "COM5";
+constexpr const char* ToolTitle = "VQ8 config";
+constexpr const char* MinimalTitle = "Minimal window";
+constexpr double ByteMs = 1.0416667;
+constexpr double ReadTimeoutMs = 200.0;
+constexpr auto CpuWindow = std::chrono::seconds(10);
+constexpr auto StartDeadline = std::chrono::seconds(30);
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The microseconds a "selectus" or "clickus" answer carries, in ms.
+std::optional<double> AnsweredMs(const std::string& answer) {
+    if (answer.rfind("ok ", 0) != 0) return std::nullopt;
+    return std::strtod(answer.c_str() + 3, nullptr) / 1000.0;
+}
+
+// On-CPU time of every thread of a process, in seconds.
+double CpuSeconds(pid_t pid) {
+    double total = 0.0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        if (stat >> nanoseconds) total += static_cast<double>(nanoseconds) / 1e9;
+    }
+    return total;
+}
+
+// Line bytes of the trace entries from `first` on, and the time the
+// simulator's pacing gives them (a frame's first byte goes, or counts as
+// come, at once; each further byte one byte time later).
+struct LineBytes {
+    std::size_t bytes = 0;
+    double pacedMs = 0.0;
+};
+
+LineBytes BytesSince(const std::vector<sim::TraceEntry>& trace, std::size_t first) {
+    LineBytes line;
+    for (std::size_t i = first; i < trace.size(); ++i) {
+        if (trace[i].direction == sim::TraceDirection::Event || trace[i].bytes.empty()) continue;
+        line.bytes += trace[i].bytes.size();
+        line.pacedMs += static_cast<double>(trace[i].bytes.size() - 1) * ByteMs;
+    }
+    return line;
+}
+
+struct Row {
+    std::string what;
+    double median = 0.0;
+    double floor = 0.0;
+    std::string unit;
+    std::string floorNote;
+    double paced = -1.0;  // the simulator's paced line time, when it applies
+};
+
+class Bench {
+public:
+    Bench(int runCount, int cpuRunCount) : runs(runCount), cpuRuns(cpuRunCount), device(Options()) {}
+
+    bool Run() {
+        if (std::getenv("DISPLAY") == nullptr) return Fail("no DISPLAY");
+        if (!device.Start()) return Fail("the simulator did not start");
+        driver = std::make_unique<DriverClient>();
+        if (driver->Command(std::string("ports ") + Port, StartDeadline) != "ok") return Fail("the driver did not start");
+        port = std::make_unique<ComPortLink>(Port, device.SlavePath());
+        if (!port->Ready()) return Fail("no COM link");
+
+        StartUp();
+        tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
+        if (driver->Command(std::string("window ") + ToolTitle, StartDeadline) != "ok") return Fail("no main window");
+        Transaction("connect (identity, 11 values, poll)", 30, [&] { return Timed("selectus id:101 " + std::string(Port)); });
+        Transaction("poll cycle (\"Read\" on)", 6, [&] {
+            auto ms = Timed("clickus id:112");
+            driver->Command("click id:112");
+            return ms;
+        });
+        Transaction("write offset and its echo", 2, [&] {
+            driver->Command("settext Edit#0 1.500");
+            return Timed("clickus id:107");
+        });
+        SilentConnect();
+        Cpu();
+        Memory();
+        Print();
+        End();
+        return true;
+    }
+
+private:
+    static sim::SimulatorOptions Options() {
+        sim::SimulatorOptions options;
+        options.pace = true;
+        options.turnaround = std::chrono::milliseconds(0);
+        return options;
+    }
+
+    bool Fail(const std::string& why) {
+        std::fprintf(stderr, "vq8bench: %s\n", why.c_str());
+        End();
+        return false;
+    }
+
+    void End() {
+        if (tool != nullptr && tool->Running()) {
+            driver->Command(std::string("window ") + ToolTitle, std::chrono::seconds(5));
+            driver->Command("close");
+            if (!tool->Wait(std::chrono::seconds(10)).has_value()) tool->Kill();
+        }
+        tool.reset();
+        driver.reset();
+        device.Stop();
+    }
+
+    std::optional<double> Timed(const std::string& command) { return AnsweredMs(driver->Command(command)); }
+
+    // One timed action per run, after one run to warm up; the floor from
+    // the bytes the device saw during the run.
+    void Transaction(const std::string& what, std::size_t entries, const std::function<std::optional<double>()>& action) {
+        std::vector<double> times;
+        LineBytes line;
+        for (int run = 0; run <= runs; ++run) {
+            std::size_t before = device.Trace().size();
+            std::optional<double> ms = action();
+            device.WaitForTrace(before + entries, std::chrono::seconds(2));
+            if (!ms.has_value() || run == 0) continue;
+            times.push_back(*ms);
+            line = BytesSince(device.Trace(), before);
+        }
+        rows.push_back({what + ", " + std::to_string(line.bytes) + " bytes", Median(times),
+                        static_cast<double>(line.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", line.pacedMs});
+    }
+
+    void SilentConnect() {
+        std::vector<double> times;
+        for (int run = 0; run <= runs; ++run) {
+            device.AddFault(*sim::ParseFault("silence@identity"));
+            std::optional<double> ms = Timed("selectus id:101 " + std::string(Port));
+            device.ClearFaults();
+            if (ms.has_value() && run > 0) times.push_back(*ms);
+        }
+        rows.push_back({"connect to a silent device", Median(times), ReadTimeoutMs, "ms", "one read time-out", -1.0});
+        // Connected again for what follows.
+        driver->Command("select id:101 " + std::string(Port));
+    }
+
+    // Process start until the main window is shown, against a plain window
+    // under the same Wine.
+    void StartUp() {
+        double minimal = StartUpMs(WindowsBuildDir() + "/tests/vq8minimal.exe", MinimalTitle);
+        double config = StartUpMs(WindowsBuildDir() + "/vq8config.exe", ToolTitle);
+        rows.push_back({"start-up to the main window shown", config, minimal, "ms", "minimal Win32 window", -1.0});
+    }
+
+    double StartUpMs(const std::string& program, const std::string& title) {
+        std::vector<double> times;
+        for (int run = 0; run <= runs; ++run) {
+            auto start = Clock::now();
+            WineProcess process(program);
+            bool shown = driver->Command("window " + title, StartDeadline) == "ok";
+            double ms = MsSince(start);
+            driver->Command("close");
+            process.Wait(std::chrono::seconds(10));
+            driver->Command("gone " + title);
+            if (shown && run > 0) times.push_back(ms);
+        }
+        return Median(times);
+    }
+
+    double CpuOver(const std::function<void()>& begin, const std::function<void()>& end) {
+        std::vector<double> seconds;
+        for (int run = 0; run < cpuRuns; ++run) {
+            begin();
+            double before = CpuSeconds(tool->Pid());
+            std::this_thread::sleep_for(CpuWindow);
+            seconds.push_back(CpuSeconds(tool->Pid()) - before);
+            end();
+        }
+        return Median(seconds);
+    }
+
+    void Cpu() {
+        driver->Command(std::string("window ") + ToolTitle);
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the last repaints settle
+        double idle = CpuOver([] {}, [] {});
+        rows.push_back({"CPU in 10 s, window idle", idle, 0.01, "s", "budget", -1.0});
+        double polling = CpuOver([&] { driver->Command("click id:112"); }, [&] { driver->Command("click id:112"); });
+        rows.push_back({"CPU in 10 s, \"Read\" polling", polling, 0.0, "s", "", -1.0});
+    }
+
+    void Memory() {
+        std::string exe = WindowsBuildDir() + "/vq8config.exe";
+        std::error_code error;
+        double size = static_cast<double>(std::filesystem::file_size(exe, error));
+        std::string stripped = std::filesystem::temp_directory_path().string() + "/vq8bench-stripped.exe";
+        std::string command = "i686-w64-mingw32-strip -o '" + stripped + "' '" + exe + "' 2>/dev/null";
+        double strippedSize = std::system(command.c_str()) == 0 ? static_cast<double>(std::filesystem::file_size(stripped, error)) : 0.0;
+        std::filesystem::remove(stripped, error);
+        rows.push_back({"exe size (with debug info)", size / 1024.0, 0.0, "KiB", "", -1.0});
+        if (strippedSize > 0) rows.push_back({"exe size, stripped", strippedSize / 1024.0, 0.0, "KiB", "", -1.0});
+        std::string answer = driver->Command("memory");
+        unsigned long long peak = 0, now = 0, working = 0;
+        if (std::sscanf(answer.c_str(), "ok %llu %llu %llu", &peak, &now, &working) == 3) {
+            rows.push_back({"peak private memory", static_cast<double>(peak) / 1024.0, 0.0, "KiB", "", -1.0});
+            rows.push_back({"peak working set", static_cast<double>(working) / 1024.0, 0.0, "KiB", "", -1.0});
+        }
+    }
+
+    void Print() const {
+        std::printf("Medians of %d runs (CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n", runs,
+                    cpuRuns);
+        std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own |\n");
+        std::printf("|---|---:|---:|---:|---|---:|---:|\n");
+        for (const Row& row : rows) {
+            const char* unit = row.unit.c_str();
+            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : 1;
+            std::printf("| %s | %.*f %s | ", row.what.c_str(), decimals, row.median, unit);
+            if (row.floor > 0) {
+                std::printf("%.*f %s | ", decimals, row.floor, unit);
+                if (row.unit == "ms") {
+                    std::printf("%.3f", row.median / row.floor);
+                } else {
+                    std::printf("%s", row.median <= row.floor ? "within" : "over");
+                }
+            } else {
+                std::printf("| ");
+            }
+            std::printf(" | %s | ", row.floorNote.c_str());
+            if (row.paced >= 0) {
+                std::printf("%.1f ms | %.1f ms |", row.paced, row.median - row.paced);
+            } else {
+                std::printf("| |");
+            }
+            std::printf("\n");
+        }
+    }
+
+    int runs;
+    int cpuRuns;
+    sim::Simulator device;
+    std::unique_ptr<DriverClient> driver;
+    std::unique_ptr<ComPortLink> port;
+    std::unique_ptr<WineProcess> tool;
+    std::vector<Row> rows;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 7;
+    int cpuRuns = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        if (option == "--cpu-runs") cpuRuns = std::max(1, std::atoi(argv[i + 1]));
+    }
+    Bench bench(runs, cpuRuns);
+    return bench.Run() ? 0 : 1;
+}
