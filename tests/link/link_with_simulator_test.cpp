@@ -5,6 +5,7 @@
 #include "sim/simulator.h"
 
 #include "tests/support/param_name.h"
+#include "tests/support/request_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,6 @@ protected:
         device.AddFault(*fault);
     }
 
-    // Codes of the requests the device has seen, in order.
-    std::vector<int> RequestCodes() const {
-        std::vector<int> codes;
-        for (const sim::TraceEntry& entry : device.Trace()) {
-            if (entry.direction == sim::TraceDirection::Request) codes.push_back(entry.bytes.at(1));
-        }
-        return codes;
-    }
 
     sim::Simulator device;
     TransmitterLink link;
@@ -88,7 +81,7 @@ TEST_F(LinkWithSimulator, ConnectReadsTheWholeConfiguration) {
     EXPECT_EQ(depth, 2.5f);
     EXPECT_EQ(min, 1.0f);
     EXPECT_EQ(max, 12.0f);
-    EXPECT_EQ(RequestCodes(), (std::vector<int>{33, 34, 35, 42, 43, 45, 44, 48, 49, 50, 46, 47}));
+    EXPECT_EQ(RequestCodes(device), (std::vector<int>{33, 34, 35, 42, 43, 45, 44, 48, 49, 50, 46, 47}));
 }
 
 TEST_F(LinkWithSimulator, InternalValuesFollowTheDevice) {

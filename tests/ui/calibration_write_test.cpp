@@ -7,6 +7,8 @@
 
 #include "tests/support/param_name.h"
 
+#include "tests/support/request_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -34,14 +36,6 @@ protected:
         ASSERT_TRUE(link.Open(device.SlavePath().c_str()));
     }
 
-    // Codes of the requests the device has seen, in order.
-    std::vector<int> RequestCodes() const {
-        std::vector<int> codes;
-        for (const sim::TraceEntry& entry : device.Trace()) {
-            if (entry.direction == sim::TraceDirection::Request) codes.push_back(entry.bytes.at(1));
-        }
-        return codes;
-    }
 
     sim::Simulator device;
     TransmitterLink link;
@@ -56,7 +50,7 @@ TEST_P(CalibrationWrite, WritesEachValueOnItsOwn) {
         device.AddFault(*fault);
     }
     const CalibrationEchoes echoes = WriteCalibration(link, Result, FifthOfMarch2024);
-    EXPECT_EQ(RequestCodes(), (std::vector<int>{48, 49, 45}));
+    EXPECT_EQ(RequestCodes(device), (std::vector<int>{48, 49, 45}));
     EXPECT_EQ(echoes.offsetWritten, row.offsetWritten);
     EXPECT_EQ(echoes.slopeWritten, row.slopeWritten);
     EXPECT_EQ(echoes.dateWritten, row.dateWritten);
