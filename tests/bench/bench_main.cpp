@@ -80,6 +80,19 @@ LineBytes BytesSince(const std::vector<sim::TraceEntry>& trace, std::size_t firs
     return line;
 }
 
+// From each answer's last byte written to the next request's first byte
+// come, in ms: the tool's own time between two transactions.
+std::vector<double> TurnaroundsSince(const std::vector<sim::TraceEntry>& trace, std::size_t first) {
+    std::vector<double> gaps;
+    for (std::size_t i = first + 1; i < trace.size(); ++i) {
+        if (trace[i].direction != sim::TraceDirection::Request || trace[i - 1].direction != sim::TraceDirection::Answer) continue;
+        double firstByte = std::chrono::duration<double, std::milli>(trace[i].time - trace[i - 1].time).count() -
+                           static_cast<double>(trace[i].bytes.size() - 1) * ByteMs;
+        gaps.push_back(firstByte);
+    }
+    return gaps;
+}
+
 struct Row {
     std::string what;
     double median = 0.0;
@@ -114,6 +127,7 @@ public:
             driver->Command("settext Edit#0 1.500");
             return Timed("clickus id:107");
         });
+        ClickCost();
         SilentConnect();
         Cpu();
         Memory();
@@ -153,6 +167,7 @@ private:
     // the bytes the device saw during the run.
     void Transaction(const std::string& what, std::size_t entries, const std::function<std::optional<double>()>& action) {
         std::vector<double> times;
+        std::vector<double> turnarounds;
         LineBytes line;
         for (int run = 0; run <= runs; ++run) {
             std::size_t before = device.Trace().size();
@@ -161,9 +176,25 @@ private:
             if (!ms.has_value() || run == 0) continue;
             times.push_back(*ms);
             line = BytesSince(device.Trace(), before);
+            std::vector<double> gaps = TurnaroundsSince(device.Trace(), before);
+            turnarounds.insert(turnarounds.end(), gaps.begin(), gaps.end());
         }
         rows.push_back({what + ", " + std::to_string(line.bytes) + " bytes", Median(times),
                         static_cast<double>(line.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", line.pacedMs});
+        if (!turnarounds.empty()) {
+            rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0});
+        }
+    }
+
+    // A click that turns "Read" off: the click's own handling, no line traffic.
+    void ClickCost() {
+        std::vector<double> times;
+        for (int run = 0; run <= runs; ++run) {
+            driver->Command("click id:112");
+            std::optional<double> ms = Timed("clickus id:112");
+            if (ms.has_value() && run > 0) times.push_back(*ms);
+        }
+        rows.push_back({"click that turns \"Read\" off (no traffic)", Median(times), 0.0, "ms", "", -1.0});
     }
 
     void SilentConnect() {
@@ -182,16 +213,24 @@ private:
     // Process start until the main window is shown, against a plain window
     // under the same Wine.
     void StartUp() {
-        double minimal = StartUpMs(WindowsBuildDir() + "/tests/vq8minimal.exe", MinimalTitle);
-        double config = StartUpMs(WindowsBuildDir() + "/vq8config.exe", ToolTitle);
+        const std::string minimalExe = WindowsBuildDir() + "/tests/vq8minimal.exe";
+        double minimal = StartUpMs(minimalExe, {}, MinimalTitle);
+        double comctl = StartUpMs(minimalExe, {"comctl"}, MinimalTitle);
+        double controls = StartUpMs(minimalExe, {"comctl", "controls"}, MinimalTitle);
+        double config = StartUpMs(WindowsBuildDir() + "/vq8config.exe", {}, ToolTitle);
         rows.push_back({"start-up to the main window shown", config, minimal, "ms", "minimal Win32 window", -1.0});
+        rows.push_back({"start-up, minimal window + common controls", comctl, minimal, "ms", "minimal Win32 window", -1.0});
+        rows.push_back({"start-up, minimal window + common controls + 41 controls", controls, minimal, "ms",
+                        "minimal Win32 window", -1.0});
+        rows.push_back({"start-up to the main window shown", config, controls, "ms",
+                        "minimal + common controls + 41 controls", -1.0});
     }
 
-    double StartUpMs(const std::string& program, const std::string& title) {
+    double StartUpMs(const std::string& program, const std::vector<std::string>& arguments, const std::string& title) {
         std::vector<double> times;
         for (int run = 0; run <= runs; ++run) {
             auto start = Clock::now();
-            WineProcess process(program);
+            WineProcess process(program, arguments);
             bool shown = driver->Command("window " + title, StartDeadline) == "ok";
             double ms = MsSince(start);
             driver->Command("close");
@@ -248,12 +287,12 @@ private:
         std::printf("|---|---:|---:|---:|---|---:|---:|\n");
         for (const Row& row : rows) {
             const char* unit = row.unit.c_str();
-            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : 1;
+            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 10 ? 2 : 1;
             std::printf("| %s | %.*f %s | ", row.what.c_str(), decimals, row.median, unit);
             if (row.floor > 0) {
                 std::printf("%.*f %s | ", decimals, row.floor, unit);
                 if (row.unit == "ms") {
-                    std::printf("%.3f", row.median / row.floor);
+                    std::printf("%.2f", row.median / row.floor);
                 } else {
                     std::printf("%s", row.median <= row.floor ? "within" : "over");
                 }
