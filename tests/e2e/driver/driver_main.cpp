@@ -30,6 +30,8 @@
 //   close                        ask the current window to close (WM_CLOSE, posted)
 //   gone TITLE                   wait until no top-level window has this title
 //   alive                        the current window exists and answers messages
+//   stats                        the current window's process: private bytes, handles, GDI and USER
+//                                objects, and its committed regions of private executable memory
 //   quit
 //
 // SPEC is "id:N" or "Class#K" (the K-th child of that class in creation order).
@@ -39,6 +41,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 #include <psapi.h>
 
 #include <chrono>
@@ -75,6 +78,7 @@ public:
         if (verb == "dismiss") return Dismiss();
         if (verb == "close") return PostMessageW(current, WM_CLOSE, 0, 0) ? "ok" : "error post";
         if (verb == "alive") return Answers(current) ? "ok" : "error not answering";
+        if (verb == "stats") return Stats(current);
         if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
         if (command.words.empty()) return "error missing control";
@@ -147,6 +151,39 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return "ok";
+    }
+
+    // Executable blocks such as the window procedure pool's show as private,
+    // committed, read-write-execute regions.
+    static int ExecutableRegions(HANDLE process) {
+        int regions = 0;
+        MEMORY_BASIC_INFORMATION info{};
+        for (const char* address = nullptr; VirtualQueryEx(process, address, &info, sizeof info) == sizeof info;
+             address = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+            if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE && info.Protect == PAGE_EXECUTE_READWRITE) ++regions;
+            if (info.RegionSize == 0) break;
+        }
+        return regions;
+    }
+
+    static std::string Stats(HWND window) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+        if (process == nullptr) return "error open process";
+        PROCESS_MEMORY_COUNTERS_EX memory{};
+        memory.cb = sizeof memory;
+        const bool counted =
+            GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory) != 0;
+        DWORD handles = 0;
+        const bool handlesCounted = GetProcessHandleCount(process, &handles) != 0;
+        const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
+        const DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+        const int regions = ExecutableRegions(process);
+        CloseHandle(process);
+        if (!counted || !handlesCounted) return "error process counters";
+        return "ok private=" + std::to_string(memory.PrivateUsage) + " handles=" + std::to_string(handles) +
+               " gdi=" + std::to_string(gdi) + " user=" + std::to_string(user) + " execregions=" + std::to_string(regions);
     }
 
     static bool Answers(HWND window) {
