@@ -115,6 +115,7 @@ public:
         if (!port->Ready()) return Fail("no COM link");
 
         StartUp();
+        SerialCalls();
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver->Command(std::string("window ") + ToolTitle, StartDeadline) != "ok") return Fail("no main window");
         Transaction("connect (identity, 11 values, poll)", 30, [&] { return Timed("selectus id:101 " + std::string(Port)); });
@@ -184,6 +185,24 @@ private:
         if (!turnarounds.empty()) {
             rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0});
         }
+    }
+
+    // What Wine's serial calls cost by themselves, on the same port.
+    void SerialCalls() {
+        WineProcess calls(WindowsBuildDir() + "/tests/vq8serialcalls.exe", {Port});
+        while (auto line = calls.ReadLine(std::chrono::seconds(30))) {
+            std::size_t blank = line->rfind(' ');
+            if (blank == std::string::npos) continue;
+            std::string name = line->substr(0, blank);
+            double ms = std::strtod(line->c_str() + blank + 1, nullptr) / 1000.0;
+            if (name.rfind("identity", 0) == 0) {
+                // 4 request and 11 answer bytes
+                rows.push_back({"Wine: " + name + ", 15 bytes", ms, 15 * ByteMs, "ms", "bytes x 1.0417 ms", 13 * ByteMs});
+            } else {
+                rows.push_back({"Wine: " + name + ", one call", ms, 0.0, "ms", "", -1.0});
+            }
+        }
+        calls.Wait(std::chrono::seconds(10));
     }
 
     // A click that turns "Read" off: the click's own handling, no line traffic.
@@ -287,7 +306,7 @@ private:
         std::printf("|---|---:|---:|---:|---|---:|---:|\n");
         for (const Row& row : rows) {
             const char* unit = row.unit.c_str();
-            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 10 ? 2 : 1;
+            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
             std::printf("| %s | %.*f %s | ", row.what.c_str(), decimals, row.median, unit);
             if (row.floor > 0) {
                 std::printf("%.*f %s | ", decimals, row.floor, unit);
