@@ -345,7 +345,7 @@ TEST_F(CalibrationDialogTest, DampingRestoreTriesThreeTimes) {
 }
 
 struct TemplateItem {
-    const char* spec;
+    const char* control;
     const char* className;
     const char* text;
     const char* style;
@@ -385,10 +385,10 @@ TEST_F(CalibrationDialogTest, TemplatesHoldTheirItems) {
     };
     auto compare = [this](const std::vector<TemplateItem>& items) {
         for (const TemplateItem& item : items) {
-            EXPECT_EQ(Ask(std::string("class ") + item.spec), item.className) << item.spec;
-            EXPECT_EQ(Ask(std::string("text ") + item.spec), item.text) << item.spec;
-            EXPECT_EQ(Ask(std::string("style ") + item.spec), item.style) << item.spec;
-            EXPECT_EQ(Ask(std::string("exstyle ") + item.spec), item.exStyle) << item.spec;
+            EXPECT_EQ(Ask(std::string("class ") + item.control), item.className) << item.control;
+            EXPECT_EQ(Ask(std::string("text ") + item.control), item.text) << item.control;
+            EXPECT_EQ(Ask(std::string("style ") + item.control), item.style) << item.control;
+            EXPECT_EQ(Ask(std::string("exstyle ") + item.control), item.exStyle) << item.control;
         }
     };
     // Unconnected, the probe type read fails at once: the calibration dialog
