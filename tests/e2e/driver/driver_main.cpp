@@ -30,8 +30,9 @@
 //   close                        ask the current window to close (WM_CLOSE, posted)
 //   gone TITLE                   wait until no top-level window has this title
 //   alive                        the current window exists and answers messages
-//   stats                        the current window's process: private bytes, handles, GDI and USER
-//                                objects, and its committed regions of private executable memory
+//   stats                        the current window's process: private bytes and handles as the
+//                                system reports them, GDI and USER objects, committed private bytes
+//                                and handles counted by walking the process, private executable regions
 //   quit
 //
 // SPEC is "id:N" or "Class#K" (the K-th child of that class in creation order).
@@ -45,6 +46,7 @@
 #include <psapi.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -166,10 +168,36 @@ private:
         return regions;
     }
 
+    static unsigned long long CommittedPrivateBytes(HANDLE process) {
+        unsigned long long bytes = 0;
+        MEMORY_BASIC_INFORMATION info{};
+        for (const char* address = nullptr; VirtualQueryEx(process, address, &info, sizeof info) == sizeof info;
+             address = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+            if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) bytes += info.RegionSize;
+            if (info.RegionSize == 0) break;
+        }
+        return bytes;
+    }
+
+    // Handle values are multiples of 4 from 4 on; each one that duplicates is open.
+    static int OpenHandles(HANDLE process) {
+        constexpr std::uintptr_t HighestProbed = 0x10000;
+        int open = 0;
+        for (std::uintptr_t value = 4; value < HighestProbed; value += 4) {
+            HANDLE copy = nullptr;
+            if (DuplicateHandle(process, reinterpret_cast<HANDLE>(value), GetCurrentProcess(), &copy, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS)) {
+                ++open;
+                CloseHandle(copy);
+            }
+        }
+        return open;
+    }
+
     static std::string Stats(HWND window) {
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, processId);
         if (process == nullptr) return "error open process";
         PROCESS_MEMORY_COUNTERS_EX memory{};
         memory.cb = sizeof memory;
@@ -180,10 +208,13 @@ private:
         const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
         const DWORD user = GetGuiResources(process, GR_USEROBJECTS);
         const int regions = ExecutableRegions(process);
+        const unsigned long long committed = CommittedPrivateBytes(process);
+        const int open = OpenHandles(process);
         CloseHandle(process);
         if (!counted || !handlesCounted) return "error process counters";
         return "ok private=" + std::to_string(memory.PrivateUsage) + " handles=" + std::to_string(handles) +
-               " gdi=" + std::to_string(gdi) + " user=" + std::to_string(user) + " execregions=" + std::to_string(regions);
+               " gdi=" + std::to_string(gdi) + " user=" + std::to_string(user) + " committed=" + std::to_string(committed) +
+               " openhandles=" + std::to_string(open) + " execregions=" + std::to_string(regions);
     }
 
     static bool Answers(HWND window) {
