@@ -64,7 +64,8 @@ double CpuSeconds(pid_t pid) {
 
 // Line bytes of the trace entries from `first` on, and the time the
 // simulator's pacing gives them (a frame's first byte goes, or counts as
-// come, at once; each further byte one byte time later).
+// come, at once; each further byte one byte time later). The time beyond
+// that is the tool's own; on a real line it would come on top of the floor.
 struct LineBytes {
     std::size_t bytes = 0;
     double pacedMs = 0.0;
@@ -246,8 +247,9 @@ private:
     }
 
     double StartUpMs(const std::string& program, const std::vector<std::string>& arguments, const std::string& title) {
+        // Starts vary more than transactions: twice the runs.
         std::vector<double> times;
-        for (int run = 0; run <= runs; ++run) {
+        for (int run = 0; run <= 2 * runs; ++run) {
             auto start = Clock::now();
             WineProcess process(program, arguments);
             bool shown = driver->Command("window " + title, StartDeadline) == "ok";
@@ -300,10 +302,10 @@ private:
     }
 
     void Print() const {
-        std::printf("Medians of %d runs (CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n", runs,
-                    cpuRuns);
-        std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own |\n");
-        std::printf("|---|---:|---:|---:|---|---:|---:|\n");
+        std::printf("Medians of %d runs (start-up: %d; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
+                    runs, 2 * runs, cpuRuns);
+        std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor |\n");
+        std::printf("|---|---:|---:|---:|---|---:|---:|---:|\n");
         for (const Row& row : rows) {
             const char* unit = row.unit.c_str();
             const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
@@ -320,9 +322,10 @@ private:
             }
             std::printf(" | %s | ", row.floorNote.c_str());
             if (row.paced >= 0) {
-                std::printf("%.1f ms | %.1f ms |", row.paced, row.median - row.paced);
+                std::printf("%.1f ms | %.1f ms | %.2f |", row.paced, row.median - row.paced,
+                            (row.floor + row.median - row.paced) / row.floor);
             } else {
-                std::printf("| |");
+                std::printf("| | |");
             }
             std::printf("\n");
         }
