@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +83,23 @@ std::map<std::string, long long> Figures(const std::string& answer) {
     return figures;
 }
 
+// The Linux process's resident anonymous memory in kB and its open file descriptors.
+std::string LinuxFigures(pid_t pid) {
+    std::string figures;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("RssAnon:", 0) == 0) figures += " rssanon=" + std::to_string(std::atoll(line.c_str() + 8));
+    }
+    std::error_code error;
+    long long descriptors = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        ++descriptors;
+    }
+    return figures + " fds=" + std::to_string(descriptors);
+}
+
 struct Counts {
     std::size_t requests = 0;
     std::size_t faulted = 0;
@@ -109,7 +128,7 @@ public:
         if (!driver->Ok("click id:112")) return Fail("Read");
         // One round of every action before the first figures.
         for (int action = 0; action < ActionCount; ++action) Act(action);
-        const std::string start = driver->Command("stats");
+        const std::string start = driver->Command("stats") + LinuxFigures(tool->Pid());
         injector = std::make_unique<FaultInjector>(device);
 
         const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minutes * 60));
@@ -124,7 +143,7 @@ public:
         }
         injector.reset();
         const bool running = tool->Running();
-        const std::string finish = running ? (Recover(), driver->Command("stats")) : "error not running";
+        const std::string finish = running ? (Recover(), driver->Command("stats") + LinuxFigures(tool->Pid())) : "error not running";
         Counts counts = Count(device);
         std::optional<int> exitCode;
         if (running) {
@@ -204,10 +223,11 @@ private:
             std::printf("process figures    start: %s; end: %s\n", start.c_str(), finish.c_str());
             return;
         }
-        const char* names[] = {"committed", "openhandles", "execregions", "private", "handles", "gdi", "user"};
-        const char* labels[] = {"private bytes", "handles", "exec regions", "PrivateUsage", "HandleCount",
-                                "GDI objects", "USER objects"};
-        for (int i = 0; i < 7; ++i) {
+        const char* names[] = {"committed", "openhandles", "execregions", "rssanon", "fds",
+                               "private", "handles", "gdi", "user"};
+        const char* labels[] = {"private bytes", "handles", "exec regions", "Linux RssAnon kB", "Linux fds",
+                                "PrivateUsage", "HandleCount", "GDI objects", "USER objects"};
+        for (int i = 0; i < 9; ++i) {
             std::printf("%-18s %lld -> %lld (%+lld)\n", labels[i], before[names[i]], after[names[i]],
                         after[names[i]] - before[names[i]]);
         }
