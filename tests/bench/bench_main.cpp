@@ -119,16 +119,11 @@ public:
         SerialCalls();
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver->Command(std::string("window ") + ToolTitle, StartDeadline) != "ok") return Fail("no main window");
-        Transaction("connect (identity, 11 values, poll)", 30, [&] { return Timed("selectus id:101 " + std::string(Port)); });
-        Transaction("poll cycle (\"Read\" on)", 6, [&] {
-            auto ms = Timed("clickus id:112");
-            driver->Command("click id:112");
-            return ms;
-        });
-        Transaction("write offset and its echo", 2, [&] {
-            driver->Command("settext Edit#0 1.500");
-            return Timed("clickus id:107");
-        });
+        auto nothing = [] {};
+        Transaction("connect (identity, 11 values, poll)", 30, nothing, "selectus id:101 " + std::string(Port), nothing);
+        Transaction("poll cycle (\"Read\" on)", 6, nothing, "clickus id:112", [&] { driver->Command("click id:112"); });
+        Transaction("write offset and its echo", 2, [&] { driver->Command("settext Edit#0 1.500"); }, "clickus id:107",
+                    nothing);
         ClickCost();
         SilentConnect();
         Cpu();
@@ -165,26 +160,47 @@ private:
 
     std::optional<double> Timed(const std::string& command) { return AnsweredMs(driver->Command(command)); }
 
-    // One timed action per run, after one run to warm up; the floor from
+    // One timed command per run, after one run to warm up; the floor from
     // the bytes the device saw during the run.
-    void Transaction(const std::string& what, std::size_t entries, const std::function<std::optional<double>()>& action) {
+    void Transaction(const std::string& what, std::size_t entries, const std::function<void()>& prepare,
+                     const std::string& command, const std::function<void()>& finish) {
         std::vector<double> times;
         std::vector<double> turnarounds;
+        std::vector<double> heads;
+        std::vector<double> tails;
         LineBytes line;
         for (int run = 0; run <= runs; ++run) {
+            prepare();
             std::size_t before = device.Trace().size();
-            std::optional<double> ms = action();
+            auto start = Clock::now();
+            std::optional<double> ms = Timed(command);
+            auto end = Clock::now();
             device.WaitForTrace(before + entries, std::chrono::seconds(2));
+            finish();
             if (!ms.has_value() || run == 0) continue;
             times.push_back(*ms);
-            line = BytesSince(device.Trace(), before);
-            std::vector<double> gaps = TurnaroundsSince(device.Trace(), before);
+            const std::vector<sim::TraceEntry> trace = device.Trace();
+            line = BytesSince(trace, before);
+            std::vector<double> gaps = TurnaroundsSince(trace, before);
             turnarounds.insert(turnarounds.end(), gaps.begin(), gaps.end());
+            if (trace.size() >= before + entries && entries >= 2) {
+                const sim::TraceEntry& first = trace[before];
+                const sim::TraceEntry& last = trace[before + entries - 1];
+                heads.push_back(std::chrono::duration<double, std::milli>(first.time - start).count() -
+                                static_cast<double>(first.bytes.size() - 1) * ByteMs);
+                tails.push_back(std::chrono::duration<double, std::milli>(end - last.time).count());
+            }
         }
         rows.push_back({what + ", " + std::to_string(line.bytes) + " bytes", Median(times),
                         static_cast<double>(line.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", line.pacedMs});
         if (!turnarounds.empty()) {
             rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0});
+        }
+        if (!heads.empty()) {
+            rows.push_back({"  from the command to the first request byte (driver, message, open)", Median(heads), 0.0, "ms",
+                            "", -1.0});
+            rows.push_back({"  from the last answer byte to the driver's answer (read, fields, return)", Median(tails), 0.0,
+                            "ms", "", -1.0});
         }
     }
 

@@ -46,6 +46,17 @@ int main(int argc, char** argv) {
                     dcb.DCBlength = sizeof dcb;
                     GetCommState(port, &dcb);
                 }));
+    DCB line{};
+    line.DCBlength = sizeof line;
+    GetCommState(port, &line);
+    line.BaudRate = 9600;
+    line.fBinary = TRUE;
+    line.fDtrControl = DTR_CONTROL_ENABLE;
+    line.fRtsControl = RTS_CONTROL_ENABLE;
+    line.ByteSize = 8;
+    line.Parity = NOPARITY;
+    line.StopBits = ONESTOPBIT;
+    std::printf("SetCommState %.1f\n", MedianMicroseconds([&] { SetCommState(port, &line); }, 41));
     std::printf("SetCommTimeouts %.1f\n", MedianMicroseconds([&] { SetCommTimeouts(port, &timeouts); }));
     // One identity request and its answer, read as the link reads it: the
     // head, then the rest.
