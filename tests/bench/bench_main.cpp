@@ -247,13 +247,31 @@ private:
     }
 
     // Process start until the main window is shown, against a plain window
-    // under the same Wine.
+    // under the same Wine. The programs take turns, so that a change in the
+    // machine's load meets them all alike.
     void StartUp() {
+        struct Program {
+            std::string path;
+            std::vector<std::string> arguments;
+            const char* title;
+            std::vector<double> times;
+        };
         const std::string minimalExe = WindowsBuildDir() + "/tests/vq8minimal.exe";
-        double minimal = StartUpMs(minimalExe, {}, MinimalTitle);
-        double comctl = StartUpMs(minimalExe, {"comctl"}, MinimalTitle);
-        double controls = StartUpMs(minimalExe, {"comctl", "controls"}, MinimalTitle);
-        double config = StartUpMs(WindowsBuildDir() + "/vq8config.exe", {}, ToolTitle);
+        std::vector<Program> programs{{minimalExe, {}, MinimalTitle, {}},
+                                      {minimalExe, {"comctl"}, MinimalTitle, {}},
+                                      {minimalExe, {"comctl", "controls"}, MinimalTitle, {}},
+                                      {WindowsBuildDir() + "/vq8config.exe", {}, ToolTitle, {}}};
+        // Starts vary more than transactions: twice the runs.
+        for (int run = 0; run <= 2 * runs; ++run) {
+            for (Program& program : programs) {
+                std::optional<double> ms = StartUpMs(program.path, program.arguments, program.title);
+                if (ms.has_value() && run > 0) program.times.push_back(*ms);
+            }
+        }
+        double minimal = Median(programs[0].times);
+        double comctl = Median(programs[1].times);
+        double controls = Median(programs[2].times);
+        double config = Median(programs[3].times);
         rows.push_back({"start-up to the main window shown", config, minimal, "ms", "minimal Win32 window", -1.0});
         rows.push_back({"start-up, minimal window + common controls", comctl, minimal, "ms", "minimal Win32 window", -1.0});
         rows.push_back({"start-up, minimal window + common controls + 41 controls", controls, minimal, "ms",
@@ -262,20 +280,17 @@ private:
                         "minimal + common controls + 41 controls", -1.0});
     }
 
-    double StartUpMs(const std::string& program, const std::vector<std::string>& arguments, const std::string& title) {
-        // Starts vary more than transactions: twice the runs.
-        std::vector<double> times;
-        for (int run = 0; run <= 2 * runs; ++run) {
-            auto start = Clock::now();
-            WineProcess process(program, arguments);
-            bool shown = driver->Command("window " + title, StartDeadline) == "ok";
-            double ms = MsSince(start);
-            driver->Command("close");
-            process.Wait(std::chrono::seconds(10));
-            driver->Command("gone " + title);
-            if (shown && run > 0) times.push_back(ms);
-        }
-        return Median(times);
+    std::optional<double> StartUpMs(const std::string& program, const std::vector<std::string>& arguments,
+                                    const std::string& title) {
+        auto start = Clock::now();
+        WineProcess process(program, arguments);
+        bool shown = driver->Command("window " + title, StartDeadline) == "ok";
+        double ms = MsSince(start);
+        driver->Command("close");
+        process.Wait(std::chrono::seconds(10));
+        driver->Command("gone " + title);
+        if (!shown) return std::nullopt;
+        return ms;
     }
 
     double CpuOver(const std::function<void()>& begin, const std::function<void()>& end) {
