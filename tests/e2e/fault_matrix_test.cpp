@@ -180,7 +180,8 @@ public:
         EXPECT_TRUE(Writes().empty());
     }
 
-    // Opening the probe dialog with its probe type read faulted; closed without OK.
+    // Opening the probe dialog with its probe type read faulted, then OK:
+    // after a failed read there is no type to write, so nothing is written.
     void ProbeOpening(const std::string& fault, Outcome outcome) {
         ASSERT_TRUE(device.SetValue("probe", "2"));
         Connect();
@@ -188,17 +189,30 @@ public:
         ASSERT_TRUE(Ok("postclick id:104"));
         ASSERT_TRUE(Ok("dialog Probe"));
         ExpectHit(from);
-        if (Answered(outcome)) {
+        const bool read = Answered(outcome);
+        if (read) {
             EXPECT_EQ(Ask("items id:101"), "pH|Redox|Chlorine|Oxygen");
             EXPECT_EQ(Ask("selection id:101"), "2 Chlorine");
         } else {
             EXPECT_EQ(Ask("items id:101"), "Communication error");
             EXPECT_EQ(Ask("selection id:101"), "0 Communication error");
         }
-        ASSERT_TRUE(Ok("close"));
+        ASSERT_TRUE(Ok("postclick id:1"));
         ASSERT_TRUE(Ok("gone Probe"));
         ASSERT_TRUE(UseMainWindow());
-        EXPECT_TRUE(Writes().empty());
+        // The echo fault that a get passed by meets the type's write.
+        EXPECT_EQ(Text(MainField::Probe), outcome == Outcome::PassesBy ? "Oxygen" : "Chlorine");
+        if (read) {
+            EXPECT_EQ(Writes(), ChlorineWrites());
+        } else {
+            EXPECT_TRUE(Writes().empty());
+        }
+    }
+
+    // What OK writes for a Chlorine probe: its type, defaults and the zero date.
+    static std::vector<DeviceRequest> ChlorineWrites() {
+        return {{ProbeCode, {2}},     Write(OffsetCode, 0.0f), Write(SlopeCode, 200.0f),
+                Write(MinCode, 0.0f), Write(MaxCode, 2.0f),    {DateCode, {0, 0, 0, 0}}};
     }
 
     // OK in the probe dialog with the offset write faulted: a complete write
@@ -233,8 +247,7 @@ public:
             EXPECT_EQ(Text(MainField::Slope), "200.000");
             EXPECT_EQ(Text(MainField::Calibration), "0000-00-00");
         }
-        std::vector<DeviceRequest> all{{ProbeCode, {2}},   Write(OffsetCode, 0.0f), Write(SlopeCode, 200.0f),
-                                       Write(MinCode, 0.0f), Write(MaxCode, 2.0f),  {DateCode, {0, 0, 0, 0}}};
+        std::vector<DeviceRequest> all = ChlorineWrites();
         if (outcome == Outcome::LineLost) all.resize(2);
         EXPECT_EQ(Writes(), all);
     }
