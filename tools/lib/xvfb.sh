@@ -26,3 +26,28 @@ stop_xvfb() {
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=""
 }
+
+# start_xvfb_pool N: N more displays, one per end-to-end slot, listed in
+# VQ8_E2E_DISPLAYS; stop_xvfb_pool ends them. DISPLAY and XVFB_PID stay.
+start_xvfb_pool() {
+  local count=$1 saved_display=${DISPLAY:-} saved_pid=${XVFB_PID:-} i
+  VQ8_E2E_DISPLAYS=""
+  XVFB_POOL_PIDS=()
+  for ((i = 0; i < count; i++)); do
+    start_xvfb || return 1
+    VQ8_E2E_DISPLAYS="$VQ8_E2E_DISPLAYS $DISPLAY"
+    XVFB_POOL_PIDS+=("$XVFB_PID")
+  done
+  export VQ8_E2E_DISPLAYS=${VQ8_E2E_DISPLAYS# }
+  DISPLAY=$saved_display
+  XVFB_PID=$saved_pid
+}
+
+stop_xvfb_pool() {
+  local pid
+  for pid in "${XVFB_POOL_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  XVFB_POOL_PIDS=()
+}

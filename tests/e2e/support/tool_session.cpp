@@ -8,6 +8,7 @@ constexpr auto StartDeadline = std::chrono::seconds(30);
 
 void ToolSession::SetUp() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the tool's window needs an X display";
+    UseFreeWinePrefix();
     ASSERT_TRUE(device.Start());
     // The driver's start makes the prefix when it is new; the port goes in after.
     driver = std::make_unique<DriverClient>();

@@ -4,12 +4,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -31,6 +36,36 @@ std::string WindowsBuildDir() {
 std::string WinePrefix() {
     const char* prefix = std::getenv("WINEPREFIX");
     return prefix != nullptr ? prefix : SourceRoot() + "/build/wine/prefix";
+}
+
+void UseFreeWinePrefix() {
+    static int held = -1;
+    if (held >= 0) return;
+    const char* configured = std::getenv("VQ8_E2E_SLOTS");
+    int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 4;
+    std::string base = SourceRoot() + "/build/wine/e2e-";
+    std::filesystem::create_directories(SourceRoot() + "/build/wine");
+    for (int attempt = 0; held < 0; ++attempt) {
+        // First a free one; when all are taken, wait for the first.
+        int slot = attempt < slots ? attempt : 0;
+        std::string lock = base + std::to_string(slot) + ".slot";
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (attempt >= slots) return;
+            continue;
+        }
+        if (flock(fd, attempt < slots ? LOCK_EX | LOCK_NB : LOCK_EX) == 0) {
+            held = fd;
+            setenv("WINEPREFIX", (base + std::to_string(slot)).c_str(), 1);
+            // A display of the slot's own, where the runner made them: focus is per display.
+            std::vector<std::string> displays;
+            std::istringstream listed(std::getenv("VQ8_E2E_DISPLAYS") != nullptr ? std::getenv("VQ8_E2E_DISPLAYS") : "");
+            for (std::string display; listed >> display;) displays.push_back(display);
+            if (static_cast<std::size_t>(slot) < displays.size()) setenv("DISPLAY", displays[static_cast<std::size_t>(slot)].c_str(), 1);
+        } else {
+            close(fd);
+        }
+    }
 }
 
 WineProcess::WineProcess(const std::string& program, const std::vector<std::string>& arguments) {

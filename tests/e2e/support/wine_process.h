@@ -34,6 +34,11 @@ private:
     std::optional<int> exitCode;
 };
 
+// Points WINEPREFIX, for this process and the programs it starts, at one
+// of the end-to-end prefixes build/wine/e2e-K that no other test process
+// holds, and holds it until this process ends.
+void UseFreeWinePrefix();
+
 // Paths of the checkout and of the Windows build.
 std::string SourceRoot();
 std::string WindowsBuildDir();
