@@ -8,24 +8,24 @@
 //   box TITLE                    wait for a message box with this title that the current window owns; it becomes current
 //   dismiss                      press OK in the current message box, wait until it is gone; its owner becomes current
 //   count TITLE                  how many top-level windows, shown or hidden, have this title
-//   text SPEC                    the control's text
-//   settext SPEC TEXT            set the control's text
-//   select SPEC ITEM             choose ITEM in a combo box as a user does; answers the ms it took
-//   postselect SPEC ITEM         the same without waiting for its handling (it may open a message box)
-//   selection SPEC               the combo box's selected index and text
-//   items SPEC                   the combo or list box's items, separated by '|'
-//   click SPEC                   click a button and wait for its handling; answers the ms it took
-//   selectus SPEC ITEM           as select, answering microseconds
-//   clickus SPEC                 as click, answering microseconds
+//   text CONTROL                the control's text
+//   settext CONTROL TEXT        set the control's text
+//   select CONTROL ITEM         choose ITEM in a combo box as a user does; answers the ms it took
+//   postselect CONTROL ITEM     the same without waiting for its handling (it may open a message box)
+//   selection CONTROL           the combo box's selected index and text
+//   items CONTROL               the combo or list box's items, separated by '|'
+//   click CONTROL               click a button and wait for its handling; answers the ms it took
+//   selectus CONTROL ITEM       as select, answering microseconds
+//   clickus CONTROL             as click, answering microseconds
 //   memory                       the current window's process: peak private bytes, private bytes, peak working set
-//   postclick SPEC               click a button without waiting (it may open a modal dialog)
-//   check SPEC                   a check box's state
-//   enabled SPEC                 1 when the control takes input
-//   class SPEC                   the control's window class
-//   style SPEC                   the control's style bits, in hexadecimal
-//   exstyle SPEC                 the control's extended style bits, in hexadecimal
-//   position SPEC                a progress bar's position
-//   range SPEC                   a progress bar's lower and upper limit
+//   postclick CONTROL           click a button without waiting (it may open a modal dialog)
+//   check CONTROL               a check box's state
+//   enabled CONTROL             1 when the control takes input
+//   class CONTROL               the control's window class
+//   style CONTROL               the control's style bits, in hexadecimal
+//   exstyle CONTROL             the control's extended style bits, in hexadecimal
+//   position CONTROL            a progress bar's position
+//   range CONTROL               a progress bar's lower and upper limit
 //   key VK                       post a key press (virtual-key code) to the focused control
 //   close                        ask the current window to close (WM_CLOSE, posted)
 //   gone TITLE                   wait until no top-level window has this title
@@ -35,7 +35,7 @@
 //                                and handles counted by walking the process, private executable regions
 //   quit
 //
-// SPEC is "id:N" or "Class#K" (the K-th child of that class in creation order).
+// CONTROL is "id:N" or "Class#K" (the K-th child of that class in creation order).
 #include "tests/e2e/driver/command_line.h"
 #include "tests/e2e/driver/serial_registry.h"
 #include "tests/e2e/driver/window_lookup.h"

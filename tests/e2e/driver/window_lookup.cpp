@@ -92,20 +92,20 @@ int CountTopLevel(const std::string& title) {
     return search.count;
 }
 
-HWND FindChild(HWND parent, const std::string& spec) {
+HWND FindChild(HWND parent, const std::string& name) {
     std::vector<HWND> children;
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
-    if (spec.rfind("id:", 0) == 0) {
-        int id = std::atoi(spec.c_str() + 3);
+    if (name.rfind("id:", 0) == 0) {
+        int id = std::atoi(name.c_str() + 3);
         for (HWND child : children) {
             if (GetDlgCtrlID(child) == id) return child;
         }
         return nullptr;
     }
-    std::size_t hash = spec.find('#');
+    std::size_t hash = name.find('#');
     if (hash == std::string::npos) return nullptr;
-    std::string className = spec.substr(0, hash);
-    int index = std::atoi(spec.c_str() + hash + 1);
+    std::string className = name.substr(0, hash);
+    int index = std::atoi(name.c_str() + hash + 1);
     for (HWND child : children) {
         if (lstrcmpiA(ClassOf(child).c_str(), className.c_str()) == 0 && index-- == 0) return child;
     }

@@ -24,6 +24,6 @@ HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::millis
 // How many top-level windows, shown or hidden, have exactly this title.
 int CountTopLevel(const std::string& title);
 
-// A direct or indirect child named by `spec`: "id:107" (control id) or
+// A direct or indirect child named by `name`: "id:107" (control id) or
 // "Edit#2" (the third child of that window class, in creation order).
-HWND FindChild(HWND parent, const std::string& spec);
+HWND FindChild(HWND parent, const std::string& name);
