@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/calibration.h"
+#include "ui/core/calibration.h"
 #include "ui/shaded_dialog.h"
 
 #include <windows.h>

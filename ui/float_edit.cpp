@@ -1,7 +1,7 @@
 #include "ui/float_edit.h"
 
-#include "ui/real_format.h"
-#include "ui/real_reading.h"
+#include "ui/core/real_format.h"
+#include "ui/core/real_reading.h"
 
 #include <optional>
 #include <string_view>

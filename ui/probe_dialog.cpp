@@ -5,8 +5,8 @@
 #include "resources/resource_ids.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/probe_defaults.h"
-#include "ui/value_text.h"
+#include "ui/core/probe_defaults.h"
+#include "ui/core/value_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and checks every outcome against the frame rules: a transaction succeeds
 // only on 06, the expected length, the data and a zero sum; a failed one
 // leaves the caller's value alone; no answer fills more than the frame.
-#include "link/scripted_serial_line.h"
+#include "tests/fuzz/support/scripted_serial_line.h"
 #include "link/transmitter_link.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,6 +1,6 @@
 // WriteCalibration over a real pseudo-terminal, against the transmitter
 // simulator.
-#include "ui/calibration.h"
+#include "ui/core/calibration.h"
 
 #include "link/transmitter_link.h"
 #include "sim/simulator.h"

@@ -1,4 +1,4 @@
-#include "ui/value_text.h"
+#include "ui/core/value_text.h"
 
 #include <cstdio>
 

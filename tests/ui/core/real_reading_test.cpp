@@ -1,4 +1,4 @@
-#include "ui/real_reading.h"
+#include "ui/core/real_reading.h"
 
 #include "tests/support/param_name.h"
 

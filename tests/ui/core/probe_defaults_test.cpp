@@ -1,4 +1,4 @@
-#include "ui/probe_defaults.h"
+#include "ui/core/probe_defaults.h"
 
 #include "tests/support/param_name.h"
 

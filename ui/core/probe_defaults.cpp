@@ -1,4 +1,4 @@
-#include "ui/probe_defaults.h"
+#include "ui/core/probe_defaults.h"
 
 const std::array<ProbeDefaults, 4> ProbeDefaultsTable{{
     {0.0f, -59.16f, 0.0f, 14.0f},      // pH

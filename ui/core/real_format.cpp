@@ -1,4 +1,4 @@
-#include "ui/real_format.h"
+#include "ui/core/real_format.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ui/calibration.h"
+#include "ui/core/calibration.h"
 
 #include "tests/support/param_name.h"
 
