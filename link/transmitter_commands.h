@@ -26,7 +26,8 @@ enum class Command : std::uint8_t {
     Depth = 50,
 };
 
-enum ProbeTypeCode : std::uint8_t { ProbePh = 0, ProbeRedox = 1, ProbeChlorine = 2, ProbeOxygen = 3 };
+// The kinds of probe, as the probe-type value (Command::ProbeType) holds them.
+enum ProbeKind : std::uint8_t { ProbePh = 0, ProbeRedox = 1, ProbeChlorine = 2, ProbeOxygen = 3 };
 
 // The link's identity text (at most 8 characters), or null when the device
 // gave no valid answer. Overwritten by the next successful call.

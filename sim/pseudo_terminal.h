@@ -6,6 +6,8 @@ namespace sim {
 
 // A pseudo-terminal pair in raw mode whose slave end stays open here too,
 // so that the master keeps working while the tool closes and reopens it.
+// The simulator serves the master; tests that script a device's bytes use
+// it through tests/support/scripted_terminal.h.
 class PseudoTerminal {
 public:
     PseudoTerminal() = default;
@@ -21,6 +23,8 @@ public:
 
     bool IsOpen() const { return master_ >= 0; }
     int MasterFd() const { return master_; }
+    // The slave end held here: its input queue is what the tool has not read yet.
+    int SlaveFd() const { return slave_; }
     const std::string& SlavePath() const { return slavePath_; }
 
 private:

@@ -19,9 +19,6 @@ constexpr const char* PointsError = "Calibration points error.";
 constexpr const char* IncompleteWrite = "The calibration was not completely written to the transmitter.";
 constexpr const char* OutOfRange = "Probe parameters are outside the expected range!";
 constexpr std::size_t SamplesPerPoint = 66;
-constexpr int OffsetCode = 48;
-constexpr int SlopeCode = 49;
-constexpr int DateCode = 45;
 
 // The dialog's items.
 namespace Item {

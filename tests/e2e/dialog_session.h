@@ -15,9 +15,6 @@
 
 class DialogSession : public ToolSession {
 protected:
-    static constexpr int VoltageCode = 36;
-    static constexpr int DampingCode = 44;
-
     std::string Text(const char* field) { return driver->Value(std::string("text ") + field); }
     std::string Ask(const std::string& line) { return driver->Value(line); }
     bool Ok(const std::string& line) { return driver->Ok(line); }
@@ -81,26 +78,6 @@ protected:
         }
     }
 };
-
-inline std::vector<std::uint8_t> FloatBytes(float value) {
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &value, 4);
-    return {bytes, bytes + 4};
-}
-
-inline DeviceRequest Write(int code, float value) {
-    return {code, FloatBytes(value)};
-}
-
-inline bool operator==(const DeviceRequest& a, const DeviceRequest& b) {
-    return a.code == b.code && a.data == b.data;
-}
-
-inline void PrintTo(const DeviceRequest& request, std::ostream* os) {
-    *os << request.code << " [";
-    for (std::size_t i = 0; i < request.data.size(); ++i) *os << (i > 0 ? " " : "") << int{request.data[i]};
-    *os << "]";
-}
 
 // Today as the calibration date goes on the wire: day, month, year low and
 // high, each in packed BCD; and as the main window shows it.

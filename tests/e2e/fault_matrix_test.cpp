@@ -49,14 +49,6 @@ constexpr std::array<Outcome, FaultCount> OnSetFollowed{F, F, F, F, F, F, S, T, 
 // on a set the Write rows show.
 constexpr std::array<Outcome, FaultCount> OnCalibrationOk{F, N, N, N, N, N, N, N, E, L};
 
-constexpr int ProbeCode = 43;
-constexpr int DampingCode = 44;
-constexpr int DateCode = 45;
-constexpr int MinCode = 46;
-constexpr int MaxCode = 47;
-constexpr int OffsetCode = 48;
-constexpr int SlopeCode = 49;
-constexpr int DepthCode = 50;
 
 // A get that came back whole.
 bool Answered(Outcome outcome) { return outcome == Outcome::Succeeds || outcome == Outcome::PassesBy; }
@@ -173,9 +165,10 @@ public:
         ASSERT_FALSE(polled.empty());
         if (read) {
             ASSERT_GE(polled.size(), 3u);
-            EXPECT_EQ(std::vector<int>(polled.begin(), polled.begin() + 3), (std::vector<int>{36, 37, 38}));
+            EXPECT_EQ(std::vector<int>(polled.begin(), polled.begin() + 3),
+                      (std::vector<int>{VoltageCode, ValueCode, RatioCode}));
         } else {
-            EXPECT_EQ(polled, std::vector<int>(polled.size(), 36)) << "no value or ratio after a failed voltage";
+            EXPECT_EQ(polled, std::vector<int>(polled.size(), VoltageCode)) << "no value or ratio after a failed voltage";
         }
         EXPECT_TRUE(Writes().empty());
     }

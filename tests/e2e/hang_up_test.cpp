@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int VoltageCode = 36;
 
 class HangUpTest : public DialogSession {
 protected:

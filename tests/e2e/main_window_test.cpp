@@ -13,12 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::uint8_t> FloatBytes(float value) {
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &value, 4);
-    return {bytes, bytes + 4};
-}
-
 class MainWindowTest : public ToolSession {
 protected:
     std::string Text(const char* field) { return driver->Value(std::string("text ") + field); }
@@ -53,7 +47,9 @@ TEST_F(MainWindowTest, ConnectShowsTheWholeConfiguration) {
     EXPECT_EQ(Text(MainField::Min), "-2.50");
     EXPECT_EQ(Text(MainField::Max), "10000000000.00");
     EXPECT_EQ(Text(MainField::Voltage), "-118.320");
-    EXPECT_EQ(RequestCodes(), (std::vector<int>{33, 34, 35, 42, 43, 45, 44, 48, 49, 50, 46, 47, 36, 37, 38}));
+    EXPECT_EQ(RequestCodes(), (std::vector<int>{IdentityCode, FirmwareCode, SerialCode, OutputCode, ProbeCode,
+                                                DateCode, DampingCode, OffsetCode, SlopeCode, DepthCode, MinCode,
+                                                MaxCode, VoltageCode, ValueCode, RatioCode}));
 }
 
 TEST_F(MainWindowTest, RatioShowsAsPercent) {
@@ -82,7 +78,7 @@ TEST_F(MainWindowTest, ForeignIdentityIsRefusedWithItsNameAsCaption) {
     ASSERT_EQ(driver->Command("gone vq8"), "ok");
     ASSERT_EQ(driver->Command(std::string("window ") + Title), "ok");
     EXPECT_EQ(Text(MainField::Converter), "");
-    EXPECT_EQ(RequestCodes(), (std::vector<int>{33})) << "nothing is read from a foreign device";
+    EXPECT_EQ(RequestCodes(), (std::vector<int>{IdentityCode})) << "nothing is read from a foreign device";
 }
 
 TEST_F(MainWindowTest, FailedConnectEmptiesOnlyTheIdentityFields) {
@@ -162,7 +158,7 @@ TEST_F(MainWindowTest, ChoosingADampingWritesIt) {
     ASSERT_EQ(driver->Command(std::string("select ") + MainField::DampingList + " 12").rfind("ok", 0), 0u);
     std::vector<DeviceRequest> requests = Requests();
     ASSERT_EQ(requests.size(), before + 1);
-    EXPECT_EQ(requests.back().code, 44);
+    EXPECT_EQ(requests.back().code, DampingCode);
     EXPECT_EQ(requests.back().data, (std::vector<std::uint8_t>{12}));
     EXPECT_EQ(device.Model().Values().damping, 12);
 }
@@ -178,7 +174,8 @@ TEST_F(MainWindowTest, ReadPollsAtOnceThenEverySecondUntilSwitchedOff) {
     ASSERT_TRUE(WaitForRequests(connected + 9)) << "two more polls from the timer";
     std::vector<int> codes = RequestCodes();
     EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<long>(connected), codes.begin() + static_cast<long>(connected) + 9),
-              (std::vector<int>{36, 37, 38, 36, 37, 38, 36, 37, 38}));
+              (std::vector<int>{VoltageCode, ValueCode, RatioCode, VoltageCode, ValueCode, RatioCode, VoltageCode,
+                                ValueCode, RatioCode}));
 
     ASSERT_EQ(driver->Command(std::string("click ") + MainField::ReadCheck).rfind("ok", 0), 0u);
     std::size_t stopped = Requests().size();

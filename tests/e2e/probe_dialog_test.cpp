@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int ProbeCode = 43;
 constexpr const char* Caption = "Probe";
 constexpr const char* EscapeKey = "key 27";
 constexpr const char* IncompleteWrite = "The probe parameters were not completely written to the transmitter.";
@@ -78,20 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeChoices,
     testing::Values(
         ChoiceCase{"ChlorineUnchanged", "2", nullptr, nullptr,
-                   {{ProbeCode, {}}, {ProbeCode, {2}}, Write(48, 0.0f), Write(49, 200.0f), Write(46, 0.0f),
-                    Write(47, 2.0f), {45, ZeroDate}},
+                   {{ProbeCode, {}}, {ProbeCode, {2}}, Write(OffsetCode, 0.0f), Write(SlopeCode, 200.0f), Write(MinCode, 0.0f),
+                    Write(MaxCode, 2.0f), {DateCode, ZeroDate}},
                    {"Chlorine", "0.000", "200.000", "0.00", "2.00", "0000-00-00", "1.500"}},
         ChoiceCase{"EchoIsShown", "2", nullptr, "echo@maxx1",
-                   {{ProbeCode, {}}, {ProbeCode, {2}}, Write(48, 0.0f), Write(49, 200.0f), Write(46, 0.0f),
-                    Write(47, 2.0f), {45, ZeroDate}},
+                   {{ProbeCode, {}}, {ProbeCode, {2}}, Write(OffsetCode, 0.0f), Write(SlopeCode, 200.0f), Write(MinCode, 0.0f),
+                    Write(MaxCode, 2.0f), {DateCode, ZeroDate}},
                    {"Chlorine", "0.000", "200.000", "0.00", "3.00", "0000-00-00", "1.500"}},
         ChoiceCase{"ChlorineToPh", "2", "pH", nullptr,
-                   {{ProbeCode, {}}, {ProbeCode, {0}}, Write(48, 0.0f), Write(49, -59.16f), Write(46, 0.0f),
-                    Write(47, 14.0f), {45, ZeroDate}},
+                   {{ProbeCode, {}}, {ProbeCode, {0}}, Write(OffsetCode, 0.0f), Write(SlopeCode, -59.16f), Write(MinCode, 0.0f),
+                    Write(MaxCode, 14.0f), {DateCode, ZeroDate}},
                    {"pH", "0.000", "-59.160", "0.00", "14.00", "0000-00-00", "1.500"}},
         ChoiceCase{"PhToRedox", "0", "Redox", nullptr,
-                   {{ProbeCode, {}}, {ProbeCode, {1}}, Write(48, 0.0f), Write(49, 1.0f), Write(46, -1000.0f),
-                    Write(47, 1000.0f), {45, ZeroDate}},
+                   {{ProbeCode, {}}, {ProbeCode, {1}}, Write(OffsetCode, 0.0f), Write(SlopeCode, 1.0f), Write(MinCode, -1000.0f),
+                    Write(MaxCode, 1000.0f), {DateCode, ZeroDate}},
                    {"Redox", "0.000", "1.000", "-1000.00", "1000.00", "0000-00-00", "1.500"}}),
     ByName());
 
@@ -127,7 +126,7 @@ TEST_P(ProbeCancels, AfterAChangeWriteNothing) {
     std::vector<DeviceRequest> after = RequestsFrom(opened);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], (DeviceRequest{ProbeCode, {}}));
-    EXPECT_EQ(after[1].code, 50) << "the depth written by hand, nothing from the dialog";
+    EXPECT_EQ(after[1].code, DepthCode) << "the depth written by hand, nothing from the dialog";
     EXPECT_EQ(ProbeFields(), before);
     EXPECT_EQ(device.Model().Values().probeType, 2);
 }
@@ -152,7 +151,7 @@ TEST_F(ProbeDialogTest, OkAfterAFailedReadWritesNothing) {
     std::vector<DeviceRequest> after = RequestsFrom(opened);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], (DeviceRequest{ProbeCode, {}}));
-    EXPECT_EQ(after[1].code, 50) << "nothing written between the read and the depth";
+    EXPECT_EQ(after[1].code, DepthCode) << "nothing written between the read and the depth";
     EXPECT_EQ(ProbeFields(), before);
     EXPECT_EQ(device.Model().Values().probeType, 2);
 }
@@ -167,7 +166,7 @@ TEST_F(ProbeDialogTest, OkWithNothingSelectedWritesNothing) {
     ASSERT_TRUE(Ok("click id:109"));
     std::vector<DeviceRequest> after = RequestsFrom(opened);
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[1].code, 50) << "nothing written between the read and the depth";
+    EXPECT_EQ(after[1].code, DepthCode) << "nothing written between the read and the depth";
     EXPECT_EQ(device.Model().Values().probeType, 7);
 }
 
@@ -189,8 +188,8 @@ TEST_F(ProbeDialogTest, FailedWriteIsReportedAndOkTriesAgain) {
     ASSERT_TRUE(Ok(std::string("dialog ") + Caption));
     ASSERT_TRUE(Ok("click id:1"));
     DialogClosed();
-    std::vector<DeviceRequest> sequence{{ProbeCode, {2}}, Write(48, 0.0f), Write(49, 200.0f), Write(46, 0.0f),
-                                        Write(47, 2.0f), {45, ZeroDate}};
+    std::vector<DeviceRequest> sequence{{ProbeCode, {2}}, Write(OffsetCode, 0.0f), Write(SlopeCode, 200.0f), Write(MinCode, 0.0f),
+                                        Write(MaxCode, 2.0f), {DateCode, ZeroDate}};
     std::vector<DeviceRequest> expected{{ProbeCode, {}}};
     expected.insert(expected.end(), sequence.begin(), sequence.end());
     expected.insert(expected.end(), sequence.begin(), sequence.end());
@@ -207,7 +206,7 @@ TEST_F(ProbeDialogTest, PollingGoesOnWhileItIsOpen) {
         std::vector<int> codes;
         for (const DeviceRequest& request : RequestsFrom(opened)) codes.push_back(request.code);
         auto read = std::find(codes.begin(), codes.end(), ProbeCode);
-        std::vector<int> poll{36, 37, 38};
+        std::vector<int> poll{VoltageCode, ValueCode, RatioCode};
         return read != codes.end() && std::search(read, codes.end(), poll.begin(), poll.end()) != codes.end();
     };
     for (std::size_t count = opened + 1; !pollAfterTheRead(); ++count) {

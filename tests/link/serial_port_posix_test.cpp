@@ -1,6 +1,6 @@
 #include "link/serial_port.h"
 
-#include "tests/support/pseudo_terminal.h"
+#include "tests/support/scripted_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(SerialPortOpen, NonTerminalFailsAndStaysClosed) {
 }
 
 TEST(SerialPortOpen, SecondOpenerIsRefused) {
-    PseudoTerminal line;
+    ScriptedTerminal line;
     ASSERT_TRUE(line.Ready());
     SerialPort first;
     SerialPort second;
@@ -52,7 +52,7 @@ TEST(SerialPortOpen, SecondOpenerIsRefused) {
 }
 
 TEST(SerialPortOpen, DestroyingAnOpenPortReleasesTheDevice) {
-    PseudoTerminal line;
+    ScriptedTerminal line;
     ASSERT_TRUE(line.Ready());
     {
         auto* port = new SerialPort;
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(port.SetTimeouts(ReadWithin200Ms));
     }
 
-    PseudoTerminal line;
+    ScriptedTerminal line;
     SerialPort port;
 };
 

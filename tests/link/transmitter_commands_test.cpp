@@ -1,7 +1,7 @@
 #include "link/transmitter_commands.h"
 
+#include "tests/link/scripted_device.h"
 #include "tests/support/param_name.h"
-#include "tests/support/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,40 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes AnswerWith(const Bytes& data) {
-    Bytes answer{0x06, static_cast<std::uint8_t>(data.size())};
-    answer.insert(answer.end(), data.begin(), data.end());
-    std::uint8_t sum = 0;
-    for (std::uint8_t byte : answer) sum = static_cast<std::uint8_t>(sum + byte);
-    answer.push_back(static_cast<std::uint8_t>(0u - sum));
-    return answer;
-}
-
-class Commands : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(line.Ready());
-        ASSERT_TRUE(link.Open(line.Path().c_str()));
-    }
-
-    // Runs `operation` while the device answers one request with `data`.
-    template <typename Operation>
-    bool Answered(const Bytes& data, Operation operation, std::size_t requestSize = 4) {
-        auto device = std::async(std::launch::async, [&] {
-            request = line.Receive(requestSize);
-            line.Send(AnswerWith(data));
-        });
-        bool ok = operation();
-        device.get();
-        return ok;
-    }
-
-    PseudoTerminal line;
-    TransmitterLink link;
-    Bytes request;
-};
+using Commands = LinkOnScriptedDevice;
 
 struct IdentityCase {
     Bytes data;

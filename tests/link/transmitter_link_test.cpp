@@ -1,7 +1,7 @@
 #include "link/transmitter_link.h"
 
+#include "tests/link/scripted_device.h"
 #include "tests/support/param_name.h"
-#include "tests/support/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +13,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-// A link opened on a pseudo-terminal whose device side the test scripts.
-class LinkOverScriptedLine : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(line.Ready());
-        ASSERT_TRUE(link.Open(line.Path().c_str()));
-    }
-
-    // Runs `transaction` while the device waits for a request of `requestSize`
-    // bytes and answers with `pieces`, pausing `pause` between them.
-    template <typename Transaction>
-    bool Exchange(Transaction transaction, std::size_t requestSize, const std::vector<Bytes>& pieces,
-                  std::chrono::milliseconds pause = 0ms) {
-        auto device = std::async(std::launch::async, [&] {
-            Bytes received = line.Receive(requestSize);
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
-                if (i > 0) std::this_thread::sleep_for(pause);
-                line.Send(pieces[i]);
-            }
-            return received;
-        });
-        bool ok = transaction();
-        request = device.get();
-        return ok;
-    }
-
-    PseudoTerminal line;
-    TransmitterLink link;
-    Bytes request;
-};
+using LinkOverScriptedLine = LinkOnScriptedDevice;
 
 TEST_F(LinkOverScriptedLine, RequestFramesMatchTheWireExamples) {
     std::uint8_t identity[8]{};
@@ -74,19 +44,13 @@ void PrintTo(const AnswerCase& row, std::ostream* os) { *os << row.name; }
 
 class AnswerRules : public LinkOverScriptedLine, public testing::WithParamInterface<AnswerCase> {};
 
-Bytes FullAnswer() {
-    Bytes answer{0x06, 61};
-    for (std::uint8_t i = 0; i < 61; ++i) answer.push_back(i);
-    std::uint8_t sum = 0;
-    for (std::uint8_t byte : answer) sum = static_cast<std::uint8_t>(sum + byte);
-    answer.push_back(static_cast<std::uint8_t>(0u - sum));
-    return answer;
+Bytes FullAnswerData() {
+    Bytes data;
+    for (std::uint8_t i = 0; i < 61; ++i) data.push_back(i);
+    return data;
 }
 
-Bytes FullAnswerData() {
-    Bytes full = FullAnswer();
-    return Bytes(full.begin() + 2, full.end() - 1);
-}
+Bytes FullAnswer() { return AnswerWith(FullAnswerData()); }
 
 TEST_P(AnswerRules, GetObeysTheAnswerRule) {
     const AnswerCase& param = GetParam();
@@ -141,7 +105,7 @@ TEST_F(LinkOverScriptedLine, BytesLeftFromAnEarlierAnswerAreDiscardedBeforeTheNe
 }
 
 TEST(LinkOpen, EmptyNameClosesAndFails) {
-    PseudoTerminal line;
+    ScriptedTerminal line;
     TransmitterLink link;
     ASSERT_TRUE(link.Open(line.Path().c_str()));
     EXPECT_FALSE(link.Open(""));
@@ -149,7 +113,7 @@ TEST(LinkOpen, EmptyNameClosesAndFails) {
 }
 
 TEST(LinkOpen, MissingPortFailsAndLeavesTheLinkClosed) {
-    PseudoTerminal line;
+    ScriptedTerminal line;
     TransmitterLink link;
     ASSERT_TRUE(link.Open(line.Path().c_str()));
     EXPECT_FALSE(link.Open("/dev/no-such-port"));

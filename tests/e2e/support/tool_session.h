@@ -5,6 +5,7 @@
 // registry, the driver stands by, and the main window is up.
 #include "sim/simulator.h"
 #include "tests/e2e/support/com_port_link.h"
+#include "tests/e2e/support/device_request.h"
 #include "tests/e2e/support/driver_client.h"
 #include "tests/e2e/support/wine_process.h"
 
@@ -15,12 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// One request the device received: its code and its data bytes.
-struct DeviceRequest {
-    int code;
-    std::vector<std::uint8_t> data;
-};
 
 class ToolSession : public testing::Test {
 protected:

@@ -1,49 +1,42 @@
 #pragma once
 
-// The far end of a real pseudo-terminal, for tests that script the bytes a
-// device sends. It keeps a descriptor of the terminal side open too, so a
-// test can count the bytes waiting there for the program under test.
-#include <fcntl.h>
+// The device side of a real pseudo-terminal (the simulator's
+// sim::PseudoTerminal), for tests that script the bytes a device sends. The
+// pair keeps the terminal side open too, so a test can count the bytes
+// waiting there for the program under test.
+#include "sim/pseudo_terminal.h"
+
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class PseudoTerminal {
+class ScriptedTerminal {
 public:
-    PseudoTerminal() {
-        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        path = ptsname(master);
-        terminal = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios raw{};
-        tcgetattr(terminal, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(terminal, TCSANOW, &raw);
-    }
-    ~PseudoTerminal() {
-        if (terminal >= 0) close(terminal);
-        if (master >= 0) close(master);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    ScriptedTerminal() { pair.Open(); }
 
-    bool Ready() const { return terminal >= 0; }
-    const std::string& Path() const { return path; }
+    bool Ready() const { return pair.IsOpen(); }
+    const std::string& Path() const { return pair.SlavePath(); }
 
+    // Sends all of `bytes`, waiting while the terminal's queue is full (the
+    // pair's device side does not block).
     void Send(const std::vector<std::uint8_t>& bytes) const {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
-            ssize_t n = write(master, bytes.data() + sent, bytes.size() - sent);
-            if (n <= 0) return;
-            sent += static_cast<std::size_t>(n);
+            ssize_t n = write(pair.MasterFd(), bytes.data() + sent, bytes.size() - sent);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+                continue;
+            }
+            pollfd entry{pair.MasterFd(), POLLOUT, 0};
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+            if (poll(&entry, 1, 5000) <= 0) return;
         }
     }
 
@@ -53,10 +46,11 @@ public:
         auto end = std::chrono::steady_clock::now() + deadline;
         while (bytes.size() < count) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd entry{master, POLLIN, 0};
+            pollfd entry{pair.MasterFd(), POLLIN, 0};
             if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
             std::uint8_t buffer[64];
-            ssize_t n = read(master, buffer, std::min(sizeof buffer, count - bytes.size()));
+            ssize_t n = read(pair.MasterFd(), buffer, std::min(sizeof buffer, count - bytes.size()));
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             if (n <= 0) break;
             bytes.insert(bytes.end(), buffer, buffer + n);
         }
@@ -66,7 +60,7 @@ public:
     // Bytes sent to the program that it has not read (or purged) yet.
     int Waiting() const {
         int count = 0;
-        ioctl(terminal, FIONREAD, &count);
+        ioctl(pair.SlaveFd(), FIONREAD, &count);
         return count;
     }
 
@@ -81,7 +75,5 @@ public:
     }
 
 private:
-    int master = -1;
-    int terminal = -1;
-    std::string path;
+    sim::PseudoTerminal pair;
 };
