@@ -4,6 +4,8 @@
 #define ProgramIcon 1
 #define ProbeDialogTemplate 3
 #define CalibrationDialogTemplate 4
+#define MainMenu 5
+#define MainAccelerators 6
 
 // Items of the probe dialog (template 3).
 #define ProbeTypeListItem 101
@@ -21,3 +23,15 @@
 #define CalibrationVoltage2Item 110
 #define CalibrationPoint2Item 111
 #define CalibrationProgressItem 112
+
+// Commands of the main window's menu (MainMenu) and its accelerators. A new
+// item takes a number here, a line in MainMenu and, when it needs a device
+// or some data, a row in ui/core/menu_rules.cpp.
+#define SaveConfigurationCommand 201
+#define LoadConfigurationCommand 202
+#define SaveCalibrationRecordsCommand 203
+#define RecordLiveValuesCommand 204
+#define UserGuideCommand 301
+#define AboutCommand 302
+// The framework's exit command: the main window closes.
+#define ExitMenuCommand 65300

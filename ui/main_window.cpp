@@ -99,6 +99,10 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_CTLCOLORSTATIC:
         OnCtlColorStatic(rec);
         return;
+    case WM_INITMENUPOPUP:
+        UpdateMenu();
+        Window::HandleMessage(rec);
+        return;
     default:
         Window::HandleMessage(rec);
     }
@@ -134,20 +138,27 @@ void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
     classInfo.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
 }
 
 void MainWindow::OnCreated() {
     Window::OnCreated();
     for (int step = 0; step <= DampingSteps; ++step) dampingList->InsertString(std::to_string(step).c_str(), -1);
+    FitToMenuBar();
+    UpdateMenu();
 }
 
 void MainWindow::Connect() {
+    connected = false;
+    UpdateMenu();
     char name[PortNameBuffer]{};
     portList->GetSelectedString(name, PortNameBuffer - 1);
     if (link->Open(name)) {
         const char* identity = Identity(*link);
         if (identity != nullptr && IsCompatibleIdentity(identity)) {
             converterField->SetText(identity);
+            connected = true;
+            UpdateMenu();
             ReadAll();
             return;
         }

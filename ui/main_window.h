@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/window.h"
+#include "ui/core/menu_rules.h"
 
 #include <cstdint>
 
@@ -23,6 +24,8 @@ public:
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of this window notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
+    // Called for a menu command or an accelerator: runs it when its item is not greyed.
+    void OnCommand(MessageRecord& rec, int command) override;
     void FillClassInfo(WNDCLASSA& classInfo) override;
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
@@ -46,6 +49,15 @@ public:
     void OpenCalibrationDialog();
     // Writes the damping, trying again after a failure, three attempts in all.
     void RestoreDamping(std::uint8_t damping);
+
+    // The menu (ui/main_window_menu.cpp): grows the window by the menu
+    // bar's height so that the client area keeps its size, greys and checks
+    // the items, opens the user guide and shows the about box.
+    void FitToMenuBar();
+    MenuState CurrentMenuState() const;
+    void UpdateMenu();
+    void OpenUserGuide();
+    void ShowAbout();
 
     static constexpr std::uint32_t MainStyle = 0x00CA0000;  // WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
     static constexpr int MainWidth = 485;
@@ -74,4 +86,6 @@ public:
     TransmitterLink* link{};
     UINT_PTR pollTimer{};
     bool calibrating{};
+    // A compatible device answered on the open port.
+    bool connected{};
 };

@@ -8,7 +8,7 @@
 //   box TITLE                    wait for a message box with this title that the current window owns; it becomes current
 //   dismiss                      press OK in the current message box, wait until it is gone; its owner becomes current
 //   count TITLE                  how many top-level windows, shown or hidden, have this title
-//   text CONTROL                the control's text
+//   text CONTROL                the control's text, each line break as "\n"
 //   settext CONTROL TEXT        set the control's text
 //   select CONTROL ITEM         choose ITEM in a combo box as a user does; answers the ms it took
 //   postselect CONTROL ITEM     the same without waiting for its handling (it may open a message box)
@@ -33,10 +33,20 @@
 //   stats                        the current window's process: private bytes and handles as the
 //                                system reports them, GDI and USER objects, committed private bytes
 //                                and handles counted by walking the process, private executable regions
+//   menu                         the current window's program's menu items: "POPUP>TEXT=ID|..."
+//   accelerators                 its accelerators: "Ctrl+S=201|..."
+//   command ID                   post the menu command ID to the current window (it may open a dialog)
+//   keys CHORD                   press keys as the user does, e.g. "ctrl+s" or "f1"
+//   client                       the current window's client area: width and height
+//   size                         the current window's outer width and height
+//   framed W H STYLE             the client size of a window W x H of STYLE (hexadecimal) without a menu
+//   place CONTROL                the control's left, top, width and height in its parent's client area
+//   filename PATH                type PATH into the current file dialog's file name field
 //   quit
 //
 // CONTROL is "id:N" or "Class#K" (the K-th child of that class in creation order).
 #include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/serial_registry.h"
 #include "tests/e2e/driver/window_lookup.h"
 
@@ -83,10 +93,18 @@ public:
         if (verb == "stats") return Stats(current);
         if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
+        if (verb == "menu") return "ok " + MenuItems(current);
+        if (verb == "accelerators") return "ok " + Accelerators(current);
+        if (verb == "keys") return !command.words.empty() && PressChord(current, command.words[0]) ? "ok" : "error keys";
+        if (verb == "command") return PostCommand(command);
+        if (verb == "client") return ClientSize(current);
+        if (verb == "size") return OuterSize(current);
+        if (verb == "framed") return Framed(command);
+        if (verb == "filename") return FileName(command.TextAfter(0));
         if (command.words.empty()) return "error missing control";
         HWND control = FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
-        if (verb == "text") return "ok " + WindowText(control);
+        if (verb == "text") return "ok " + OneLine(WindowText(control));
         if (verb == "settext") return SetText(control, command.TextAfter(1));
         if (verb == "select") return Select(control, command.TextAfter(1), true);
         if (verb == "selectus") return Select(control, command.TextAfter(1), true, true);
@@ -101,6 +119,7 @@ public:
         if (verb == "class") return "ok " + ClassOf(control);
         if (verb == "style") return "ok " + Hex(static_cast<unsigned long>(GetWindowLongW(control, GWL_STYLE)));
         if (verb == "exstyle") return "ok " + Hex(static_cast<unsigned long>(GetWindowLongW(control, GWL_EXSTYLE)));
+        if (verb == "place") return Place(control);
         if (verb == "position") return "ok " + std::to_string(SendMessageW(control, PBM_GETPOS, 0, 0));
         if (verb == "range") {
             return "ok " + std::to_string(SendMessageW(control, PBM_GETRANGE, TRUE, 0)) + " " +
@@ -138,6 +157,16 @@ private:
         }
         current = owner;
         return "ok";
+    }
+
+    // A text on the answer's one line: each line break as "\n".
+    static std::string OneLine(const std::string& text) {
+        std::string line;
+        for (char c : text) {
+            if (c == '\r') continue;
+            line += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        return line;
     }
 
     static std::string Hex(unsigned long value) {
@@ -309,6 +338,51 @@ private:
         PostMessageW(target, WM_KEYDOWN, key, 1);
         PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
         return "ok";
+    }
+
+    std::string PostCommand(const CommandLine& command) {
+        if (command.words.empty()) return "error missing id";
+        const auto id = static_cast<WPARAM>(std::strtoul(command.words[0].c_str(), nullptr, 0));
+        return PostMessageW(current, WM_COMMAND, MAKEWPARAM(id, 0), 0) ? "ok" : "error post";
+    }
+
+    static std::string ClientSize(HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        return "ok " + std::to_string(client.right) + " " + std::to_string(client.bottom);
+    }
+
+    static std::string OuterSize(HWND window) {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        return "ok " + std::to_string(bounds.right - bounds.left) + " " + std::to_string(bounds.bottom - bounds.top);
+    }
+
+    static std::string Framed(const CommandLine& command) {
+        if (command.words.size() < 3) return "error framed W H STYLE";
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(std::strtoul(command.words[2].c_str(), nullptr, 16)), FALSE, 0);
+        const long width = std::strtol(command.words[0].c_str(), nullptr, 10) - (frame.right - frame.left);
+        const long height = std::strtol(command.words[1].c_str(), nullptr, 10) - (frame.bottom - frame.top);
+        return "ok " + std::to_string(width) + " " + std::to_string(height);
+    }
+
+    static std::string Place(HWND control) {
+        RECT bounds{};
+        GetWindowRect(control, &bounds);
+        POINT topLeft{bounds.left, bounds.top};
+        ScreenToClient(GetParent(control), &topLeft);
+        return "ok " + std::to_string(topLeft.x) + " " + std::to_string(topLeft.y) + " " +
+               std::to_string(bounds.right - bounds.left) + " " + std::to_string(bounds.bottom - bounds.top);
+    }
+
+    // The common file dialogs' name field: the edit inside the combo box 1148, or the edit 1152.
+    std::string FileName(const std::string& path) {
+        HWND field = GetDlgItem(current, 1148);
+        if (field != nullptr && ClassOf(field) != "Edit") field = FindChild(field, "Edit#0");
+        if (field == nullptr) field = GetDlgItem(current, 1152);
+        if (field == nullptr) return "error no file name field";
+        return SetText(field, path);
     }
 
     HWND current = nullptr;

@@ -1,0 +1,94 @@
+// The main window's menu end to end: its items and shortcuts, the window
+// grown by the menu bar, the greying of the device's items, and the
+// commands that need no device.
+#include "tests/e2e/support/tool_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* SaveCommand = "201";
+constexpr const char* LoadCommand = "202";
+constexpr const char* RecordsCommand = "203";
+constexpr const char* RecordCommand = "204";
+
+class MenuTest : public ToolSession {
+protected:
+    std::string Ask(const std::string& line) { return driver->Value(line); }
+    bool Ok(const std::string& line) { return driver->Ok(line); }
+
+    // No window with this title shows up within a second and a half.
+    bool StaysAway(const std::string& title) {
+        std::this_thread::sleep_for(1500ms);
+        return Ask("count " + title) == "0";
+    }
+};
+
+TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
+    EXPECT_EQ(Ask("menu"),
+              "&File>&Save configuration...\tCtrl+S=201|"
+              "&File>&Load configuration...\tCtrl+O=202|"
+              "&File>Save &calibration records...=203|"
+              "&File>&Record live values...=204|"
+              "&File>-|"
+              "&File>E&xit=65300|"
+              "&Help>&User guide\tF1=301|"
+              "&Help>&About VQ8 config=302");
+    EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|F1=301");
+}
+
+TEST_F(MenuTest, WindowGrowsByTheMenuBarAndEveryControlKeepsItsPlace) {
+    EXPECT_EQ(Ask("client"), Ask("framed 485 412 00CA0000")) << "the client area of the window without a menu";
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &width, &height), 2);
+    EXPECT_EQ(width, 485);
+    EXPECT_GT(height, 412 + 10) << "a menu bar's height more";
+    EXPECT_EQ(Ask("place id:107"), "190 220 60 24");
+    EXPECT_EQ(Ask("place id:112"), "280 347 90 20");
+    EXPECT_EQ(Ask("place Edit#4"), "100 340 80 24");
+    EXPECT_EQ(Ask(std::string("place ") + MainField::Converter), "120 10 140 20");
+}
+
+TEST_F(MenuTest, DeviceItemsDoNothingWithoutADevice) {
+    for (const char* command : {SaveCommand, LoadCommand, RecordsCommand, RecordCommand}) {
+        ASSERT_TRUE(Ok(std::string("command ") + command));
+    }
+    ASSERT_TRUE(Ok("keys ctrl+s"));
+    ASSERT_TRUE(Ok("keys ctrl+o"));
+    EXPECT_TRUE(StaysAway("Save As"));
+    EXPECT_TRUE(StaysAway("Open"));
+    EXPECT_TRUE(Requests().empty());
+    ASSERT_TRUE(Ok("alive"));
+}
+
+TEST_F(MenuTest, AboutTellsVersionCommitAndLicence) {
+    ASSERT_TRUE(Ok("command 302"));
+    ASSERT_TRUE(Ok("box About VQ8 config"));
+    const std::string text = Ask("text id:65535");
+    EXPECT_EQ(text.rfind("VQ8 config\\nVersion 0.1.0\\nCommit ", 0), 0u) << text;
+    EXPECT_NE(text.find("MIT licence"), std::string::npos) << text;
+    ASSERT_TRUE(Ok("dismiss"));
+}
+
+TEST_F(MenuTest, F1WithoutTheGuideBesideTheProgramSaysWhereItLooked) {
+    ASSERT_TRUE(Ok("keys f1"));
+    ASSERT_TRUE(Ok("box User guide"));
+    const std::string text = Ask("text id:65535");
+    EXPECT_EQ(text.rfind("The user guide was not found beside the program:\\n", 0), 0u) << text;
+    EXPECT_NE(text.find("User guide.html"), std::string::npos) << text;
+    ASSERT_TRUE(Ok("dismiss"));
+}
+
+TEST_F(MenuTest, ExitEndsTheProgram) {
+    ASSERT_TRUE(Ok("command 65300"));
+    EXPECT_EQ(tool->Wait(std::chrono::seconds(10)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+// When the main window's menu commands can be chosen: one table for the
+// greying of the items and for the commands' own check.
+struct MenuState {
+    bool deviceConnected{};       // a compatible device answered on the open port
+    bool calibrationRecordsKept{};
+    bool recordingLiveValues{};
+};
+
+// Whether `command` (a menu command of resources/resource_ids.h) can be
+// chosen in `state`; a command without a rule always can.
+bool MenuCommandEnabled(int command, const MenuState& state);
+
+// The commands that have a rule, to grey their items one by one.
+int RuledMenuCommandCount();
+int RuledMenuCommand(int index);

@@ -1,0 +1,94 @@
+// The main window's menu: its commands, the greying of its items, the
+// window's growth by the menu bar, the user guide and the about box.
+#include "ui/main_window.h"
+
+#include "link/transmitter_link.h"
+#include "resources/resource_ids.h"
+#include "version.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* GuideFileName = "User guide.html";
+constexpr const char* AboutCaption = "About VQ8 config";
+
+// The folder of the running program, with its trailing backslash.
+std::string ProgramFolder() {
+    char path[MAX_PATH]{};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length < MAX_PATH ? length : 0);
+    const std::size_t slash = folder.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void MainWindow::OnCommand(MessageRecord& rec, int command) {
+    if (!MenuCommandEnabled(command, CurrentMenuState())) return;
+    switch (command) {
+    case UserGuideCommand: OpenUserGuide(); return;
+    case AboutCommand: ShowAbout(); return;
+    default: Window::OnCommand(rec, command);
+    }
+}
+
+void MainWindow::FitToMenuBar() {
+    // The client area a window of the main size has without a menu.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int clientHeight = MainHeight - (frame.bottom - frame.top);
+    RECT client{};
+    GetClientRect(handle, &client);
+    const int growth = clientHeight - client.bottom;
+    if (growth == 0) return;
+    RECT bounds{};
+    GetWindowRect(handle, &bounds);
+    SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top + growth,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+MenuState MainWindow::CurrentMenuState() const {
+    MenuState state;
+    state.deviceConnected = connected && link->IsOpen();
+    return state;
+}
+
+void MainWindow::UpdateMenu() {
+    const HMENU menu = GetMenu(handle);
+    if (menu == nullptr) return;
+    const MenuState state = CurrentMenuState();
+    for (int index = 0; index < RuledMenuCommandCount(); ++index) {
+        const int command = RuledMenuCommand(index);
+        const UINT grey = MenuCommandEnabled(command, state) ? MF_ENABLED : MF_GRAYED;
+        EnableMenuItem(menu, static_cast<UINT>(command), MF_BYCOMMAND | grey);
+    }
+    const UINT check = state.recordingLiveValues ? MF_CHECKED : MF_UNCHECKED;
+    CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
+}
+
+void MainWindow::OpenUserGuide() {
+    const std::string folder = ProgramFolder();
+    const std::string path = folder + GuideFileName;
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const std::string text = "The user guide was not found beside the program:\n" + path;
+        MessageBoxA(handle, text.c_str(), "User guide", MB_ICONERROR | MB_OK);
+        return;
+    }
+    const auto opened = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(handle, "open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
+    // ShellExecute reports success with a value above 32.
+    if (opened <= 32) {
+        const std::string text = "The user guide could not be opened; no program shows HTML files here:\n" + path;
+        MessageBoxA(handle, text.c_str(), "User guide", MB_ICONERROR | MB_OK);
+    }
+}
+
+void MainWindow::ShowAbout() {
+    const std::string text = std::string("VQ8 config\nVersion ") + VQ8_VERSION_TEXT + "\nCommit " + VQ8_COMMIT_TEXT +
+                             "\n\nConfiguration and calibration of VQ8 measuring transmitters."
+                             "\nReleased under the MIT licence (LICENSE.txt beside the program).";
+    MessageBoxA(handle, text.c_str(), AboutCaption, MB_ICONINFORMATION | MB_OK);
+}
