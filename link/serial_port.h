@@ -13,6 +13,14 @@ inline constexpr std::uint32_t RxClear = 0x8;
 inline constexpr std::uint32_t All = TxAbort | RxAbort | TxClear | RxClear;
 }  // namespace PurgeFlags
 
+// Why SerialPort::Open failed.
+enum class SerialOpenError : std::uint8_t {
+    None,
+    Missing,  // no such device
+    Busy,     // another program holds it
+    Refused,  // anything else: no access, not a serial device
+};
+
 // Time-outs in milliseconds, field for field the Win32 COMMTIMEOUTS record.
 struct SerialTimeouts {
     std::uint32_t readInterval{};
@@ -39,6 +47,8 @@ public:
     bool Open(const char* path);
     void Close();
     bool IsOpen() const { return handle != InvalidHandle; }
+    // Why the last Open failed; None after a successful one.
+    SerialOpenError OpenError() const { return openError; }
 
     // Line settings in DCB terms: `flags` is the DCB's flag word (fBinary
     // bit 0 ... fAbortOnError bit 14), parity 0 none, stop bits 0 one.
@@ -57,4 +67,5 @@ private:
     std::intptr_t handle = InvalidHandle;
     // Kept for backends whose devices do not hold time-outs themselves.
     SerialTimeouts timeouts{};
+    SerialOpenError openError{};
 };

@@ -32,6 +32,17 @@ constexpr std::uint32_t ControlEnable = 1;
 constexpr std::uint32_t RtsControlHandshake = 2;
 constexpr std::uint32_t MaxDword = 0xFFFFFFFFu;
 
+SerialOpenError OpenErrorOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV: return SerialOpenError::Missing;
+    case EBUSY:
+    case EWOULDBLOCK: return SerialOpenError::Busy;
+    default: return SerialOpenError::Refused;
+    }
+}
+
 int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
@@ -99,7 +110,10 @@ SerialPort::~SerialPort() {
 
 bool SerialPort::Open(const char* path) {
     int fd = open(DevicePath(path).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0)) {
+    openError = fd >= 0 ? SerialOpenError::None : OpenErrorOf(errno);
+    if (fd >= 0 && !isatty(fd)) openError = SerialOpenError::Refused;
+    else if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) openError = OpenErrorOf(errno);
+    if (fd >= 0 && openError != SerialOpenError::None) {
         close(fd);
         fd = -1;
     }

@@ -15,6 +15,16 @@ HANDLE Native(std::intptr_t handle) {
 constexpr std::size_t FlagWordOffset = offsetof(DCB, BaudRate) + sizeof(DWORD);
 static_assert(sizeof(DCB) == 28, "DCB layout");
 
+SerialOpenError OpenErrorOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return SerialOpenError::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return SerialOpenError::Busy;
+    default: return SerialOpenError::Refused;
+    }
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() {
@@ -24,6 +34,7 @@ SerialPort::~SerialPort() {
 bool SerialPort::Open(const char* path) {
     HANDLE opened = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     handle = reinterpret_cast<std::intptr_t>(opened);
+    openError = opened != INVALID_HANDLE_VALUE ? SerialOpenError::None : OpenErrorOf(GetLastError());
     return opened != INVALID_HANDLE_VALUE;
 }
 

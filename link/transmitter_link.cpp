@@ -1,5 +1,6 @@
 #include "link/transmitter_link.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,8 @@ constexpr std::uint8_t ByteSize = 8;
 constexpr std::uint8_t NoParity = 0;
 constexpr std::uint8_t OneStopBit = 0;
 constexpr SerialTimeouts LinkTimeouts{0, 0, 200, 0, 100};
+
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -24,6 +27,7 @@ TransmitterLink::~TransmitterLink() {
 bool TransmitterLink::Open(const char* name) {
     Close();
     if (name == nullptr || *name == '\0') return false;
+    portName = name;
     std::string path = std::string("\\\\.\\") + name;
     if (!port->Open(path.c_str())) return false;
     port->SetLine(LineFlags, BaudRate, ByteSize, NoParity, OneStopBit);
@@ -38,8 +42,7 @@ void TransmitterLink::Close() {
 
 bool TransmitterLink::Get(std::uint8_t code, void* destination, std::uint32_t size) {
     if (size > MaxAnswerData) return false;
-    SendRequest(code, 0);
-    if (!ReceiveAnswer(size)) return false;
+    if (Transact(code, 0, size) != TransactionOutcome::Answered) return false;
     std::memcpy(destination, frame + 2, size);
     return true;
 }
@@ -47,10 +50,31 @@ bool TransmitterLink::Get(std::uint8_t code, void* destination, std::uint32_t si
 bool TransmitterLink::Set(std::uint8_t code, void* value, std::uint32_t size) {
     if (size > MaxRequestData) return false;
     std::memcpy(frame + 3, value, size);
-    SendRequest(code, size);
-    if (!ReceiveAnswer(size)) return false;
+    if (Transact(code, size, size) != TransactionOutcome::Answered) return false;
     std::memcpy(value, frame + 2, size);
     return true;
+}
+
+TransactionOutcome TransmitterLink::Transact(std::uint8_t code, std::uint32_t length,
+                                            std::uint32_t expectedLength) {
+    if (trace == nullptr || !port->IsOpen()) {
+        SendRequest(code, length);
+        return ReceiveAnswer(expectedLength);
+    }
+    const Clock::time_point start = Clock::now();
+    SendRequest(code, length);
+    std::uint8_t request[FrameSize];
+    std::memcpy(request, frame, length + 4);
+    const TransactionOutcome outcome = ReceiveAnswer(expectedLength);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    Trace(request, length + 4, outcome, static_cast<std::uint32_t>(elapsed.count()));
+    return outcome;
+}
+
+void TransmitterLink::Trace(const std::uint8_t* request, std::uint32_t requestSize, TransactionOutcome outcome,
+                            std::uint32_t elapsedMicroseconds) const {
+    trace->Record(LinkTransaction{portName.c_str(), request[1], request[2] != 0, request, requestSize, frame,
+                                  received, outcome, elapsedMicroseconds});
 }
 
 void TransmitterLink::SendRequest(std::uint8_t code, std::uint32_t length) {
@@ -64,19 +88,22 @@ void TransmitterLink::SendRequest(std::uint8_t code, std::uint32_t length) {
     port->Write(frame, length + 4);
 }
 
-bool TransmitterLink::ReceiveAnswer(std::uint32_t expectedLength) {
+TransactionOutcome TransmitterLink::ReceiveAnswer(std::uint32_t expectedLength) {
     std::uint32_t wanted = 2;
-    std::uint32_t received = ReadBytes(frame, wanted);
+    received = ReadBytes(frame, wanted);
     if (received == 2 && frame[0] == Acknowledge && frame[1] <= MaxAnswerData) {
         wanted += frame[1] + 1u;
         received += ReadBytes(frame + 2, frame[1] + 1u);
     }
-    if (received < wanted) return false;  // timed out; later bytes stay queued
+    if (received < wanted) return TransactionOutcome::NoAnswer;  // later bytes stay queued
+    const bool nak = frame[0] == NegativeAcknowledge;
     if (FrameSum(received) != 0) {
         port->Purge(PurgeFlags::RxClear | PurgeFlags::TxClear);
-        return false;
+        return nak ? TransactionOutcome::Nak : TransactionOutcome::BadChecksum;
     }
-    return frame[0] == Acknowledge && frame[1] == expectedLength;
+    if (nak) return TransactionOutcome::Nak;
+    if (frame[0] != Acknowledge) return TransactionOutcome::UnexpectedStart;
+    return frame[1] == expectedLength ? TransactionOutcome::Answered : TransactionOutcome::WrongLength;
 }
 
 std::uint32_t TransmitterLink::ReadBytes(std::uint8_t* position, std::uint32_t wanted) {

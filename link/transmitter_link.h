@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/base_object.h"
+#include "link/link_trace.h"
 #include "link/serial_port.h"
 
 #include <cstdint>
+#include <string>
 
 // The tool's one path to the transmitter: opens a serial port with the
 // fixed line settings and runs request/answer transactions on it.
@@ -18,6 +20,7 @@ public:
     static constexpr std::uint32_t MaxRequestData = FrameSize - 4;
     static constexpr std::uint8_t RequestStart = 0x01;
     static constexpr std::uint8_t Acknowledge = 0x06;
+    static constexpr std::uint8_t NegativeAcknowledge = 0x15;
 
     TransmitterLink();
     ~TransmitterLink() override;
@@ -27,6 +30,14 @@ public:
     bool Open(const char* name);
     void Close();
     bool IsOpen() const { return port->IsOpen(); }
+    // Why the last Open failed.
+    SerialOpenError OpenError() const { return port->OpenError(); }
+    // The name last given to Open.
+    const std::string& PortName() const { return portName; }
+
+    // Every transaction on an open port is handed to `sink` from now on;
+    // null stops that. The link does not own the sink.
+    void SetTrace(LinkTraceSink* sink) { trace = sink; }
 
     // Reads a value of `size` bytes; `destination` is untouched on failure.
     bool Get(std::uint8_t code, void* destination, std::uint32_t size);
@@ -37,8 +48,11 @@ private:
     friend const char* Identity(TransmitterLink& link);
     friend bool FirmwareVersion(TransmitterLink& link, std::uint16_t& version);
 
+    TransactionOutcome Transact(std::uint8_t code, std::uint32_t length, std::uint32_t expectedLength);
+    void Trace(const std::uint8_t* request, std::uint32_t requestSize, TransactionOutcome outcome,
+               std::uint32_t elapsedMicroseconds) const;
     void SendRequest(std::uint8_t code, std::uint32_t length);
-    bool ReceiveAnswer(std::uint32_t expectedLength);
+    TransactionOutcome ReceiveAnswer(std::uint32_t expectedLength);
     std::uint32_t ReadBytes(std::uint8_t* position, std::uint32_t wanted);
     std::uint8_t FrameSum(std::uint32_t count) const;
 
@@ -46,4 +60,7 @@ private:
     char identity[9]{};  // the last identity; the ninth byte stays zero
     SerialPort* port{};
     std::uint16_t firmware{};
+    std::uint32_t received{};  // bytes of the last answer
+    LinkTraceSink* trace{};
+    std::string portName;
 };

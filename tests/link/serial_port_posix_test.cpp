@@ -31,12 +31,14 @@ TEST(SerialPortOpen, MissingDeviceFailsAndStaysClosed) {
     SerialPort port;
     EXPECT_FALSE(port.Open("\\\\.\\/dev/no-such-serial-device"));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.OpenError(), SerialOpenError::Missing);
 }
 
 TEST(SerialPortOpen, NonTerminalFailsAndStaysClosed) {
     SerialPort port;
     EXPECT_FALSE(port.Open("/dev/null"));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.OpenError(), SerialOpenError::Refused);
 }
 
 TEST(SerialPortOpen, SecondOpenerIsRefused) {
@@ -47,8 +49,10 @@ TEST(SerialPortOpen, SecondOpenerIsRefused) {
     ASSERT_TRUE(first.Open(line.Path().c_str()));
     EXPECT_FALSE(second.Open(line.Path().c_str()));
     EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.OpenError(), SerialOpenError::Busy);
     first.Close();
     EXPECT_TRUE(second.Open(line.Path().c_str())) << "closing releases the device";
+    EXPECT_EQ(second.OpenError(), SerialOpenError::None);
 }
 
 TEST(SerialPortOpen, DestroyingAnOpenPortReleasesTheDevice) {

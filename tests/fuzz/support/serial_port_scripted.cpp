@@ -18,6 +18,7 @@ SerialPort::~SerialPort() {
 
 bool SerialPort::Open(const char* path) {
     handle = std::strcmp(path, MissingDevice) == 0 ? InvalidHandle : ScriptedHandle;
+    openError = IsOpen() ? SerialOpenError::None : SerialOpenError::Missing;
     return IsOpen();
 }
 
