@@ -1,5 +1,7 @@
 #include "tests/e2e/support/wine_process.h"
 
+#include "tests/e2e/support/wine_session.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -41,8 +43,9 @@ std::string WinePrefix() {
 void UseFreeWinePrefix() {
     static int held = -1;
     if (held >= 0) return;
+    // The runner sizes the pool (tools/lib/e2e-pool.sh); without one, one prefix.
     const char* configured = std::getenv("VQ8_E2E_SLOTS");
-    int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 4;
+    int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 1;
     std::string base = SourceRoot() + "/build/wine/e2e-";
     std::filesystem::create_directories(SourceRoot() + "/build/wine");
     for (int attempt = 0; held < 0; ++attempt) {
@@ -62,6 +65,7 @@ void UseFreeWinePrefix() {
             std::istringstream listed(std::getenv("VQ8_E2E_DISPLAYS") != nullptr ? std::getenv("VQ8_E2E_DISPLAYS") : "");
             for (std::string display; listed >> display;) displays.push_back(display);
             if (static_cast<std::size_t>(slot) < displays.size()) setenv("DISPLAY", displays[static_cast<std::size_t>(slot)].c_str(), 1);
+            HoldWineSession();
         } else {
             close(fd);
         }

@@ -36,7 +36,8 @@ private:
 
 // Points WINEPREFIX, for this process and the programs it starts, at one
 // of the end-to-end prefixes build/wine/e2e-K that no other test process
-// holds, and holds it until this process ends.
+// holds, and holds it until this process ends; the prefix's Wine session
+// ends with the process unless another command still uses it.
 void UseFreeWinePrefix();
 
 // Paths of the checkout and of the Windows build.
