@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "link/transmitter_link.h"
+#include "commit.h"
 #include "resources/resource_ids.h"
 #include "version.h"
 
