@@ -39,8 +39,10 @@ inline constexpr std::array<double, 8> CommonBuffers{1.68, 2.00, 4.01, 6.86, 7.0
 // Two pH points closer than this give an unreliable slope.
 inline constexpr double MinimumPointSpacingPh = 2.0;
 
-// Trends: the smallest span of the voltage axis, and how much they show.
+// Trends: the smallest span of the voltage axis (and of the measured
+// value's in the main window's trend), and how much they show.
 inline constexpr double TrendMinimumSpanMillivolts = 2.0;
+inline constexpr double TrendMinimumSpanValue = 0.2;
 inline constexpr double CalibrationTrendSeconds = 120.0;
 inline constexpr double MainTrendSeconds = 600.0;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-TrendSeries::TrendSeries(double windowSeconds, double minimumSpan)
-    : windowSeconds(windowSeconds), minimumSpan(minimumSpan) {}
+TrendSeries::TrendSeries(double window, double span)
+    : windowSeconds(window), minimumSpan(span) {}
 
 void TrendSeries::Add(double seconds, double value, bool marked) {
     samples.push_back({seconds, value, marked});
