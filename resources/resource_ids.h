@@ -23,6 +23,17 @@
 #define CalibrationVoltage2Item 110
 #define CalibrationPoint2Item 111
 #define CalibrationProgressItem 112
+// The calibration assistant under the table: each row's drift, noise and
+// stability and its standard hint, the result that OK will write and its
+// quality, the point spacing line, and the trend (made in code).
+#define CalibrationFigures1Item 113
+#define CalibrationHint1Item 114
+#define CalibrationFigures2Item 115
+#define CalibrationHint2Item 116
+#define CalibrationResultItem 117
+#define CalibrationQualityItem 118
+#define CalibrationSpacingItem 119
+#define CalibrationTrendItem 120
 
 // Commands of the main window's menu (MainMenu) and its accelerators. A new
 // item takes a number here, a line in MainMenu and, when it needs a device

@@ -19,7 +19,7 @@ std::optional<Number> ParseNumber(std::string_view text) {
 
 bool TakesValue(std::string_view option) {
     return option == "--set" || option == "--fault" || option == "--turnaround" || option == "--noise" ||
-           option == "--seed";
+           option == "--seed" || option == "--drift" || option == "--step";
 }
 
 // Applies one option with its value; false when the value is wrong.
@@ -45,6 +45,16 @@ bool ApplyValue(CommandLine& line, std::string_view option, std::string_view val
         const auto millivolts = ParseNumber<float>(value);
         if (millivolts) line.options.noiseMillivolts = *millivolts;
         return millivolts.has_value();
+    }
+    if (option == "--drift") {
+        const auto drift = ParseDrift(value);
+        if (drift) line.options.driftMillivoltsPerMinute = *drift;
+        return drift.has_value();
+    }
+    if (option == "--step") {
+        const auto step = ParseStep(value);
+        if (step) line.options.steps.push_back(*step);
+        return step.has_value();
     }
     const auto seed = ParseNumber<std::uint32_t>(value);
     if (seed) line.options.noiseSeed = *seed;
@@ -97,7 +107,8 @@ std::string UsageText() {
            "Simulates a VQ8 transmitter on a new pseudo-terminal. The first line on\n"
            "stdout is the terminal's path. Serves until SIGTERM, SIGINT or the end of\n"
            "stdin; each stdin line is a command: fault FAULT | clear | set NAME=VALUE |\n"
-           "reopen (serve on a new terminal, whose path is printed).\n"
+           "drift MV | step MV[@SECONDS] | reopen (serve on a new terminal, whose path\n"
+           "is printed).\n"
            "\n"
            "  --set NAME=VALUE  start value, repeatable: identity, firmware, serial,\n"
            "                    output, probe, damping, date (YYYY-MM-DD), min, max,\n"
@@ -109,6 +120,9 @@ std::string UsageText() {
            "  --turnaround MS   pause between a request and its answer\n"
            "  --noise MV        noise amplitude on each voltage reading\n"
            "  --seed N          seed of the noise (default 1)\n"
+           "  --drift MV        the voltage drifts by MV mV per minute from the start\n"
+           "  --step MV[@S]     the voltage jumps by MV mV, S seconds after the start\n"
+           "                    (0 without), repeatable\n"
            "  --trace           trace lines on stdout after the path\n"
            "  --no-stdin        ignore stdin; serve until SIGTERM or SIGINT\n"
            "  --help            this text\n";

@@ -6,7 +6,10 @@ Simulator::Simulator(SimulatorOptions options)
     : device_(TransmitterModel(options.values, options.noiseMillivolts, options.noiseSeed)),
       server_(
           LineSettings{options.pace, options.turnaround},
-          [this](const Request& request) { return Respond(request); }, trace_) {}
+          [this](const Request& request) { return Respond(request); }, trace_) {
+    device_.Model().SetDrift(options.driftMillivoltsPerMinute, origin_);
+    for (const VoltageStep& step : options.steps) device_.Model().AddStep(step.millivolts, origin_ + step.after);
+}
 
 bool Simulator::Start() {
     return server_.Start();
@@ -34,6 +37,16 @@ bool Simulator::SetValue(std::string_view name, std::string_view value) {
 TransmitterModel Simulator::Model() const {
     const std::lock_guard lock(mutex_);
     return device_.Model();
+}
+
+void Simulator::SetDrift(float millivoltsPerMinute) {
+    const std::lock_guard lock(mutex_);
+    device_.Model().SetDrift(millivoltsPerMinute, Clock::now());
+}
+
+void Simulator::AddStep(const VoltageStep& step) {
+    const std::lock_guard lock(mutex_);
+    device_.Model().AddStep(step.millivolts, Clock::now() + step.after);
 }
 
 ReplyPlan Simulator::Respond(const Request& request) {

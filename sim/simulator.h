@@ -16,6 +16,12 @@
 
 namespace sim {
 
+// A jump of the probe voltage, some time after it is asked for.
+struct VoltageStep {
+    float millivolts = 0.0f;
+    std::chrono::milliseconds after{0};
+};
+
 struct SimulatorOptions {
     TransmitterValues values;
     // 9600-baud timing both ways, and the pause before each answer.
@@ -24,6 +30,10 @@ struct SimulatorOptions {
     // Amplitude of the noise on each voltage reading, in mV, from a fixed seed.
     float noiseMillivolts = 0.0f;
     std::uint32_t noiseSeed = 1;
+    // The voltage's drift from the start, in mV per minute, and its steps
+    // counted from the start.
+    float driftMillivoltsPerMinute = 0.0f;
+    std::vector<VoltageStep> steps;
 };
 
 // The transmitter on a pseudo-terminal: the model, its faults, the serving
@@ -49,6 +59,10 @@ public:
     // ("identity", "TK9D53"), ("date", "2024-03-15"), ("voltage", "-12.5").
     bool SetValue(std::string_view name, std::string_view value);
     TransmitterModel Model() const;
+    // The voltage drifts by this many mV per minute from now on.
+    void SetDrift(float millivoltsPerMinute);
+    // The voltage jumps by the step's mV once its time from now has come.
+    void AddStep(const VoltageStep& step);
 
     std::vector<TraceEntry> Trace() const { return trace_.Entries(); }
     // Waits until the trace holds at least `entries` entries.

@@ -37,10 +37,11 @@ float TransmitterModel::Ratio() const {
     return std::clamp((MeasuredValue() - values_.min) / span, 0.0f, 1.0f);
 }
 
-std::optional<Bytes> TransmitterModel::Get(std::uint8_t code) {
+std::optional<Bytes> TransmitterModel::Get(std::uint8_t code, Clock::time_point now) {
     const auto command = FindCommand(code);
     if (!command) return std::nullopt;
     if (code == VoltageCode) {
+        Settle(now);
         reading_ = values_.voltage;
         if (noiseMillivolts_ > 0.0f) {
             reading_ += std::uniform_real_distribution<float>(-noiseMillivolts_, noiseMillivolts_)(random_);
@@ -83,6 +84,27 @@ void TransmitterModel::Disturb(std::uint8_t code) {
     Store(*command, held);
 }
 
+void TransmitterModel::SetDrift(float millivoltsPerMinute, Clock::time_point now) {
+    Settle(now);
+    driftPerMinute_ = millivoltsPerMinute;
+}
+
+void TransmitterModel::AddStep(float millivolts, Clock::time_point at) {
+    steps_.push_back({at, millivolts});
+}
+
+void TransmitterModel::Settle(Clock::time_point now) {
+    if (driftSince_ && driftPerMinute_ != 0.0f && now > *driftSince_) {
+        const std::chrono::duration<double, std::ratio<60>> minutes = now - *driftSince_;
+        values_.voltage = static_cast<float>(static_cast<double>(values_.voltage) +
+                                             static_cast<double>(driftPerMinute_) * minutes.count());
+    }
+    if (!driftSince_ || now > *driftSince_) driftSince_ = now;
+    const auto due = std::stable_partition(steps_.begin(), steps_.end(), [now](const Step& step) { return step.at > now; });
+    for (auto step = due; step != steps_.end(); ++step) values_.voltage += step->millivolts;
+    steps_.erase(due, steps_.end());
+}
+
 Bytes TransmitterModel::Encode(const Command& command) const {
     switch (command.code) {
         case 33: return Bytes(values_.identity.begin(), values_.identity.end());
@@ -109,7 +131,10 @@ bool TransmitterModel::Store(const Command& command, const Bytes& data) {
         case 33: std::copy(data.begin(), data.end(), values_.identity.begin()); return true;
         case 34: values_.firmware = DecodeU16(data); return true;
         case 35: values_.serialNumber = DecodeI32(data); return true;
-        case 36: values_.voltage = reading_ = DecodeF32(data); return true;
+        case 36:
+            values_.voltage = reading_ = DecodeF32(data);
+            driftSince_.reset();
+            return true;
         case 42: values_.outputType = data[0]; return true;
         case 43: values_.probeType = data[0]; return true;
         case 44: values_.damping = data[0]; return true;

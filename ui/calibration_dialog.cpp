@@ -3,10 +3,14 @@
 #include "framework/check_box.h"
 #include "framework/progress_bar.h"
 #include "framework/push_button.h"
+#include "framework/static_text.h"
 #include "link/transmitter_commands.h"
 #include "resources/resource_ids.h"
+#include "ui/core/assistant_limits.h"
+#include "ui/core/calibration_quality.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
+#include "ui/trend_chart.h"
 
 namespace {
 
@@ -33,6 +37,15 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     voltage2Field = new FloatStatic(this, CalibrationVoltage2Item, 3);
     point2Button = new PushButton(this, CalibrationPoint2Item);
     progressBar = new ProgressBar(this, CalibrationProgressItem);
+    figures1Field = new StaticText(this, CalibrationFigures1Item, 0);
+    hint1Field = new StaticText(this, CalibrationHint1Item, 0);
+    figures2Field = new StaticText(this, CalibrationFigures2Item, 0);
+    hint2Field = new StaticText(this, CalibrationHint2Item, 0);
+    resultField = new StaticText(this, CalibrationResultItem, 0);
+    qualityField = new StaticText(this, CalibrationQualityItem, 0);
+    spacingField = new StaticText(this, CalibrationSpacingItem, 0);
+    trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
+                           assistant::TrendMinimumSpanMillivolts, "mV");
 }
 
 CalibrationDialog::~CalibrationDialog() {
@@ -57,6 +70,9 @@ void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
 }
 
 void CalibrationDialog::OnCreated() {
+    RECT bounds = TrendBounds;
+    MapDialogRect(handle, &bounds);
+    trend->SetBounds(bounds);
     ShadedDialog::OnCreated();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
@@ -69,7 +85,15 @@ void CalibrationDialog::OnCreated() {
     calibration.SetProbeType(type);
     probeNameField->SetProbeName(type);
     float voltage = 0.0f;
-    if (GetVoltage(link, voltage)) liveVoltageField->SetReal(voltage);
+    if (GetVoltage(link, voltage)) {
+        liveVoltageField->SetReal(voltage);
+        trend->AddReading(voltage, false);
+    }
+    if (type == ProbePh) {
+        // The calibration the device holds tells the voltage each standard gives.
+        device.known = GetOffset(link, device.offset) && GetSlope(link, device.slope) &&
+                       GetCalibrationDate(link, device.date);
+    }
     if (type == ProbeRedox) {
         // A Redox probe is always calibrated in one point.
         singlePointCheck->SetChecked();
@@ -109,10 +133,15 @@ void CalibrationDialog::OnSampleTick(MessageRecord&) {
     float voltage = 0.0f;
     if (!GetVoltage(link, voltage)) return;
     liveVoltageField->SetReal(voltage);
-    if (calibration.ActivePoint() == 0) return;
+    const std::int32_t active = calibration.ActivePoint();
+    trend->AddReading(voltage, active != 0);
+    if (active == 0) return;
+    series.Add(TrendClockSeconds(), voltage);
     const std::optional<CompletedPoint> completed = calibration.AddSample(voltage);
     progressBar->Step();
+    ShowPointFigures(active, completed.has_value());
     if (!completed.has_value()) return;
+    trend->Unmark();
     if (completed->index == 1) {
         voltage1Field->SetReal(completed->voltage);
         point1Button->Enable();
@@ -121,6 +150,7 @@ void CalibrationDialog::OnSampleTick(MessageRecord&) {
         if (singlePointCheck->GetCheckState() == 0) point2Button->Enable();
     }
     progressBar->SetPosition(0);
+    ShowPreview();
 }
 
 void CalibrationDialog::ApplyPointMode() {
@@ -134,6 +164,7 @@ void CalibrationDialog::ApplyPointMode() {
         }
     }
     calibration.SetSinglePoint(single);
+    ShowPreview();
 }
 
 void CalibrationDialog::StartRow(std::int32_t index) {
@@ -143,7 +174,15 @@ void CalibrationDialog::StartRow(std::int32_t index) {
     PushButton& button = index == 1 ? *point1Button : *point2Button;
     float normal = 0.0f;
     const bool valid = normalEdit.ReadReal(normal);
-    switch (calibration.StartPoint(index, normal, valid)) {
+    const StartOutcome outcome = calibration.StartPoint(index, normal, valid);
+    if (outcome != StartOutcome::Ignored) {
+        // The row's figures were those of its last point, which is taken again or refused.
+        (index == 1 ? figures1Field : figures2Field)->ClearText();
+        (index == 1 ? hint1Field : hint2Field)->ClearText();
+        series.Clear();
+        ShowPreview();
+    }
+    switch (outcome) {
     case StartOutcome::Started:
         valueField.SetReal(normal);
         // The focus leaves the button before it is disabled for the sampling.
@@ -156,4 +195,35 @@ void CalibrationDialog::StartRow(std::int32_t index) {
     case StartOutcome::Ignored:
         return;
     }
+}
+
+void CalibrationDialog::ShowPointFigures(std::int32_t index, bool completed) {
+    StaticText& figures = index == 1 ? *figures1Field : *figures2Field;
+    const std::optional<Stability> stability = JudgeStability(series.Samples(), calibration.ProbeType());
+    if (stability.has_value()) figures.SetText(StabilityText(*stability).c_str());
+    if (!completed || calibration.ProbeType() != ProbePh) return;
+    const CalibrationPoint& point = calibration.Point(index);
+    const StandardHint hint =
+        CheckStandard(device, static_cast<double>(point.normal), static_cast<double>(point.voltage));
+    (index == 1 ? hint1Field : hint2Field)->SetText(HintText(hint, static_cast<double>(point.normal)).c_str());
+}
+
+void CalibrationDialog::ShowPreview() {
+    // The same check and computation that OK runs.
+    if (calibration.ActivePoint() == 0 && calibration.PointsValid()) {
+        const CalibrationResult result = calibration.ComputeCalibration();
+        resultField->SetText(ResultText(result, calibration.ProbeType()).c_str());
+        qualityField->SetText(QualityText(result, calibration.ProbeType()).c_str());
+    } else {
+        resultField->ClearText();
+        qualityField->ClearText();
+    }
+    const CalibrationPoint& point1 = calibration.Point(1);
+    const CalibrationPoint& point2 = calibration.Point(2);
+    auto taken = [this](std::int32_t index) {
+        return calibration.Point(index).done || calibration.ActivePoint() == index;
+    };
+    const bool tooClose = calibration.ProbeType() == ProbePh && !calibration.SinglePoint() && taken(1) && taken(2) &&
+                          PointsTooClose(static_cast<double>(point1.normal), static_cast<double>(point2.normal));
+    spacingField->SetText(tooClose ? PointsTooCloseText : "");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/core/calibration.h"
+#include "ui/core/point_stability.h"
+#include "ui/core/standard_hint.h"
 #include "ui/shaded_dialog.h"
 
 #include <windows.h>
@@ -12,7 +14,9 @@ class FloatEdit;
 class FloatStatic;
 class ProgressBar;
 class PushButton;
+class StaticText;
 class TransmitterLink;
+class TrendChart;
 
 // The main window's fields that the calibration dialog updates with the
 // device's echoes, and whether the written result lay outside the expected
@@ -28,6 +32,12 @@ struct CalibrationTargets {
 // live voltage, averages the voltage for each point that the user starts
 // with the standard's normal value, and on OK writes slope, offset and
 // today's date. Built from template 4.
+//
+// Under the table the assistant informs and never blocks: the trend of the
+// voltage, each point's drift, noise and stability (live while it is
+// sampled), a hint when a pH point's mean does not fit its standard, the
+// result that OK would write with its quality, and a line when two pH
+// points lie too close.
 class CalibrationDialog : public ShadedDialog {
 public:
     CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink,
@@ -39,7 +49,8 @@ public:
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of the dialog notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
-    // Called when the dialog initialises: reads the probe type and starts sampling.
+    // Called when the dialog initialises: reads the probe type (and for pH
+    // the device's calibration, for the hints) and starts sampling.
     void OnCreated() override;
     // Called when OK or Enter is pressed: checks the points, computes and writes.
     void OnOk() override;
@@ -50,9 +61,16 @@ public:
     void ApplyPointMode();
     // Starts point 1 or 2 with the normal typed in its row.
     void StartRow(std::int32_t index);
+    // Shows the figures of the point being sampled, or of the point just
+    // completed with its hint.
+    void ShowPointFigures(std::int32_t index, bool completed);
+    // Shows what OK would write now, its quality and the spacing line.
+    void ShowPreview();
 
     static constexpr UINT_PTR SamplingTimerId = 2;
     static constexpr UINT SamplingPeriodMs = 300;
+    // Where the trend lies, in dialog units.
+    static constexpr RECT TrendBounds{5, 199, 205, 271};
 
     FloatStatic* probeNameField{};
     FloatStatic* liveVoltageField{};
@@ -66,10 +84,20 @@ public:
     FloatStatic* voltage2Field{};
     PushButton* point2Button{};
     ProgressBar* progressBar{};
+    StaticText* figures1Field{};
+    StaticText* hint1Field{};
+    StaticText* figures2Field{};
+    StaticText* hint2Field{};
+    StaticText* resultField{};
+    StaticText* qualityField{};
+    StaticText* spacingField{};
+    TrendChart* trend{};
 
 private:
     TransmitterLink& link;
     CalibrationTargets& targets;
     CalibrationState calibration{};
     UINT_PTR samplingTimer{};
+    PointSeries series{};
+    DeviceCalibration device{};
 };

@@ -89,10 +89,11 @@ protected:
         return damping;
     }
 
-    // The offset, slope and date writes since the dialog opened.
+    // The offset, slope and date writes since the dialog opened (a read carries no data).
     std::vector<DeviceRequest> CalibrationWrites() const {
         std::vector<DeviceRequest> writes;
         for (const DeviceRequest& request : RequestsFrom(opened)) {
+            if (request.data.empty()) continue;
             if (request.code == OffsetCode || request.code == SlopeCode || request.code == DateCode) {
                 writes.push_back(request);
             }

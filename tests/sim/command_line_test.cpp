@@ -35,6 +35,18 @@ TEST(SimCommandLine, ReadsEveryOption) {
     EXPECT_FALSE(line->help);
 }
 
+TEST(SimCommandLine, ReadsDriftAndSteps) {
+    const auto line = Parse({"--drift", "-2.5", "--step=20@10", "--step", "-5", "--step", "1.5@0.25"});
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->options.driftMillivoltsPerMinute, -2.5f);
+    ASSERT_EQ(line->options.steps.size(), 3u);
+    EXPECT_EQ(line->options.steps[0].millivolts, 20.0f);
+    EXPECT_EQ(line->options.steps[0].after.count(), 10000);
+    EXPECT_EQ(line->options.steps[1].millivolts, -5.0f);
+    EXPECT_EQ(line->options.steps[1].after.count(), 0);
+    EXPECT_EQ(line->options.steps[2].after.count(), 250);
+}
+
 TEST(SimCommandLine, DefaultsToAPlainVq8ReadingStdin) {
     const auto line = Parse({});
     ASSERT_TRUE(line.has_value());
@@ -70,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SimBadCommandLine,
                                          BadCase{"bad_setting_value", {"--set", "damping=many"}},
                                          BadCase{"bad_fault", {"--fault", "silence:5"}},
                                          BadCase{"negative_turnaround", {"--turnaround", "-1"}},
+                                         BadCase{"drift_not_a_number", {"--drift", "fast"}},
+                                         BadCase{"drift_infinite", {"--drift", "inf"}},
+                                         BadCase{"step_without_millivolts", {"--step", "@10"}},
+                                         BadCase{"step_negative_time", {"--step", "5@-1"}},
+                                         BadCase{"step_bad_time", {"--step", "5@soon"}},
                                          BadCase{"flag_with_value", {"--pace=yes"}}),
                          ByName{});
 
@@ -78,7 +95,7 @@ TEST(SimCommandLine, UsageListsTheOptions) {
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->help);
     for (const char* option :
-         {"--set", "--fault", "--pace", "--turnaround", "--noise", "--trace", "--no-stdin"}) {
+         {"--set", "--fault", "--pace", "--turnaround", "--noise", "--drift", "--step", "--trace", "--no-stdin"}) {
         EXPECT_NE(sim::UsageText().find(option), std::string::npos) << option;
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -16,6 +17,15 @@ using namespace std::chrono_literals;
 const Bytes IdentityRequest{0x01, 0x21, 0x00, 0xDE};
 const Bytes IdentityAnswer{0x06, 0x08, 'V', 'Q', '8', 0, 0, 0, 0, 0, 0x13};
 constexpr auto Generous = 5s;
+const Bytes VoltageRequest{0x01, 0x24, 0x00, 0xDB};
+
+// Takes a voltage reading over the terminal, in mV.
+float ReadVoltage(TerminalClient& tool) {
+    if (!tool.Write(VoltageRequest)) return -1.0e9f;
+    const Bytes answer = tool.Read(7);
+    if (answer.size() != 7) return -1.0e9f;
+    return sim::DecodeF32(Bytes(answer.begin() + 2, answer.begin() + 6));
+}
 
 class SimulatorOnTerminal : public testing::Test {
 protected:
@@ -97,7 +107,18 @@ TEST_F(SimulatorOnTerminal, TakesControlLinesWhileServing) {
     ASSERT_TRUE(tool.Write(IdentityRequest));
     EXPECT_EQ(tool.Read(IdentityAnswer.size()), sim::BuildAnswer(0x06, {'T', 'K', '9', 'D', '5', '3', 0, 0}));
 
-    for (const char* bad : {"fault bogus", "set colour=red", "set damping", "jump", "clear now"}) {
+    ASSERT_TRUE(apply("set voltage=10"));
+    ASSERT_TRUE(apply("step 25"));
+    EXPECT_FLOAT_EQ(ReadVoltage(tool), 35.0f) << "a step without a time comes at once";
+    ASSERT_TRUE(apply("drift 600"));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(ReadVoltage(tool), 35.0f) << "drifting up by 10 mV per second";
+    ASSERT_TRUE(apply("drift 0"));
+    ASSERT_TRUE(apply("step -5@3600"));
+    EXPECT_EQ(simulator.Model().Values().voltage, ReadVoltage(tool)) << "neither drifting nor stepped yet";
+
+    for (const char* bad : {"fault bogus", "set colour=red", "set damping", "jump", "clear now", "drift",
+                            "drift up", "step", "step 5@", "step x@1"}) {
         const sim::ControlResult result = sim::ApplyControlLine(simulator, bad);
         EXPECT_FALSE(result.ok) << bad;
         EXPECT_FALSE(result.output.empty()) << bad;

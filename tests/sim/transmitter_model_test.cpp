@@ -145,3 +145,61 @@ TEST(SimVoltageNoise, IsOffByDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+float ReadingAt(sim::TransmitterModel& model, sim::Clock::time_point at) {
+    return sim::DecodeF32(*model.Get(36, at));
+}
+
+TEST(SimVoltageDrift, MovesTheVoltageByMillivoltsPerMinute) {
+    sim::TransmitterValues values;
+    values.voltage = 100.0f;
+    sim::TransmitterModel model(values);
+    const sim::Clock::time_point start{};
+    model.SetDrift(6.0f, start);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start), 100.0f);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 10s), 101.0f);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 60s), 106.0f);
+    model.SetDrift(-12.0f, start + 70s);
+    EXPECT_FLOAT_EQ(model.Values().voltage, 107.0f) << "the old drift's part stays";
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 80s), 105.0f);
+    model.SetDrift(0.0f, start + 80s);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 200s), 105.0f);
+}
+
+TEST(SimVoltageDrift, AStoredVoltageHoldsUntilTheNextReading) {
+    sim::TransmitterModel model;
+    const sim::Clock::time_point start{};
+    model.SetDrift(60.0f, start);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 1s), 1.0f);
+    ASSERT_TRUE(model.SetValue("voltage", "200"));
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 5s), 200.0f) << "no drift from before the set";
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 6s), 201.0f) << "and drifting on from there";
+}
+
+TEST(SimVoltageStep, JumpsOnceWhenItsTimeHasCome) {
+    sim::TransmitterValues values;
+    values.voltage = 50.0f;
+    sim::TransmitterModel model(values);
+    const sim::Clock::time_point start{};
+    model.AddStep(20.0f, start + 5s);
+    model.AddStep(-5.0f, start + 8s);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 4s), 50.0f);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 5s), 70.0f);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 6s), 70.0f) << "once";
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 20s), 65.0f) << "the later one too";
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 30s), 65.0f);
+}
+
+TEST(SimVoltageStep, AddsToTheDrift) {
+    sim::TransmitterModel model;
+    const sim::Clock::time_point start{};
+    model.SetDrift(6.0f, start);
+    model.AddStep(10.0f, start + 10s);
+    EXPECT_FLOAT_EQ(ReadingAt(model, start + 20s), 12.0f);
+}
+
+}  // namespace

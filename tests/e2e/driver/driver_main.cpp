@@ -26,6 +26,7 @@
 //   exstyle CONTROL             the control's extended style bits, in hexadecimal
 //   position CONTROL            a progress bar's position
 //   range CONTROL               a progress bar's lower and upper limit
+//   trend CONTROL               a trend chart's axis limits (3 decimals), readings shown and readings marked
 //   key VK                       post a key press (virtual-key code) to the focused control
 //   close                        ask the current window to close (WM_CLOSE, posted)
 //   gone TITLE                   wait until no top-level window has this title
@@ -125,6 +126,7 @@ public:
             return "ok " + std::to_string(SendMessageW(control, PBM_GETRANGE, TRUE, 0)) + " " +
                    std::to_string(SendMessageW(control, PBM_GETRANGE, FALSE, 0));
         }
+        if (verb == "trend") return Trend(control);
         return "error unknown command " + verb;
     }
 
@@ -326,6 +328,28 @@ private:
         if (!read) return "error memory info";
         return "ok " + std::to_string(counters.PeakPagefileUsage) + " " + std::to_string(counters.PrivateUsage) + " " +
                std::to_string(counters.PeakWorkingSetSize);
+    }
+
+    // The chart answers "Vq8TrendQuery": wParam 0 and 1 its axis limits in
+    // thousandths, 2 the readings shown, 3 those marked.
+    static std::string Trend(HWND chart) {
+        const UINT query = RegisterWindowMessageA("Vq8TrendQuery");
+        LRESULT figures[4]{};
+        for (WPARAM which = 0; which < 4; ++which) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(chart, query, which, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result)) {
+                return "error not answering";
+            }
+            figures[which] = static_cast<LRESULT>(result);
+        }
+        auto thousandths = [](LRESULT value) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%ld.%03ld", value < 0 ? "-" : "", std::labs(value) / 1000,
+                          std::labs(value) % 1000);
+            return std::string(text);
+        };
+        return "ok " + thousandths(figures[0]) + " " + thousandths(figures[1]) + " " + std::to_string(figures[2]) +
+               " " + std::to_string(figures[3]);
     }
 
     std::string Key(const CommandLine& command) {
