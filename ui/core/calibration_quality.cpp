@@ -23,7 +23,7 @@ double SlopePercent(float slope) {
 
 QualityBand GradePh(const CalibrationResult& result) {
     const double percent = ShownFigure(SlopePercent(result.slope), PercentDecimals);
-    const double offset = std::fabs(ShownFigure(result.offset, OffsetDecimals));
+    const double offset = std::fabs(ShownFigure(static_cast<double>(result.offset), OffsetDecimals));
     if (result.outOfRange || !(percent <= assistant::SteepestSlopePercent)) return QualityBand::OutOfRange;
     if (Within(percent, assistant::GoodSlopeMinPercent, assistant::GoodSlopeMaxPercent) &&
         offset <= assistant::GoodOffsetMillivolts) {
@@ -47,8 +47,8 @@ const char* BandText(QualityBand band) {
 }
 
 std::string ResultText(const CalibrationResult& result, std::uint8_t probeType) {
-    const std::string offset = FigureText(result.offset, OffsetDecimals);
-    if (probeType != ProbePh) return "Slope " + FigureText(result.slope, 3) + ", offset " + offset + " mV";
+    const std::string offset = FigureText(static_cast<double>(result.offset), OffsetDecimals);
+    if (probeType != ProbePh) return "Slope " + FigureText(static_cast<double>(result.slope), 3) + ", offset " + offset + " mV";
     const double slope = static_cast<double>(result.slope);
     // A flat slope crosses 0 mV nowhere.
     const std::string zeroPoint =
