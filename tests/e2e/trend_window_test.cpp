@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -14,25 +13,8 @@ constexpr const char* TrendCommand = "command 401";
 constexpr const char* VoltageChart = "id:101";
 constexpr const char* ValueChart = "id:102";
 
-struct TrendFigures {
-    double low = 0.0;
-    double high = 0.0;
-    int readings = 0;
-    int marked = 0;
-};
-
 class TrendWindowTest : public DialogSession {
 protected:
-    TrendFigures Trend(const char* chart) {
-        TrendFigures figures;
-        const std::string answer = Ask(std::string("trend ") + chart);
-        EXPECT_EQ(std::sscanf(answer.c_str(), "%lf %lf %d %d", &figures.low, &figures.high, &figures.readings,
-                              &figures.marked),
-                  4)
-            << answer;
-        return figures;
-    }
-
     // Waits until the device has answered `count` more voltage readings and
     // the main window, current again, has handled them.
     void Polled(std::size_t count) {
