@@ -42,6 +42,7 @@
 #define LoadConfigurationCommand 202
 #define SaveCalibrationRecordsCommand 203
 #define RecordLiveValuesCommand 204
+#define TrendWindowCommand 401
 #define UserGuideCommand 301
 #define AboutCommand 302
 // The framework's exit command: the main window closes.

@@ -10,11 +10,14 @@
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
 #include "ui/calibration_dialog.h"
+#include "ui/core/assistant_limits.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
+#include "ui/trend_chart.h"
+#include "ui/trend_window.h"
 
 #include <string>
 
@@ -30,7 +33,10 @@ void Label(WindowObject* parent, const char* text, int left, int top, int cx, in
 
 }  // namespace
 
-MainWindow::MainWindow(WindowObject* parentObject, const char* text) : Window(parentObject, text) {
+MainWindow::MainWindow(WindowObject* parentObject, const char* text)
+    : Window(parentObject, text),
+      voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
+      valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
     style = MainStyle;
     width = MainWidth;
     height = MainHeight;
@@ -197,11 +203,17 @@ void MainWindow::ReadAll() {
 void MainWindow::Poll() {
     float voltage = 0.0f;
     if (!GetVoltage(*link, voltage)) return;
+    const double now = TrendClockSeconds();
     voltageField->SetReal(voltage);
+    voltageTrend.Add(now, static_cast<double>(voltage), false);
     float value = 0.0f;
-    if (GetValue(*link, value)) valueField->SetReal(value);
+    if (GetValue(*link, value)) {
+        valueField->SetReal(value);
+        valueTrend.Add(now, static_cast<double>(value), false);
+    }
     float ratio = 0.0f;
     if (GetRatio(*link, ratio)) ratioField->SetReal(static_cast<float>(static_cast<double>(ratio) * 100.0));
+    if (trendWindow != nullptr) trendWindow->Redraw();
 }
 
 void MainWindow::DampingChanged() {

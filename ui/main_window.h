@@ -2,6 +2,7 @@
 
 #include "framework/window.h"
 #include "ui/core/menu_rules.h"
+#include "ui/core/trend_series.h"
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ class FloatEdit;
 class FloatStatic;
 class PortComboBox;
 class TransmitterLink;
+class TrendWindow;
 
 // The tool's only top-level window: picks the port, shows the device's
 // configuration and internal values, writes single values, and opens the
@@ -58,6 +60,8 @@ public:
     void UpdateMenu();
     void OpenUserGuide();
     void ShowAbout();
+    // View > Trend: shows the trend window, made on first use.
+    void OpenTrendWindow();
 
     static constexpr std::uint32_t MainStyle = 0x00CA0000;  // WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
     static constexpr int MainWidth = 485;
@@ -88,4 +92,8 @@ public:
     bool calibrating{};
     // A compatible device answered on the open port.
     bool connected{};
+    // What the polls read, for the trend window; fed also while it is hidden.
+    TrendSeries voltageTrend;
+    TrendSeries valueTrend;
+    TrendWindow* trendWindow{};
 };

@@ -1,10 +1,12 @@
 // The main window's menu: its commands, the greying of its items, the
-// window's growth by the menu bar, the user guide and the about box.
+// window's growth by the menu bar, the trend window, the user guide and the
+// about box.
 #include "ui/main_window.h"
 
 #include "link/transmitter_link.h"
 #include "commit.h"
 #include "resources/resource_ids.h"
+#include "ui/trend_window.h"
 #include "version.h"
 
 #include <shellapi.h>
@@ -32,6 +34,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     switch (command) {
     case UserGuideCommand: OpenUserGuide(); return;
     case AboutCommand: ShowAbout(); return;
+    case TrendWindowCommand: OpenTrendWindow(); return;
     default: Window::OnCommand(rec, command);
     }
 }
@@ -92,4 +95,16 @@ void MainWindow::ShowAbout() {
                              "\n\nConfiguration and calibration of VQ8 measuring transmitters."
                              "\nReleased under the MIT licence (LICENSE.txt beside the program).";
     MessageBoxA(handle, text.c_str(), AboutCaption, MB_ICONINFORMATION | MB_OK);
+}
+
+void MainWindow::OpenTrendWindow() {
+    if (trendWindow == nullptr) {
+        trendWindow = new TrendWindow(this, voltageTrend, valueTrend);
+        if (!trendWindow->Create()) {
+            trendWindow->Dispose();
+            trendWindow = nullptr;
+            return;
+        }
+    }
+    trendWindow->Present();
 }

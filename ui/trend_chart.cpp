@@ -57,7 +57,15 @@ double TrendClockSeconds() {
 TrendChart::TrendChart(WindowObject* parentObject, int controlId, double windowSeconds, double minimumSpan,
                        const char* unitText)
     : Window(parentObject, nullptr),
-      series(windowSeconds, minimumSpan),
+      ownSeries(std::make_unique<TrendSeries>(windowSeconds, minimumSpan)),
+      series(*ownSeries),
+      unit(unitText) {
+    id = controlId;
+}
+
+TrendChart::TrendChart(WindowObject* parentObject, int controlId, TrendSeries& readings, const char* unitText)
+    : Window(parentObject, nullptr),
+      series(readings),
       unit(unitText) {
     id = controlId;
 }
@@ -169,8 +177,9 @@ void TrendChart::Draw(HDC dc, const RECT& area) const {
         LineTo(dc, plot.right, plot.bottom);
     }
     // The value axis' limits beside it, the time axis in seconds before the newest reading.
-    Text(dc, plot.left - 4, plot.top - 2, FigureText(range.high, LimitDecimals) + " " + unit, TA_RIGHT | TA_TOP);
-    Text(dc, plot.left - 4, plot.bottom - 12, FigureText(range.low, LimitDecimals) + " " + unit, TA_RIGHT | TA_TOP);
+    const std::string suffix = unit.empty() ? "" : " " + unit;
+    Text(dc, plot.left - 4, plot.top - 2, FigureText(range.high, LimitDecimals) + suffix, TA_RIGHT | TA_TOP);
+    Text(dc, plot.left - 4, plot.bottom - 12, FigureText(range.low, LimitDecimals) + suffix, TA_RIGHT | TA_TOP);
     Text(dc, plot.left, plot.bottom + 2, FigureText(-window, 0) + " s", TA_LEFT | TA_TOP);
     Text(dc, plot.left + plotWidth / 2, plot.bottom + 2, FigureText(-window / 2.0, 0) + " s", TA_CENTER | TA_TOP);
     Text(dc, plot.right, plot.bottom + 2, "0 s", TA_RIGHT | TA_TOP);

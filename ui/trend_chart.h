@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
-// A live trend: the readings of the last `windowSeconds` against a time
-// axis in seconds, the value axis scaled to them with its limits written
-// beside it, marked readings in another colour. Drawn into a memory bitmap
-// and copied to the screen in one piece, so it never flickers.
+// A live trend: the readings of a TrendSeries against a time axis in
+// seconds, the value axis scaled to them with its limits written beside it,
+// marked readings in another colour. Drawn into a memory bitmap and copied
+// to the screen in one piece, so it never flickers. The series is the
+// chart's own, or its owner's, which may feed it while the chart is not
+// shown.
 //
 // It answers the registered message "Vq8TrendQuery" (trendQueryMessage)
 // with its figures, for tests: wParam 0 the axis' low limit and 1 its high
@@ -18,7 +21,11 @@
 class TrendChart : public Window {
 public:
     // A chart made in code; place it with SetBounds before it is created.
+    // With a series of its own: the readings of the last `windowSeconds`, the
+    // value axis at least `minimumSpan` wide.
     TrendChart(WindowObject* parentObject, int controlId, double windowSeconds, double minimumSpan, const char* unit);
+    // Showing the owner's series, which outlives the chart's native window.
+    TrendChart(WindowObject* parentObject, int controlId, TrendSeries& readings, const char* unit);
 
     const char* ClassName() override;
     void FillClassInfo(WNDCLASSA& classInfo) override;
@@ -27,12 +34,12 @@ public:
 
     // Position and size in the parent's client pixels.
     void SetBounds(const RECT& bounds);
-    // Adds a reading taken now.
+    // Adds a reading taken now to the series and shows it.
     void AddReading(double value, bool marked);
     // Takes the marking off the readings shown.
     void Unmark();
-
-    const TrendSeries& Series() const { return series; }
+    // Shows the series as it is now.
+    void Redraw();
 
     // The figures the query message answers, by its wParam.
     enum Query : WPARAM { QueryLow = 0, QueryHigh = 1, QueryCount = 2, QueryMarked = 3 };
@@ -40,9 +47,9 @@ public:
 private:
     LRESULT Answer(WPARAM query) const;
     void Draw(HDC target, const RECT& area) const;
-    void Redraw();
 
-    TrendSeries series;
+    std::unique_ptr<TrendSeries> ownSeries;
+    TrendSeries& series;
     std::string unit;
 };
 

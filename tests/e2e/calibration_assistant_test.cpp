@@ -34,14 +34,6 @@ inline constexpr const char* Spacing = "id:119";
 inline constexpr const char* Trend = "id:120";
 }  // namespace Item
 
-// What the trend reports: its axis limits, the readings shown and marked.
-struct TrendFigures {
-    double low = 0.0;
-    double high = 0.0;
-    int readings = 0;
-    int marked = 0;
-};
-
 float FloatOf(const std::vector<std::uint8_t>& data) {
     float value = 0.0f;
     if (data.size() == 4) std::memcpy(&value, data.data(), 4);
@@ -73,15 +65,7 @@ protected:
         ASSERT_TRUE(Ok("alive"));
     }
 
-    TrendFigures Trend() {
-        TrendFigures figures;
-        const std::string answer = Ask(std::string("trend ") + Item::Trend);
-        EXPECT_EQ(std::sscanf(answer.c_str(), "%lf %lf %d %d", &figures.low, &figures.high, &figures.readings,
-                              &figures.marked),
-                  4)
-            << answer;
-        return figures;
-    }
+    TrendFigures DialogTrend() { return Trend(Item::Trend); }
 
     // The offset and slope that OK wrote.
     std::vector<float> Written(int code) const {
@@ -107,11 +91,11 @@ TEST_F(CalibrationAssistantTest, StableAndUnstablePointsAndThePreviewOfTheWrite)
     ASSERT_TRUE(WaitForVoltageAnswers(point1, 5));
     ASSERT_TRUE(Ok("alive"));
     EXPECT_EQ(Ask(std::string("text ") + Item::Figures1).rfind("Drift ", 0), 0u) << "live while sampled";
-    EXPECT_GT(Trend().marked, 0) << "the point's readings are marked";
+    EXPECT_GT(DialogTrend().marked, 0) << "the point's readings are marked";
     PointDone(point1);
     EXPECT_EQ(Ask(std::string("text ") + Item::Figures1), "Drift 0.00 mV/min, noise 0.00 mV, stable");
     EXPECT_EQ(Ask(std::string("text ") + Item::Hint1), "") << "171 mV fits pH 4 by the device's calibration";
-    EXPECT_EQ(Trend().marked, 0) << "no point being taken";
+    EXPECT_EQ(DialogTrend().marked, 0) << "no point being taken";
     EXPECT_EQ(Ask(std::string("text ") + Item::Result), "") << "two-point mode, one point";
 
     ASSERT_TRUE(device.SetValue("voltage", "0"));
@@ -195,7 +179,7 @@ TEST_F(CalibrationAssistantTest, TrendRangeFollowsTheVoltage) {
     std::size_t from = device.Trace().size();
     ASSERT_TRUE(WaitForVoltageAnswers(from, 3));
     ASSERT_TRUE(Ok("alive"));
-    TrendFigures steady = Trend();
+    TrendFigures steady = DialogTrend();
     EXPECT_DOUBLE_EQ(steady.low, 99.0);
     EXPECT_DOUBLE_EQ(steady.high, 101.0);
     EXPECT_GE(steady.readings, 4);
@@ -205,7 +189,7 @@ TEST_F(CalibrationAssistantTest, TrendRangeFollowsTheVoltage) {
     from = device.Trace().size();
     ASSERT_TRUE(WaitForVoltageAnswers(from, 2));
     ASSERT_TRUE(Ok("alive"));
-    TrendFigures risen = Trend();
+    TrendFigures risen = DialogTrend();
     EXPECT_DOUBLE_EQ(risen.low, 100.0);
     EXPECT_DOUBLE_EQ(risen.high, 150.5);
     EXPECT_GT(risen.readings, steady.readings);

@@ -8,16 +8,37 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
+
+// What a trend chart reports through the driver: its axis limits, the
+// readings it shows and those marked.
+struct TrendFigures {
+    double low = 0.0;
+    double high = 0.0;
+    int readings = 0;
+    int marked = 0;
+};
 
 class DialogSession : public ToolSession {
 protected:
     std::string Text(const char* field) { return driver->Value(std::string("text ") + field); }
     std::string Ask(const std::string& line) { return driver->Value(line); }
     bool Ok(const std::string& line) { return driver->Ok(line); }
+
+    // The figures of the trend chart `control` of the current window.
+    TrendFigures Trend(const std::string& control) {
+        TrendFigures figures;
+        const std::string answer = Ask("trend " + control);
+        EXPECT_EQ(std::sscanf(answer.c_str(), "%lf %lf %d %d", &figures.low, &figures.high, &figures.readings,
+                              &figures.marked),
+                  4)
+            << answer;
+        return figures;
+    }
 
     // The driver acts on the main window again.
     bool UseMainWindow() { return Ok(std::string("window ") + Title); }

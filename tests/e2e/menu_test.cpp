@@ -38,6 +38,7 @@ TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
               "&File>&Record live values...=204|"
               "&File>-|"
               "&File>E&xit=65300|"
+              "&View>&Trend=401|"
               "&Help>&User guide\tF1=301|"
               "&Help>&About VQ8 config=302");
     EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|F1=301");

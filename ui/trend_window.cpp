@@ -1,0 +1,83 @@
+#include "ui/trend_window.h"
+
+#include "framework/static_text.h"
+#include "ui/trend_chart.h"
+
+namespace {
+
+constexpr int Margin = 8;
+constexpr int LabelHeight = 18;
+constexpr COLORREF LightGrey = RGB(192, 192, 192);
+
+}  // namespace
+
+TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values)
+    : Window(parentObject, "Trend") {
+    // A top-level window of its own, owned by the main window.
+    style = WS_OVERLAPPEDWINDOW;
+    width = InitialWidth;
+    height = InitialHeight;
+    voltageLabel = new StaticText(this, "Voltage [mV]", 0, 0, 0, 0, 0, 0);
+    voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
+    valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);
+    valueChart = new TrendChart(this, ValueChartId, values, "");
+}
+
+const char* TrendWindow::ClassName() {
+    return "Vq8TrendWindow";
+}
+
+void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
+    Window::FillClassInfo(classInfo);
+    classInfo.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+}
+
+void TrendWindow::HandleMessage(MessageRecord& rec) {
+    if (rec.message == WM_CTLCOLORSTATIC) {
+        SetBkColor(reinterpret_cast<HDC>(rec.wParam), LightGrey);
+        rec.result = reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+        return;
+    }
+    Window::HandleMessage(rec);
+}
+
+void TrendWindow::OnWmClose(MessageRecord&) {
+    Show(SW_HIDE);
+}
+
+void TrendWindow::OnWmSize(MessageRecord& rec) {
+    Window::OnWmSize(rec);
+    Layout();
+}
+
+void TrendWindow::OnCreated() {
+    Window::OnCreated();
+    Layout();
+}
+
+void TrendWindow::Present() {
+    Show(IsIconic(handle) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(handle);
+}
+
+void TrendWindow::Redraw() {
+    if (handle == nullptr || !IsWindowVisible(handle)) return;
+    voltageChart->Redraw();
+    valueChart->Redraw();
+}
+
+void TrendWindow::Layout() {
+    RECT client{};
+    GetClientRect(handle, &client);
+    const int chartWidth = client.right - 2 * Margin;
+    const int chartHeight = (client.bottom - 3 * Margin - 2 * LabelHeight) / 2;
+    if (chartWidth <= 0 || chartHeight <= 0) return;
+    int top = Margin;
+    MoveWindow(voltageLabel->handle, Margin, top, chartWidth, LabelHeight, TRUE);
+    top += LabelHeight;
+    MoveWindow(voltageChart->handle, Margin, top, chartWidth, chartHeight, TRUE);
+    top += chartHeight + Margin;
+    MoveWindow(valueLabel->handle, Margin, top, chartWidth, LabelHeight, TRUE);
+    top += LabelHeight;
+    MoveWindow(valueChart->handle, Margin, top, chartWidth, chartHeight, TRUE);
+}
