@@ -72,8 +72,8 @@ protected:
     }
 
     // Chooses File -> Find transmitter and waits for the message at its end.
-    std::string SearchAndReadMessage() {
-        EXPECT_TRUE(driver->Ok("command " + std::to_string(FindTransmitterCommandId)));
+    std::string SearchAndReadMessage(const std::string& how = "command " + std::to_string(FindTransmitterCommandId)) {
+        EXPECT_TRUE(driver->Ok(how));
         EXPECT_TRUE(driver->Ok(std::string("box ") + Caption));
         std::string text = driver->Value("text id:65535");
         EXPECT_TRUE(driver->Ok("dismiss"));
@@ -96,7 +96,7 @@ TEST_F(FindTransmitterTest, ConnectsToTheTransmitterAfterTheOthersAndNamesTheFor
     TraceFilePath trace;
     ASSERT_EQ(StartRecording(*driver, trace.Windows(), Title), "");
 
-    EXPECT_EQ(SearchAndReadMessage(),
+    EXPECT_EQ(SearchAndReadMessage("keys f3"),
               "Transmitter found on COM10.\\n\\nCOM7: not there\\nCOM8: silent\\nCOM9: foreign identity \"XY12\"\\n"
               "COM10: transmitter \"VQ8\"");
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
@@ -177,7 +177,7 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
     }
     ASSERT_NE(title.find(" - Finding the transmitter: COM1"), std::string::npos) << title;
     EXPECT_NE(title.find("(Esc stops)"), std::string::npos) << title;
-    ASSERT_TRUE(driver->Ok("key 0x1B"));
+    ASSERT_TRUE(driver->Ok("keys esc"));
     ASSERT_TRUE(driver->Ok(std::string("box ") + Caption));
     const std::string text = driver->Value("text id:65535");
     EXPECT_EQ(text.rfind("The search was stopped.\\n\\nCOM8: silent\\n", 0), 0u) << text;

@@ -41,7 +41,7 @@
 //   accelerators                 its accelerators: "Ctrl+S=201|..."
 //   command ID                   post the menu command ID to the current window (it may open a dialog)
 //   commandwait ID               send it instead, waiting for its handling (no dialog may open)
-//   keys CHORD                   press keys as the user does, e.g. "ctrl+s" or "f1"
+//   keys CHORD                   press keys as the user does, e.g. "ctrl+s" or "f1" or "esc"
 //   client                       the current window's client area: width and height
 //   size                         the current window's outer width and height
 //   framed W H STYLE             the client size of a window W x H of STYLE (hexadecimal) without a menu
