@@ -144,7 +144,8 @@ std::string DescribeTransaction(const LinkTransaction& transaction) {
 }
 
 std::string TransactionFields(const LinkTransaction& transaction) {
-    const std::uint32_t milliseconds = (transaction.elapsedMicroseconds + 500) / 1000;
+    char taken[24];
+    std::snprintf(taken, sizeof taken, "%.1f ms", transaction.elapsedMicroseconds / 1000.0);
     return std::string(transaction.port) + '\t' + HexBytes(transaction.request, transaction.requestSize) + '\t' +
-           AnswerText(transaction) + '\t' + std::to_string(milliseconds) + " ms\t" + DescribeTransaction(transaction);
+           AnswerText(transaction) + '\t' + taken + '\t' + DescribeTransaction(transaction);
 }

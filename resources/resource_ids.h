@@ -43,6 +43,8 @@
 #define SaveCalibrationRecordsCommand 203
 #define RecordLiveValuesCommand 204
 #define TrendWindowCommand 401
+#define FindTransmitterCommand 210
+#define RecordTraceCommand 211
 #define UserGuideCommand 301
 #define AboutCommand 302
 // The framework's exit command: the main window closes.

@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "ui/calibration_dialog.h"
 #include "ui/core/assistant_limits.h"
+#include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
@@ -18,6 +19,7 @@
 #include "ui/probe_dialog.h"
 #include "ui/trend_chart.h"
 #include "ui/trend_window.h"
+#include "ui/transmitter_finder.h"
 
 #include <string>
 
@@ -87,6 +89,7 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
 
     link = new TransmitterLink;
+    trace = new CommunicationTrace;
     EnableKeyboardHandling();
 }
 
@@ -95,12 +98,16 @@ MainWindow::~MainWindow() {
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
     link->Dispose();
+    delete trace;
 }
 
 void MainWindow::HandleMessage(MessageRecord& rec) {
     switch (rec.message) {
     case WM_TIMER:
-        if (!calibrating) Poll();
+        if (!calibrating && !searching) Poll();
+        return;
+    case CommunicationTrace::WriteFailedMessage:
+        trace->OnWriteFailed(handle, *link);
         return;
     case WM_CTLCOLORSTATIC:
         OnCtlColorStatic(rec);
@@ -173,9 +180,38 @@ void MainWindow::Connect() {
         }
         link->Close();
     }
+    ClearIdentityFields();
+}
+
+void MainWindow::ClearIdentityFields() {
     converterField->ClearText();
     firmwareField->ClearText();
     serialField->ClearText();
+}
+
+void MainWindow::FindTransmitter() {
+    if (searching || calibrating) return;
+    searching = true;
+    // The port in use is tried like any other.
+    link->Close();
+    connected = false;
+    UpdateMenu();
+    portList->Refresh();
+    SearchInterruption interruption;
+    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(), interruption);
+    searching = false;
+    const std::string found = result.Found();
+    if (!found.empty() && portList->SelectName(found)) {
+        Connect();
+    } else {
+        portList->SetSelectedIndex(-1);
+        ClearIdentityFields();
+    }
+    if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
+        const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
+        MessageBoxA(handle, SearchReport(result).c_str(), "Find transmitter", icon | MB_OK);
+    }
+    interruption.Resume(handle);
 }
 
 void MainWindow::ReadAll() {

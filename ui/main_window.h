@@ -8,6 +8,7 @@
 
 class CheckBox;
 class ComboBox;
+class CommunicationTrace;
 class FloatEdit;
 class FloatStatic;
 class PortComboBox;
@@ -37,6 +38,8 @@ public:
     // Opens the chosen port, identifies the device and reads everything.
     void Connect();
     void ReadAll();
+    // Empties the fields of the device's identity, as after a failed connect.
+    void ClearIdentityFields();
     // Reads the internal values: voltage, then value and ratio.
     void Poll();
     void DampingChanged();
@@ -49,6 +52,10 @@ public:
     // Called when the "..." button beside the Calibration field is pressed:
     // runs the calibration dialog with polling held off and damping at 0.
     void OpenCalibrationDialog();
+    // File -> "Find transmitter": reads the port list again, closes the
+    // port in use, probes every port with the identity request and
+    // connects the first transmitter as if the user had chosen its port.
+    void FindTransmitter();
     // Writes the damping, trying again after a failure, three attempts in all.
     void RestoreDamping(std::uint8_t damping);
 
@@ -88,6 +95,7 @@ public:
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
     TransmitterLink* link{};
+    CommunicationTrace* trace{};
     UINT_PTR pollTimer{};
     bool calibrating{};
     // A compatible device answered on the open port.
@@ -96,4 +104,5 @@ public:
     TrendSeries voltageTrend;
     TrendSeries valueTrend;
     TrendWindow* trendWindow{};
+    bool searching{};
 };

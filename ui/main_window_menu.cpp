@@ -5,6 +5,7 @@
 
 #include "link/transmitter_link.h"
 #include "commit.h"
+#include "ui/communication_trace.h"
 #include "resources/resource_ids.h"
 #include "ui/trend_window.h"
 #include "version.h"
@@ -32,6 +33,8 @@ std::string ProgramFolder() {
 void MainWindow::OnCommand(MessageRecord& rec, int command) {
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
     switch (command) {
+    case FindTransmitterCommand: FindTransmitter(); return;
+    case RecordTraceCommand: trace->Toggle(handle, *link); return;
     case UserGuideCommand: OpenUserGuide(); return;
     case AboutCommand: ShowAbout(); return;
     case TrendWindowCommand: OpenTrendWindow(); return;

@@ -32,16 +32,19 @@ protected:
 
 TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
     EXPECT_EQ(Ask("menu"),
+              "&File>&Find transmitter\tF3=210|"
+              "&File>-|"
               "&File>&Save configuration...\tCtrl+S=201|"
               "&File>&Load configuration...\tCtrl+O=202|"
               "&File>Save &calibration records...=203|"
               "&File>&Record live values...=204|"
+              "&File>Record communication &trace...=211|"
               "&File>-|"
               "&File>E&xit=65300|"
               "&View>&Trend=401|"
               "&Help>&User guide\tF1=301|"
               "&Help>&About VQ8 config=302");
-    EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|F1=301");
+    EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|F1=301|F3=210");
 }
 
 TEST_F(MenuTest, WindowGrowsByTheMenuBarAndEveryControlKeepsItsPlace) {

@@ -2,7 +2,10 @@
 // and checks every outcome against the frame rules: a transaction succeeds
 // only on 06, the expected length, the data and a zero sum; a failed one
 // leaves the caller's value alone; no answer fills more than the frame.
+// The trace sees each transaction with the outcome the link acted on, and
+// its text is made for every answer.
 #include "tests/fuzz/support/scripted_serial_line.h"
+#include "link/transaction_text.h"
 #include "link/transmitter_link.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +76,23 @@ bool Acceptable(const std::vector<std::uint8_t>& answer, std::uint32_t width) {
     return answer[0] == 0x06 && answer[1] == width && Sum(answer, width + 3u) == 0;
 }
 
+// Keeps the last transaction's outcome, bytes and text.
+struct LastTransaction : LinkTraceSink {
+    int count = 0;
+    TransactionOutcome outcome{};
+    std::vector<std::uint8_t> request;
+    std::uint32_t answerSize = 0;
+    std::string text;
+
+    void Record(const LinkTransaction& transaction) override {
+        ++count;
+        outcome = transaction.outcome;
+        request.assign(transaction.request, transaction.request + transaction.requestSize);
+        answerSize = transaction.answerSize;
+        text = TransactionFields(transaction);
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     line.Reset(script);
     TransmitterLink link;
     Check(link.Open("COM1"), "open");
+    LastTransaction traced;
+    link.SetTrace(&traced);
 
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const Operation& operation = operations[i];
@@ -97,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t k = 0; k < value.size(); ++k) value[k] = static_cast<std::uint8_t>(0xA0 + k);
         const std::vector<std::uint8_t> before = value;
         std::size_t requests = line.Requests();
+        const int tracedBefore = traced.count;
 
         bool ok = operation.set ? link.Set(operation.code, value.data(), operation.width)
                                 : link.Get(operation.code, value.data(), operation.width);
@@ -104,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t>& answer = answers[i].bytes;
         if (!Sendable(operation)) {
             Check(!ok && line.Requests() == requests && value == before, "an oversized value is refused before sending");
+            Check(traced.count == tracedBefore, "nothing traced that was not sent");
             continue;
         }
         Check(line.Requests() == requests + 1, "one request per transaction");
@@ -118,6 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(value == before, "a failed transaction leaves the value alone");
         }
         Check(line.MostBytesPerRequest() <= TransmitterLink::FrameSize, "no answer beyond the frame");
+        Check(traced.count == tracedBefore + 1, "one trace record per transaction");
+        Check((traced.outcome == TransactionOutcome::Answered) == ok, "the trace's outcome is the link's");
+        Check(traced.request == request, "the trace's request is the one sent");
+        Check(traced.answerSize <= TransmitterLink::FrameSize, "the trace's answer within the frame");
+        Check(std::count(traced.text.begin(), traced.text.end(), '\t') == 4, "five fields of text");
     }
     return 0;
 }

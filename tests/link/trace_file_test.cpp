@@ -114,7 +114,7 @@ TEST_F(TraceFileTest, AnsweredGetShowsBytesTimeAndValue) {
     EXPECT_EQ(lines[0].port, device.SlavePath());
     EXPECT_EQ(lines[0].request, "01 30 00 CF");
     EXPECT_EQ(lines[0].answer, "06 04 7B 14 9E 3F 8A");
-    EXPECT_TRUE(std::regex_match(lines[0].taken, std::regex(R"(\d+ ms)"))) << lines[0].taken;
+    EXPECT_TRUE(std::regex_match(lines[0].taken, std::regex(R"(\d+\.\d ms)"))) << lines[0].taken;
     EXPECT_LT(Milliseconds(lines[0].taken), 150);
     EXPECT_EQ(lines[0].command, "offset = 1.235");
 }

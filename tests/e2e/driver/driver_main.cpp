@@ -28,6 +28,9 @@
 //   range CONTROL               a progress bar's lower and upper limit
 //   trend CONTROL               a trend chart's axis limits (3 decimals), readings shown and readings marked
 //   key VK                       post a key press (virtual-key code) to the focused control
+//   hold PATH                    open the file PATH (made when missing) exclusively, as a program using it does
+//   release                      close the file that hold opened
+//   title                        the current window's caption
 //   close                        ask the current window to close (WM_CLOSE, posted)
 //   gone TITLE                   wait until no top-level window has this title
 //   alive                        the current window exists and answers messages
@@ -37,7 +40,8 @@
 //   menu                         the current window's program's menu items: "POPUP>TEXT=ID|..."
 //   accelerators                 its accelerators: "Ctrl+S=201|..."
 //   command ID                   post the menu command ID to the current window (it may open a dialog)
-//   keys CHORD                   press keys as the user does, e.g. "ctrl+s" or "f1"
+//   commandwait ID               send it instead, waiting for its handling (no dialog may open)
+//   keys CHORD                   press keys as the user does, e.g. "ctrl+s" or "f1" or "esc"
 //   client                       the current window's client area: width and height
 //   size                         the current window's outer width and height
 //   framed W H STYLE             the client size of a window W x H of STYLE (hexadecimal) without a menu
@@ -84,6 +88,8 @@ public:
         const std::string& verb = command.verb;
         if (verb == "ports") return SetSerialPorts(command.words) ? "ok" : "error registry";
         if (verb == "window" || verb == "dialog") return UseWindow(command.TextAfter(0));
+        if (verb == "hold") return Hold(command.TextAfter(0));
+        if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
         if (current == nullptr || !IsWindow(current)) return "error no window";
@@ -102,6 +108,8 @@ public:
         if (verb == "size") return OuterSize(current);
         if (verb == "framed") return Framed(command);
         if (verb == "filename") return FileName(command.TextAfter(0));
+        if (verb == "commandwait") return SendCommand(command);
+        if (verb == "title") return "ok " + WindowText(current);
         if (command.words.empty()) return "error missing control";
         HWND control = FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
@@ -370,6 +378,15 @@ private:
         return PostMessageW(current, WM_COMMAND, MAKEWPARAM(id, 0), 0) ? "ok" : "error post";
     }
 
+    std::string SendCommand(const CommandLine& command) {
+        if (command.words.empty()) return "error missing id";
+        const auto id = static_cast<WPARAM>(std::strtoul(command.words[0].c_str(), nullptr, 0));
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(current, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, AnswerTimeoutMs, &result)
+                   ? "ok"
+                   : "error timeout";
+    }
+
     static std::string ClientSize(HWND window) {
         RECT client{};
         GetClientRect(window, &client);
@@ -409,7 +426,21 @@ private:
         return SetText(field, path);
     }
 
+    std::string Hold(const std::string& path) {
+        Release();
+        held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+        return held != INVALID_HANDLE_VALUE ? "ok" : "error open " + std::to_string(GetLastError());
+    }
+
+    std::string Release() {
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+        return "ok";
+    }
+
     HWND current = nullptr;
+    HANDLE held = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace

@@ -67,6 +67,7 @@ WORD KeyCode(const std::string& name) {
     if (upper == "CTRL") return VK_CONTROL;
     if (upper == "SHIFT") return VK_SHIFT;
     if (upper == "ALT") return VK_MENU;
+    if (upper == "ESC") return VK_ESCAPE;
     if (upper.size() > 1 && upper[0] == 'F') return static_cast<WORD>(VK_F1 + std::stoi(upper.substr(1)) - 1);
     if (upper.size() == 1) return static_cast<WORD>(upper[0]);
     return 0;

@@ -55,7 +55,10 @@ std::string WindowText(HWND window) {
     }
     std::string text;
     for (std::size_t i = 0; i < length && wide[i] != 0; ++i) {
-        text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+        // The answer is one line: a line break shows as \n.
+        if (wide[i] == '\r') continue;
+        if (wide[i] == '\n') text += "\\n";
+        else text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
     }
     return text;
 }

@@ -1,0 +1,99 @@
+#include "link/transmitter_search.h"
+
+#include "link/transmitter_commands.h"
+
+#include <cstdio>
+
+namespace {
+
+PortOutcome OutcomeOfOpen(SerialOpenError error) {
+    switch (error) {
+    case SerialOpenError::Missing: return PortOutcome::NotThere;
+    case SerialOpenError::Busy: return PortOutcome::Busy;
+    default: return PortOutcome::CannotOpen;
+    }
+}
+
+// The identity as the user may read it: printable ASCII kept, any other byte as \xNN.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+PortProbe ProbePort(TransmitterLink& link, const std::string& port) {
+    PortProbe probe{port, PortOutcome::Silent, {}};
+    if (!link.Open(port.c_str())) {
+        probe.outcome = OutcomeOfOpen(link.OpenError());
+        return probe;
+    }
+    const char* identity = Identity(link);
+    if (identity != nullptr) {
+        probe.identity = identity;
+        probe.outcome = IsCompatibleIdentity(identity) ? PortOutcome::Compatible : PortOutcome::Foreign;
+    }
+    link.Close();
+    return probe;
+}
+
+std::string SearchResult::Found() const {
+    if (!probes.empty() && probes.back().outcome == PortOutcome::Compatible) return probes.back().port;
+    return {};
+}
+
+SearchResult SearchPorts(TransmitterLink& link, const std::vector<std::string>& ports,
+                         const std::function<bool(const std::string& port)>& proceed) {
+    SearchResult result;
+    for (const std::string& port : ports) {
+        if (!proceed(port)) {
+            result.stopped = true;
+            break;
+        }
+        result.probes.push_back(ProbePort(link, port));
+        if (result.probes.back().outcome == PortOutcome::Compatible) break;
+    }
+    return result;
+}
+
+std::string OutcomeText(const PortProbe& probe) {
+    switch (probe.outcome) {
+    case PortOutcome::NotThere: return "not there";
+    case PortOutcome::Busy: return "busy (another program uses it)";
+    case PortOutcome::CannotOpen: return "cannot be opened";
+    case PortOutcome::Silent: return "silent";
+    case PortOutcome::Foreign: return "foreign identity \"" + Printable(probe.identity) + "\"";
+    case PortOutcome::Compatible: return "transmitter \"" + Printable(probe.identity) + "\"";
+    }
+    return {};
+}
+
+bool SearchNeedsReport(const SearchResult& result) {
+    if (result.stopped || result.Found().empty()) return true;
+    for (const PortProbe& probe : result.probes) {
+        if (probe.outcome == PortOutcome::Foreign) return true;
+    }
+    return false;
+}
+
+std::string SearchReport(const SearchResult& result) {
+    std::string text;
+    const std::string found = result.Found();
+    if (!found.empty()) text = "Transmitter found on " + found + ".";
+    else if (result.stopped) text = "The search was stopped.";
+    else if (result.probes.empty()) text = "No serial port is listed.";
+    else text = "No transmitter answered.";
+    if (!result.probes.empty()) text += "\n";
+    for (const PortProbe& probe : result.probes) text += "\n" + probe.port + ": " + OutcomeText(probe);
+    return text;
+}

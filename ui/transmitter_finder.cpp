@@ -1,0 +1,54 @@
+#include "ui/transmitter_finder.h"
+
+#include "link/transmitter_link.h"
+
+namespace {
+
+constexpr int CaptionBuffer = 256;
+
+bool IsUserInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+// Handles what waits in the queue; false once the search is to stop.
+bool PumpDuringSearch(HWND window, SearchInterruption& interruption) {
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            interruption.quit = interruption.stop = true;
+            interruption.quitCode = message.wParam;
+        } else if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+            interruption.stop = true;
+        } else if (message.message == WM_CLOSE && message.hwnd == window) {
+            interruption.close = interruption.stop = true;
+        } else if (!IsUserInput(message.message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    return !interruption.stop;
+}
+
+}  // namespace
+
+void SearchInterruption::Resume(HWND window) const {
+    if (close) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (quit) PostQuitMessage(static_cast<int>(quitCode));
+}
+
+SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, const std::vector<std::string>& ports,
+                                  SearchInterruption& interruption) {
+    char caption[CaptionBuffer] = "";
+    GetWindowTextA(window, caption, CaptionBuffer);
+    auto* const link = new TransmitterLink;
+    link->SetTrace(trace);
+    const SearchResult result = SearchPorts(*link, ports, [&](const std::string& port) {
+        const std::string progress = std::string(caption) + " - Finding the transmitter: " + port + " (Esc stops)";
+        SetWindowTextA(window, progress.c_str());
+        return PumpDuringSearch(window, interruption);
+    });
+    link->Dispose();
+    SetWindowTextA(window, caption);
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "link/link_trace.h"
+#include "link/transmitter_search.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// What the user asked for while a search ran, to be carried out after it.
+struct SearchInterruption {
+    bool stop{};   // Escape, or one of the two below
+    bool close{};  // the window was asked to close
+    bool quit{};   // the quit message came
+    WPARAM quitCode{};
+
+    // Posts the close request or the quit message again.
+    void Resume(HWND window) const;
+};
+
+// Probes `ports` in order on a link of its own (traced to `trace` when not
+// null) while `window`'s caption names the port being tried. Between
+// ports, paint and timer messages are handled; keyboard and mouse input is
+// not, except Escape, which stops the search.
+SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, const std::vector<std::string>& ports,
+                                  SearchInterruption& interruption);
