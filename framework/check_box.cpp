@@ -16,10 +16,10 @@ CheckBox::CheckBox(WindowObject* parentObject, int dialogItemId)
 int CheckBox::TransferValue(void* cursor, int direction) {
     // The record is one 32-bit state; the buffer need not be aligned.
     std::uint32_t state = 0;
-    if (direction == 1) {
+    if (direction == ControlsToBuffer) {
         state = static_cast<std::uint32_t>(GetCheckState());
         std::memcpy(cursor, &state, sizeof state);
-    } else if (direction == 2) {
+    } else if (direction == BufferToControls) {
         std::memcpy(&state, cursor, sizeof state);
         SetCheckState(state);
     }

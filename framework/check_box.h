@@ -2,6 +2,8 @@
 
 #include "framework/push_button.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A check box that toggles itself on each click (BS_AUTOCHECKBOX). Its
@@ -20,6 +22,5 @@ public:
     void SetCheckState(std::uint32_t state);
     void SetChecked();
 
-    // WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX
-    static constexpr std::uint32_t DefaultStyle = 0x50030003;
+    static constexpr std::uint32_t DefaultStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX;
 };

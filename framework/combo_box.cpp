@@ -43,9 +43,9 @@ int ComboBox::TransferValue(void* cursor, int direction) {
     // Without a limit the record holds the strings cell only.
     const int textSize = textLimit > 0 ? textLimit : 0;
     char* const text = ComboTransferRecord::Text(cursor);
-    if (direction == 1) {
+    if (direction == ControlsToBuffer) {
         if (textSize > 0) GetText(text, textSize);
-    } else if (direction == 2) {
+    } else if (direction == BufferToControls) {
         StringCollection* strings = nullptr;
         std::memcpy(&strings, cursor, sizeof strings);
         FillFrom(strings);

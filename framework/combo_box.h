@@ -2,6 +2,8 @@
 
 #include "framework/list_box.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A sorted combo box, as a drop-down list or with an edit field. It sends
@@ -29,11 +31,10 @@ public:
 
     std::int32_t TextLimit() const { return textLimit; }
 
-    // WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP
-    // | CBS_SORT | CBS_DROPDOWNLIST
-    static constexpr std::uint32_t DropDownListStyle = 0x50230103;
-    // ... | CBS_SORT | CBS_AUTOHSCROLL | CBS_DROPDOWN
-    static constexpr std::uint32_t EditableStyle = 0x50230142;
+    static constexpr std::uint32_t DropDownListStyle =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST;
+    static constexpr std::uint32_t EditableStyle =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_SORT | CBS_AUTOHSCROLL | CBS_DROPDOWN;
 
 protected:
     // Characters of the record text, terminator included, and the input

@@ -2,6 +2,8 @@
 
 #include "framework/window.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // Base of the standard controls: a window of a class that the native system
@@ -21,6 +23,5 @@ public:
     // Called when the control needs painting: the native control paints itself.
     void OnWmPaint(MessageRecord& rec) override;
 
-    // WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP
-    static constexpr std::uint32_t DefaultStyle = 0x50030000;
+    static constexpr std::uint32_t DefaultStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
 };

@@ -89,7 +89,7 @@ void Dialog::OnOk() {
         return;
     }
     if (!QueryClose()) return;
-    TransferChildren(1);
+    TransferChildren(ControlsToBuffer);
     EndModal(IDOK);
 }
 

@@ -2,6 +2,8 @@
 
 #include "framework/static_text.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A text entry field. With a textLimit it takes at most textLimit - 1
@@ -38,11 +40,8 @@ public:
     static constexpr int ClearCommand = 0xFF04;
     static constexpr int UndoCommand = 0xFF05;
 
-    // WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL
-    static constexpr std::uint32_t SingleLineStyle = 0x50030080;
-    // WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_GROUP | WS_TABSTOP
-    // | ES_WANTRETURN | ES_MULTILINE
-    static constexpr std::uint32_t MultiLineStyle = 0x50331004;
-    // WS_EX_CLIENTEDGE
-    static constexpr std::uint32_t DefaultExStyle = 0x200;
+    static constexpr std::uint32_t SingleLineStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL;
+    static constexpr std::uint32_t MultiLineStyle =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_GROUP | WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE;
+    static constexpr std::uint32_t DefaultExStyle = WS_EX_CLIENTEDGE;
 };

@@ -2,6 +2,8 @@
 
 #include "framework/control.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A framed group title; not a tab stop.
@@ -12,6 +14,5 @@ public:
 
     const char* ClassName() override;
 
-    // WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX
-    static constexpr std::uint32_t DefaultStyle = 0x50020007;
+    static constexpr std::uint32_t DefaultStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX;
 };

@@ -100,7 +100,7 @@ int ListBox::TransferValue(void* cursor, int direction) {
     const auto nativeStyle = static_cast<std::uint32_t>(GetWindowLongA(handle, GWL_STYLE));
     const bool multiple = (nativeStyle & LBS_MULTIPLESEL) != 0;
 
-    if (direction == 1 && multiple) {
+    if (direction == ControlsToBuffer && multiple) {
         IndexArray::Release(record.selection.indexes);
         const auto count = static_cast<std::int32_t>(SendMessageA(handle, LB_GETSELCOUNT, 0, 0));
         record.selection.indexes = IndexArray::New(count);
@@ -109,10 +109,10 @@ int ListBox::TransferValue(void* cursor, int direction) {
                          reinterpret_cast<LPARAM>(IndexArray::Indexes(record.selection.indexes)));
         }
         std::memcpy(cursor, &record, sizeof record);
-    } else if (direction == 1) {
+    } else if (direction == ControlsToBuffer) {
         record.selection.index = static_cast<std::int32_t>(GetSelectedIndex());
         std::memcpy(cursor, &record, sizeof record);
-    } else if (direction == 2) {
+    } else if (direction == BufferToControls) {
         FillFrom(record.strings);
         if (multiple) {
             SendMessageA(handle, LB_SETSEL, FALSE, -1);

@@ -3,6 +3,8 @@
 #include "framework/control.h"
 #include "framework/list_operation.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 class StringCollection;
@@ -41,11 +43,9 @@ public:
     // copied, or -1 with the buffer untouched when nothing is selected.
     LRESULT GetSelectedString(char* buffer, int maxCount);
 
-    // WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP
-    // | LBS_NOTIFY | LBS_SORT
-    static constexpr std::uint32_t DefaultStyle = 0x50230003;
-    // WS_EX_CLIENTEDGE
-    static constexpr std::uint32_t DefaultExStyle = 0x200;
+    static constexpr std::uint32_t DefaultStyle =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | LBS_NOTIFY | LBS_SORT;
+    static constexpr std::uint32_t DefaultExStyle = WS_EX_CLIENTEDGE;
 
 protected:
     // Sends the message of `operation` to the control.

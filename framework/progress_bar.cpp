@@ -6,8 +6,7 @@
 
 namespace {
 
-// Light grey, red, green and blue 192.
-constexpr COLORREF lightGrey = 0xC0C0C0;
+constexpr COLORREF lightGrey = RGB(192, 192, 192);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include "framework/control.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A push button; its clicks reach the parent as child notifications.
@@ -14,6 +16,5 @@ public:
 
     const char* ClassName() override;
 
-    // WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON
-    static constexpr std::uint32_t DefaultStyle = 0x50030000;
+    static constexpr std::uint32_t DefaultStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
 };

@@ -25,9 +25,9 @@ int StaticText::TransferValue(void* cursor, int direction) {
     // so the record of the next control is never taken for this one's.
     if (textLimit <= 0) return 0;
     auto* record = static_cast<char*>(cursor);
-    if (direction == 1) {
+    if (direction == ControlsToBuffer) {
         GetText(record, textLimit);
-    } else if (direction == 2) {
+    } else if (direction == BufferToControls) {
         std::unique_ptr<char[]> copy;
         const char* const text = RecordText(record, static_cast<std::size_t>(textLimit), copy);
         if (text != nullptr) SetText(text);

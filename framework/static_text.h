@@ -2,6 +2,8 @@
 
 #include "framework/control.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A text label; not a tab stop. Its transfer record is textLimit
@@ -25,8 +27,7 @@ public:
 
     std::int32_t TextLimit() const { return textLimit; }
 
-    // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
-    static constexpr std::uint32_t DefaultStyle = 0x50020000;
+    static constexpr std::uint32_t DefaultStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
 
 protected:
     // Characters of the record text, terminator included; 0 for none.

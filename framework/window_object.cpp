@@ -73,7 +73,6 @@ void WindowObject::HandleMessage(MessageRecord& rec) {
 }
 
 void WindowObject::OnCommand(MessageRecord& rec, int id) {
-    constexpr int ExitCommand = 65300;
     if (id == ExitCommand) {
         OnExitCommand(rec);
     } else {
@@ -118,7 +117,7 @@ int WindowObject::TransferValue(void*, int) {
 }
 
 void WindowObject::OnCreated() {
-    if (CreateChildren()) TransferChildren(2);
+    if (CreateChildren()) TransferChildren(BufferToControls);
 }
 
 void WindowObject::DestroyNativeWindow() {

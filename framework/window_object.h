@@ -31,6 +31,15 @@ public:
         DataTransfer = 4,     // takes part in TransferChildren
     };
 
+    // The command id that closes the program (a menu's or accelerator's "Exit").
+    static constexpr int ExitCommand = 65300;
+
+    // The directions of TransferValue and TransferChildren.
+    enum TransferDirection : int {
+        ControlsToBuffer = 1,
+        BufferToControls = 2,
+    };
+
     // Joins parent's children (when given) and reserves the window procedure entry.
     explicit WindowObject(WindowObject* parentObject);
     WindowObject(const WindowObject&) = delete;
@@ -61,7 +70,8 @@ public:
     virtual void FillClassInfo(WNDCLASSA& classInfo);
     virtual bool EnsureClassRegistered();
     virtual bool Create();
-    // Copies this control's value between cursor and the control; returns the bytes used.
+    // Copies this control's value between cursor and the control in
+    // `direction` (a TransferDirection; any other copies nothing); returns the bytes used.
     virtual int TransferValue(void* cursor, int direction);
     // Called once the native window exists and is bound: creates the children.
     virtual void OnCreated();
@@ -82,7 +92,7 @@ public:
     virtual void OnWmDestroy(MessageRecord& rec);
     // Called when the session is about to end; answers whether it may.
     virtual void OnWmQueryEndSession(MessageRecord& rec);
-    // Called for the exit command (65300); the main window closes.
+    // Called for ExitCommand; the main window closes.
     virtual void OnExitCommand(MessageRecord& rec);
 
     void AddChild(WindowObject* child);
@@ -99,8 +109,8 @@ public:
 
     // Create on each child in order; false at the first that fails.
     bool CreateChildren();
-    // Runs TransferValue on the DataTransfer children over transferBuffer
-    // (1: controls to buffer, 2: buffer to controls); nothing without a buffer.
+    // Runs TransferValue on the DataTransfer children over transferBuffer in
+    // `direction` (a TransferDirection); nothing without a buffer.
     void TransferChildren(int direction);
 
     void Show(int showCommand);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* CommunicationError = "Communication error";
 constexpr const char* PointsError = "Calibration points error.";
 constexpr const char* IncompleteWrite = "The calibration was not completely written to the transmitter.";
 constexpr const char* Caption = "Calibration";

@@ -2,6 +2,8 @@
 
 #include "framework/edit_field.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A right-aligned edit field for a device value: shows a real with a fixed
@@ -24,7 +26,7 @@ public:
     // which is neither empty nor a valid number gives false and no number.
     bool GetRealToWrite(float& value);
 
-    static constexpr std::uint32_t FieldStyle = 0x50030002;  // WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_RIGHT
+    static constexpr std::uint32_t FieldStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_RIGHT;
 
 private:
     std::int32_t decimals{};

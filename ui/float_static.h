@@ -2,6 +2,8 @@
 
 #include "framework/static_text.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // A read-only, right-aligned, sunken field that shows a device value: a
@@ -22,8 +24,8 @@ public:
     void SetProbeName(std::uint8_t code);
     void SetDate(std::uint32_t date);
 
-    static constexpr std::uint32_t FieldStyle = 0x50020002;  // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_RIGHT
-    static constexpr std::uint32_t FieldExStyle = 0x200;     // WS_EX_CLIENTEDGE
+    static constexpr std::uint32_t FieldStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_RIGHT;
+    static constexpr std::uint32_t FieldExStyle = WS_EX_CLIENTEDGE;
 
 private:
     std::int32_t decimals{};

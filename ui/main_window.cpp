@@ -14,6 +14,7 @@
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
+#include "ui/light_grey.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr COLORREF LightGrey = RGB(192, 192, 192);
 constexpr int DampingSteps = 30;
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 
@@ -122,8 +122,7 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {
-    SetBkColor(reinterpret_cast<HDC>(rec.wParam), LightGrey);
-    rec.result = reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+    AnswerLightGrey(rec);
 }
 
 void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
@@ -150,7 +149,7 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
 void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
-    classInfo.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    classInfo.hbrBackground = LightGreyBrush();
     classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
 }
 

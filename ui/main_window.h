@@ -4,6 +4,8 @@
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 class CheckBox;
@@ -70,7 +72,7 @@ public:
     // View > Trend: shows the trend window, made on first use.
     void OpenTrendWindow();
 
-    static constexpr std::uint32_t MainStyle = 0x00CA0000;  // WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
+    static constexpr std::uint32_t MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     static constexpr int MainWidth = 485;
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;

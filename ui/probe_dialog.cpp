@@ -3,14 +3,13 @@
 #include "framework/combo_box.h"
 #include "link/transmitter_commands.h"
 #include "resources/resource_ids.h"
-#include "ui/float_edit.h"
-#include "ui/float_static.h"
 #include "ui/core/probe_defaults.h"
 #include "ui/core/value_text.h"
+#include "ui/float_edit.h"
+#include "ui/float_static.h"
 
 namespace {
 
-constexpr const char* CommunicationError = "Communication error";
 constexpr const char* IncompleteWrite = "The probe parameters were not completely written to the transmitter.";
 constexpr const char* Caption = "Probe";
 

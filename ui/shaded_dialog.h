@@ -9,6 +9,9 @@ class ShadedDialog : public Dialog {
 public:
     ShadedDialog(WindowObject* parentObject, std::uint16_t templateId);
 
+    // What a dialog shows in place of a value the device did not give.
+    static constexpr const char* CommunicationError = "Communication error";
+
     // Called for every message: the dialog's and the statics' colours are grey.
     void HandleMessage(MessageRecord& rec) override;
     // Called for a command without a sending control: Escape's cancel ends the dialog.

@@ -243,12 +243,12 @@ TEST_F(ControlsTest, CheckBoxTransferRecordIsOneState) {
     Realize();
     std::uint32_t record[2] = {BST_CHECKED, 0xABCD};
 
-    EXPECT_EQ(check->TransferValue(record, 2), 4);
+    EXPECT_EQ(check->TransferValue(record, WindowObject::BufferToControls), 4);
     EXPECT_EQ(check->GetCheckState(), BST_CHECKED);
     check->SetCheckState(BST_UNCHECKED);
     EXPECT_EQ(check->TransferValue(record, 3), 4);
     EXPECT_EQ(record[0], std::uint32_t{BST_CHECKED});
-    EXPECT_EQ(check->TransferValue(record, 1), 4);
+    EXPECT_EQ(check->TransferValue(record, WindowObject::ControlsToBuffer), 4);
     EXPECT_EQ(record[0], std::uint32_t{BST_UNCHECKED});
     EXPECT_EQ(record[1], 0xABCDU);
 }

@@ -241,19 +241,19 @@ TEST_F(ListHostTest, ListBoxTransferRecordOfASingleSelection) {
     Strings strings{"b", "c", "a"};
     ListTransferRecord record{strings.get(), {2}};
 
-    EXPECT_EQ(list->TransferValue(&record, 2), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), 8);
     char text[4] = {};
     EXPECT_EQ(list->GetSelectedString(text, 3), 1);
     EXPECT_STREQ(text, "c");
 
     list->SetSelectedIndex(0);
-    EXPECT_EQ(list->TransferValue(&record, 1), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), 8);
     EXPECT_EQ(record.selection.index, 0);
     EXPECT_EQ(record.strings, strings.get());
 
     // No strings: the list is only emptied.
     record.strings = nullptr;
-    EXPECT_EQ(list->TransferValue(&record, 2), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), 8);
     EXPECT_LT(list->GetStringLength(0), 0);
 }
 
@@ -268,19 +268,19 @@ TEST_F(ListHostTest, ListBoxTransferRecordOfAMultipleSelection) {
     ListTransferRecord record{strings.get(), {}};
     record.selection.indexes = selected;
 
-    EXPECT_EQ(list->TransferValue(&record, 2), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), 8);
     EXPECT_EQ(SendMessageA(list->handle, LB_GETSEL, 0, 0), 1);
     EXPECT_EQ(SendMessageA(list->handle, LB_GETSEL, 1, 0), 0);
     EXPECT_EQ(SendMessageA(list->handle, LB_GETSEL, 2, 0), 1);
 
     SendMessageA(list->handle, LB_SETSEL, FALSE, 0);
-    EXPECT_EQ(list->TransferValue(&record, 1), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), 8);
     ASSERT_NE(record.selection.indexes, nullptr);
     EXPECT_EQ(IndexArray::Count(record.selection.indexes), 1);
     EXPECT_EQ(IndexArray::Indexes(record.selection.indexes)[0], 2);
 
     SendMessageA(list->handle, LB_SETSEL, FALSE, -1);
-    EXPECT_EQ(list->TransferValue(&record, 1), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), 8);
     EXPECT_EQ(record.selection.indexes, nullptr);
 }
 
@@ -295,17 +295,17 @@ TEST_F(ListHostTest, ComboBoxTransferRecordHoldsStringsAndText) {
     std::memcpy(record, &cell, sizeof cell);
     std::strcpy(ComboTransferRecord::Text(record), "com2");
 
-    EXPECT_EQ(combo->TransferValue(record, 2), 12);
+    EXPECT_EQ(combo->TransferValue(record, WindowObject::BufferToControls), 12);
     EXPECT_EQ(combo->GetSelectedIndex(), 1);
     combo->SetSelectedIndex(0);
-    EXPECT_EQ(combo->TransferValue(record, 1), 12);
+    EXPECT_EQ(combo->TransferValue(record, WindowObject::ControlsToBuffer), 12);
     EXPECT_STREQ(ComboTransferRecord::Text(record), "COM1");
 
     // Without a limit the record is the strings cell alone.
     std::memset(ComboTransferRecord::Text(record), '#', 8);
-    EXPECT_EQ(unlimited->TransferValue(record, 2), 4);
+    EXPECT_EQ(unlimited->TransferValue(record, WindowObject::BufferToControls), 4);
     EXPECT_EQ(WindowText(unlimited->handle), "");
-    EXPECT_EQ(unlimited->TransferValue(record, 1), 4);
+    EXPECT_EQ(unlimited->TransferValue(record, WindowObject::ControlsToBuffer), 4);
     EXPECT_EQ(ComboTransferRecord::Text(record)[0], '#');
 }
 

@@ -208,12 +208,12 @@ TEST_F(WindowObjectTest, TransferStepsThroughTheBufferForTheTransferChildrenOnly
     a->transferSize = 4;
     c->transferSize = 12;
 
-    parent.TransferChildren(1);
+    parent.TransferChildren(WindowObject::ControlsToBuffer);
     EXPECT_EQ(log, "") << "no buffer, no transfer";
 
     unsigned char buffer[16]{};
     parent.transferBuffer = buffer;
-    parent.TransferChildren(1);
+    parent.TransferChildren(WindowObject::ControlsToBuffer);
     EXPECT_EQ(log, "transfer a 1 transfer c 1 ");
     EXPECT_EQ(a->transferCursor, buffer);
     EXPECT_EQ(c->transferCursor, buffer + 4);
@@ -232,7 +232,7 @@ TEST_F(WindowObjectTest, FlagsAndPlainSlots) {
 
     EXPECT_EQ(object.GetId(), -1);
     EXPECT_STREQ(object.ClassName(), "BoundWindow");
-    EXPECT_EQ(object.WindowObject::TransferValue(nullptr, 1), 0);
+    EXPECT_EQ(object.WindowObject::TransferValue(nullptr, WindowObject::ControlsToBuffer), 0);
     EXPECT_EQ(object.handle, nullptr);
     EXPECT_EQ(object.parent, nullptr);
     EXPECT_EQ(object.transferBuffer, nullptr);

@@ -396,10 +396,12 @@ TEST_P(CloseRequest, ClosesTheMainWindowOnlyWhenTheCloseQueryAllows) {
     }
 }
 
+constexpr int Exit = WindowObject::ExitCommand;
+
 INSTANTIATE_TEST_SUITE_P(Cases, CloseRequest,
-                         testing::Values(CloseCase{"ExitFromGrandchildAllowed", false, 2, WM_COMMAND, 65300},
-                                         CloseCase{"ExitFromGrandchildRefused", true, 2, WM_COMMAND, 65300},
-                                         CloseCase{"ExitAtMainAllowed", false, 0, WM_COMMAND, 65300},
+                         testing::Values(CloseCase{"ExitFromGrandchildAllowed", false, 2, WM_COMMAND, Exit},
+                                         CloseCase{"ExitFromGrandchildRefused", true, 2, WM_COMMAND, Exit},
+                                         CloseCase{"ExitAtMainAllowed", false, 0, WM_COMMAND, Exit},
                                          CloseCase{"CloseBoxAllowed", false, 0, WM_CLOSE, 0},
                                          CloseCase{"CloseBoxRefused", true, 0, WM_CLOSE, 0}),
                          window_test::CaseTitle());

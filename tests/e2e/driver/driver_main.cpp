@@ -58,7 +58,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
-#include <psapi.h>
 
 #include <chrono>
 #include <cstdint>

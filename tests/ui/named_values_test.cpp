@@ -1,0 +1,148 @@
+// The numbers behind the names: code and resource script write styles,
+// commands and directions with the system's names, and these cases pin the
+// values those names stand for, so that a renaming cannot change them.
+#include "framework/check_box.h"
+#include "framework/combo_box.h"
+#include "framework/control.h"
+#include "framework/edit_field.h"
+#include "framework/group_box.h"
+#include "framework/list_box.h"
+#include "framework/push_button.h"
+#include "framework/static_text.h"
+#include "framework/window_object.h"
+#include "resources/resource_ids.h"
+#include "tests/support/param_name.h"
+#include "ui/float_edit.h"
+#include "ui/float_static.h"
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ValueCase {
+    const char* name;
+    std::uint32_t named;
+    std::uint32_t number;
+};
+
+void PrintTo(const ValueCase& row, std::ostream* os) { *os << row.name; }
+
+class NamedValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(NamedValue, StandsForItsNumber) {
+    EXPECT_EQ(GetParam().named, GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Code, NamedValue,
+    testing::Values(ValueCase{"MainWindowStyle", MainWindow::MainStyle, 0x00CA0000},
+                    ValueCase{"FloatEditStyle", FloatEdit::FieldStyle, 0x50030002},
+                    ValueCase{"FloatStaticStyle", FloatStatic::FieldStyle, 0x50020002},
+                    ValueCase{"FloatStaticExStyle", FloatStatic::FieldExStyle, 0x200},
+                    ValueCase{"ControlStyle", Control::DefaultStyle, 0x50030000},
+                    ValueCase{"StaticTextStyle", StaticText::DefaultStyle, 0x50020000},
+                    ValueCase{"PushButtonStyle", PushButton::DefaultStyle, 0x50030000},
+                    ValueCase{"CheckBoxStyle", CheckBox::DefaultStyle, 0x50030003},
+                    ValueCase{"GroupBoxStyle", GroupBox::DefaultStyle, 0x50020007},
+                    ValueCase{"SingleLineEditStyle", EditField::SingleLineStyle, 0x50030080},
+                    ValueCase{"MultiLineEditStyle", EditField::MultiLineStyle, 0x50331004},
+                    ValueCase{"EditExStyle", EditField::DefaultExStyle, 0x200},
+                    ValueCase{"ListBoxStyle", ListBox::DefaultStyle, 0x50230003},
+                    ValueCase{"ListBoxExStyle", ListBox::DefaultExStyle, 0x200},
+                    ValueCase{"DropDownListStyle", ComboBox::DropDownListStyle, 0x50230103},
+                    ValueCase{"EditableComboStyle", ComboBox::EditableStyle, 0x50230142},
+                    ValueCase{"ExitCommand", WindowObject::ExitCommand, 65300},
+                    ValueCase{"ExitMenuCommand", ExitMenuCommand, 65300},
+                    ValueCase{"ControlsToBuffer", WindowObject::ControlsToBuffer, 1},
+                    ValueCase{"BufferToControls", WindowObject::BufferToControls, 2}),
+    ByName());
+
+// The styles of a dialog template (DLGTEMPLATE, no font) and of its items, in order.
+struct TemplateStyles {
+    std::uint32_t dialog = 0;
+    std::vector<std::uint32_t> items;
+};
+
+const std::uint16_t* SkipNameOrOrdinal(const std::uint16_t* at) {
+    if (*at == 0xFFFF) return at + 2;
+    while (*at != 0) ++at;
+    return at + 1;
+}
+
+const std::uint8_t* AlignToDword(const void* at, const void* base) {
+    auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - static_cast<const std::uint8_t*>(base));
+    return static_cast<const std::uint8_t*>(base) + ((offset + 3) & ~std::size_t{3});
+}
+
+TemplateStyles ReadTemplate(HMODULE program, int id) {
+    TemplateStyles styles;
+    HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
+    if (found == nullptr) return styles;
+    const auto* base = static_cast<const std::uint8_t*>(LockResource(LoadResource(program, found)));
+    if (base == nullptr) return styles;
+    DLGTEMPLATE head;
+    std::memcpy(&head, base, sizeof head);
+    styles.dialog = head.style;
+    const auto* at = reinterpret_cast<const std::uint16_t*>(base + 18);  // past the fixed part
+    at = SkipNameOrOrdinal(at);                                         // menu
+    at = SkipNameOrOrdinal(at);                                         // class
+    at = SkipNameOrOrdinal(at);                                         // title
+    const std::uint8_t* item = AlignToDword(at, base);
+    for (int i = 0; i < head.cdit; ++i) {
+        DLGITEMTEMPLATE fixed;
+        std::memcpy(&fixed, item, sizeof fixed);
+        styles.items.push_back(fixed.style);
+        at = reinterpret_cast<const std::uint16_t*>(item + 18);
+        at = SkipNameOrOrdinal(at);  // class
+        at = SkipNameOrOrdinal(at);  // title
+        const std::uint16_t extra = *at++;
+        item = AlignToDword(reinterpret_cast<const std::uint8_t*>(at) + extra, base);
+    }
+    return styles;
+}
+
+// vq8config.exe, beside the tests' folder, loaded for its resources only
+// (tests/resources/ reads its manifest and version record).
+class DialogTemplates : public testing::Test {
+protected:
+    void SetUp() override {
+        char path[MAX_PATH]{};
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string folder(path);
+        folder.erase(folder.find_last_of('\\') + 1);
+        program = LoadLibraryExA((folder + "..\\vq8config.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(program, nullptr) << "vq8config.exe is built before the tests";
+    }
+    void TearDown() override {
+        if (program != nullptr) FreeLibrary(program);
+    }
+
+    HMODULE program = nullptr;
+};
+
+TEST_F(DialogTemplates, ProbeDialogStyles) {
+    TemplateStyles styles = ReadTemplate(program, ProbeDialogTemplate);
+    EXPECT_EQ(styles.dialog, 0x00C80080u);
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50030003}));
+}
+
+TEST_F(DialogTemplates, CalibrationDialogStyles) {
+    TemplateStyles styles = ReadTemplate(program, CalibrationDialogTemplate);
+    EXPECT_EQ(styles.dialog, 0x00C80080u);
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50800002, 0x50020000, 0x50800002,
+                                                        0x50020003, 0x50020001, 0x50020001, 0x50020001, 0x50830002,
+                                                        0x50800002, 0x50800002, 0x50030000, 0x50830002, 0x50800002,
+                                                        0x50800002, 0x50030000, 0x50020000, 0x50020000, 0x50000080,
+                                                        0x50000080, 0x50020000, 0x50000080, 0x50000080, 0x50000080,
+                                                        0x50000080, 0x50000080}));
+}
+
+}  // namespace
