@@ -49,6 +49,9 @@ public:
     bool IsOpen() const { return handle != InvalidHandle; }
     // Why the last Open failed; None after a successful one.
     SerialOpenError OpenError() const { return openError; }
+    // The backend's handle (a HANDLE, or a file descriptor), so that a test
+    // can read the device's settings back.
+    std::intptr_t NativeHandle() const { return handle; }
 
     // Line settings in DCB terms: `flags` is the DCB's flag word (fBinary
     // bit 0 ... fAbortOnError bit 14), parity 0 none, stop bits 0 one.

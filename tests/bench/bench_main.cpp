@@ -8,6 +8,7 @@
 #include "sim/simulator.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/driver_client.h"
+#include "tests/e2e/support/main_field.h"
 #include "tests/e2e/support/wine_process.h"
 
 #include <algorithm>
@@ -120,10 +121,15 @@ public:
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver->Command(std::string("window ") + ToolTitle, StartDeadline) != "ok") return Fail("no main window");
         auto nothing = [] {};
-        Transaction("connect (identity, 11 values, poll)", 30, nothing, "selectus id:101 " + std::string(Port), nothing);
-        Transaction("poll cycle (\"Read\" on)", 6, nothing, "clickus id:112", [&] { driver->Command("click id:112"); });
-        Transaction("write offset and its echo", 2, [&] { driver->Command("settext Edit#0 1.500"); }, "clickus id:107",
-                    nothing);
+        const std::string readCheck = MainField::ReadCheck;
+        Transaction("connect (identity, 11 values, poll)", 30, nothing,
+                    std::string("selectus ") + MainField::PortList + " " + Port, nothing);
+        Transaction("poll cycle (\"Read\" on)", 6, nothing, "clickus " + readCheck,
+                    [&] { driver->Command("click " + readCheck); });
+        Transaction(
+            "write offset and its echo", 2,
+            [&] { driver->Command(std::string("settext ") + MainField::Offset + " 1.500"); },
+            std::string("clickus ") + MainField::WriteOffset, nothing);
         ClickCost();
         SilentConnect();
         Cpu();
@@ -226,8 +232,8 @@ private:
     void ClickCost() {
         std::vector<double> times;
         for (int run = 0; run <= runs; ++run) {
-            driver->Command("click id:112");
-            std::optional<double> ms = Timed("clickus id:112");
+            driver->Command(std::string("click ") + MainField::ReadCheck);
+            std::optional<double> ms = Timed(std::string("clickus ") + MainField::ReadCheck);
             if (ms.has_value() && run > 0) times.push_back(*ms);
         }
         rows.push_back({"click that turns \"Read\" off (no traffic)", Median(times), 0.0, "ms", "", -1.0});
@@ -237,13 +243,13 @@ private:
         std::vector<double> times;
         for (int run = 0; run <= runs; ++run) {
             device.AddFault(*sim::ParseFault("silence@identity"));
-            std::optional<double> ms = Timed("selectus id:101 " + std::string(Port));
+            std::optional<double> ms = Timed(std::string("selectus ") + MainField::PortList + " " + Port);
             device.ClearFaults();
             if (ms.has_value() && run > 0) times.push_back(*ms);
         }
         rows.push_back({"connect to a silent device", Median(times), ReadTimeoutMs, "ms", "one read time-out", -1.0});
         // Connected again for what follows.
-        driver->Command("select id:101 " + std::string(Port));
+        driver->Command(std::string("select ") + MainField::PortList + " " + Port);
     }
 
     // Process start until the main window is shown, against a plain window
@@ -310,7 +316,8 @@ private:
         std::this_thread::sleep_for(std::chrono::seconds(1));  // the last repaints settle
         double idle = CpuOver([] {}, [] {});
         rows.push_back({"CPU in 10 s, window idle", idle, 0.01, "s", "budget", -1.0});
-        double polling = CpuOver([&] { driver->Command("click id:112"); }, [&] { driver->Command("click id:112"); });
+        const std::string clickRead = std::string("click ") + MainField::ReadCheck;
+        double polling = CpuOver([&] { driver->Command(clickRead); }, [&] { driver->Command(clickRead); });
         rows.push_back({"CPU in 10 s, \"Read\" polling", polling, 0.0, "s", "", -1.0});
     }
 

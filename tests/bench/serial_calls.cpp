@@ -1,6 +1,8 @@
 // vq8serialcalls PORT: the cost under Wine of the serial calls a
 // transaction makes beside its bytes, on the benchmark's simulated port.
 // Prints one line per call: "NAME MICROSECONDS" (median of many calls).
+#include "link/transmitter_link.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -68,7 +70,19 @@ int main(int argc, char** argv) {
                     ReadFile(port, answer, 2, &count, nullptr);
                     if (count == 2 && answer[1] < 14) ReadFile(port, answer + 2, answer[1] + 1u, &count, nullptr);
                 }, 41));
+    // A read of two bytes that none answer: the read time-out (200 ms).
+    std::printf("ReadFile on silence %.1f\n", MedianMicroseconds([&] {
+                    unsigned char answer[2];
+                    DWORD count = 0;
+                    ReadFile(port, answer, 2, &count, nullptr);
+                }, 5));
     CloseHandle(port);
+    // A transaction on a link with no port: fails without a read time-out.
+    std::printf("TransmitterLink::Get on a closed link %.1f\n", MedianMicroseconds([] {
+                    TransmitterLink closed;
+                    unsigned char value = 0;
+                    closed.Get(0x2C, &value, 1);
+                }));
     std::printf("CreateFile+CloseHandle %.1f\n", MedianMicroseconds([&] {
                     HANDLE again = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
                     if (again != INVALID_HANDLE_VALUE) CloseHandle(again);

@@ -43,7 +43,7 @@ protected:
     // Opens the dialog with the "..." button beside the Calibration field.
     void OpenDialog() {
         opened = Requests().size();
-        ASSERT_TRUE(Ok("postclick id:105"));
+        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
         ASSERT_TRUE(Ok(std::string("dialog ") + Caption));
     }
 
@@ -391,7 +391,7 @@ TEST_F(CalibrationDialogTest, TemplatesHoldTheirItems) {
     };
     // Unconnected, the probe type read fails at once: the calibration dialog
     // disables its check box and row buttons (WS_DISABLED, 0x08000000).
-    ASSERT_TRUE(Ok("postclick id:104"));
+    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
     ASSERT_TRUE(Ok("dialog Probe"));
     compare(probe);
     ASSERT_TRUE(Ok(EscapeKey));

@@ -26,7 +26,7 @@ enum class Outcome {
 
 constexpr std::size_t FaultCount = 10;
 constexpr std::array<const char*, FaultCount> Faults{"silence", "nak", "checksum", "length", "overlong",
-                                                     "garbage", "split:100", "split:300", "echo", "hangup"};
+                                                     "garbage", "split:20", "split:300", "echo", "hangup"};
 constexpr std::array<const char*, FaultCount> FaultNames{"Silence", "Nak", "Checksum", "Length", "Overlong",
                                                          "Garbage", "SplitUnder200", "SplitOver200", "Echo", "Hangup"};
 
@@ -179,7 +179,7 @@ public:
         ASSERT_TRUE(device.SetValue("probe", "2"));
         Connect();
         std::size_t from = Inject(fault, "@probex1");
-        ASSERT_TRUE(Ok("postclick id:104"));
+        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
         ASSERT_TRUE(Ok("dialog Probe"));
         ExpectHit(from);
         const bool read = Answered(outcome);
@@ -214,7 +214,7 @@ public:
         ASSERT_TRUE(device.SetValue("probe", "2"));
         ASSERT_TRUE(device.SetValue("offset", "3"));
         Connect();
-        ASSERT_TRUE(Ok("postclick id:104"));
+        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
         ASSERT_TRUE(Ok("dialog Probe"));
         ASSERT_EQ(Ask("selection id:101"), "2 Chlorine");
         std::size_t from = Inject(fault, "@offsetx1");
@@ -247,7 +247,7 @@ public:
 
     // Opens the calibration dialog (damping 0: no damping writes).
     void OpenCalibration() {
-        ASSERT_TRUE(Ok("postclick id:105"));
+        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
         ASSERT_TRUE(Ok("dialog Calibration"));
     }
 
@@ -358,11 +358,11 @@ public:
 
 const Operation Operations[] = {
     {"Connect", &FaultMatrix::Connecting, OnGet},
-    {"WriteOffset", &FaultMatrix::WriteButton, OnSet, "id:107", MainField::Offset, OffsetCode},
-    {"WriteSlope", &FaultMatrix::WriteButton, OnSet, "id:108", MainField::Slope, SlopeCode},
-    {"WriteDepth", &FaultMatrix::WriteButton, OnSet, "id:109", MainField::Depth, DepthCode},
-    {"WriteMin", &FaultMatrix::WriteButton, OnSet, "id:110", MainField::Min, MinCode},
-    {"WriteMax", &FaultMatrix::WriteButton, OnSet, "id:111", MainField::Max, MaxCode},
+    {"WriteOffset", &FaultMatrix::WriteButton, OnSet, MainField::WriteOffset, MainField::Offset, OffsetCode},
+    {"WriteSlope", &FaultMatrix::WriteButton, OnSet, MainField::WriteSlope, MainField::Slope, SlopeCode},
+    {"WriteDepth", &FaultMatrix::WriteButton, OnSet, MainField::WriteDepth, MainField::Depth, DepthCode},
+    {"WriteMin", &FaultMatrix::WriteButton, OnSet, MainField::WriteMin, MainField::Min, MinCode},
+    {"WriteMax", &FaultMatrix::WriteButton, OnSet, MainField::WriteMax, MainField::Max, MaxCode},
     {"Damping", &FaultMatrix::Damping, OnSet},
     {"Polling", &FaultMatrix::Polling, OnGet},
     {"ProbeDialogOpening", &FaultMatrix::ProbeOpening, OnGet},

@@ -102,6 +102,7 @@ struct WriteCase {
     bool writes;
     float sent;
     const char* shown;
+    const char* fault = nullptr;  // the simulator's fault for the write, if any
 };
 
 void PrintTo(const WriteCase& row, std::ostream* os) { *os << row.name; }
@@ -111,6 +112,7 @@ class WriteButtons : public MainWindowTest, public testing::WithParamInterface<W
 TEST_P(WriteButtons, WriteTheTypedNumberAndShowTheEcho) {
     const WriteCase& param = GetParam();
     Connect();
+    if (param.fault != nullptr) Fault(param.fault);
     std::size_t before = Requests().size();
     ASSERT_EQ(driver->Command(std::string("settext ") + param.field + " " + param.typed), "ok");
     ASSERT_EQ(driver->Command(std::string("click ") + param.button).rfind("ok", 0), 0u);
@@ -126,31 +128,22 @@ TEST_P(WriteButtons, WriteTheTypedNumberAndShowTheEcho) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteButtons,
-    testing::Values(WriteCase{"Offset", "id:107", MainField::Offset, "1.5", true, 1.5f, "1.500"},
-                    WriteCase{"SlopeWithComma", "id:108", MainField::Slope, "-57,25", true, -57.25f, "-57.250"},
-                    WriteCase{"Depth", "id:109", MainField::Depth, "2.5", true, 2.5f, "2.500"},
-                    WriteCase{"Min", "id:110", MainField::Min, "1e1", true, 10.0f, "10.00"},
-                    WriteCase{"Max", "id:111", MainField::Max, "12.345", true, 12.345f, "12.35"},
-                    WriteCase{"EmptyWritesZero", "id:107", MainField::Offset, "", true, 0.0f, "0.000"},
-                    WriteCase{"NoNumberWritesNothing", "id:108", MainField::Slope, "abc", false, 0.0f, "abc"},
-                    WriteCase{"TrailingSpaceWritesNothing", "id:111", MainField::Max, "12 ", false, 0.0f, "12 "}),
+    testing::Values(WriteCase{"Offset", MainField::WriteOffset, MainField::Offset, "1.5", true, 1.5f, "1.500"},
+                    WriteCase{"SlopeWithComma", MainField::WriteSlope, MainField::Slope,
+                              "-57,25", true, -57.25f, "-57.250"},
+                    WriteCase{"Depth", MainField::WriteDepth, MainField::Depth, "2.5", true, 2.5f, "2.500"},
+                    WriteCase{"Min", MainField::WriteMin, MainField::Min, "1e1", true, 10.0f, "10.00"},
+                    WriteCase{"Max", MainField::WriteMax, MainField::Max, "12.345", true, 12.345f, "12.35"},
+                    WriteCase{"EmptyWritesZero", MainField::WriteOffset, MainField::Offset, "", true, 0.0f, "0.000"},
+                    WriteCase{"NoNumberWritesNothing", MainField::WriteSlope, MainField::Slope,
+                              "abc", false, 0.0f, "abc"},
+                    WriteCase{"TrailingSpaceWritesNothing", MainField::WriteMax, MainField::Max,
+                              "12 ", false, 0.0f, "12 "},
+                    WriteCase{"ShowsTheDevicesEcho", MainField::WriteOffset, MainField::Offset,
+                              "1.5", true, 1.5f, "2.500", "echo@offsetx1"},
+                    WriteCase{"FailedWriteKeepsTheTypedText", MainField::WriteOffset, MainField::Offset,
+                              "3,25", true, 3.25f, "3,25", "silence@offset"}),
     ByName());
-
-TEST_F(MainWindowTest, WriteShowsTheDevicesEcho) {
-    Connect();
-    Fault("echo@offsetx1");
-    ASSERT_EQ(driver->Command(std::string("settext ") + MainField::Offset + " 1.5"), "ok");
-    ASSERT_EQ(driver->Command("click id:107").rfind("ok", 0), 0u);
-    EXPECT_EQ(Text(MainField::Offset), "2.500");
-}
-
-TEST_F(MainWindowTest, FailedWriteKeepsTheTypedText) {
-    Connect();
-    Fault("silence@offset");
-    ASSERT_EQ(driver->Command(std::string("settext ") + MainField::Offset + " 3,25"), "ok");
-    ASSERT_EQ(driver->Command("click id:107").rfind("ok", 0), 0u);
-    EXPECT_EQ(Text(MainField::Offset), "3,25");
-}
 
 TEST_F(MainWindowTest, ChoosingADampingWritesIt) {
     Connect();

@@ -54,9 +54,9 @@ TEST_F(MenuTest, WindowGrowsByTheMenuBarAndEveryControlKeepsItsPlace) {
     ASSERT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &width, &height), 2);
     EXPECT_EQ(width, 485);
     EXPECT_GT(height, 412 + 10) << "a menu bar's height more";
-    EXPECT_EQ(Ask("place id:107"), "190 220 60 24");
-    EXPECT_EQ(Ask("place id:112"), "280 347 90 20");
-    EXPECT_EQ(Ask("place Edit#4"), "100 340 80 24");
+    EXPECT_EQ(Ask(std::string("place ") + MainField::WriteOffset), "190 220 60 24");
+    EXPECT_EQ(Ask(std::string("place ") + MainField::ReadCheck), "280 347 90 20");
+    EXPECT_EQ(Ask(std::string("place ") + MainField::Max), "100 340 80 24");
     EXPECT_EQ(Ask(std::string("place ") + MainField::Converter), "120 10 140 20");
 }
 

@@ -20,7 +20,7 @@ protected:
     // Opens the dialog with the "..." button beside the Probe field.
     void OpenDialog() {
         opened = Requests().size();
-        ASSERT_TRUE(Ok("postclick id:104"));
+        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
         ASSERT_TRUE(Ok(std::string("dialog ") + Caption));
     }
 
@@ -104,25 +104,32 @@ TEST_F(ProbeDialogTest, OpensWithTheDevicesTypeSelected) {
     DialogClosed();
 }
 
-struct CancelCase {
+// Ways to leave the dialog of a Chlorine device that must write nothing.
+struct NoWriteCase {
     const char* name;
-    const char* command;
+    const char* readFault;  // the simulator's fault for the opening read, if any
+    std::vector<const char*> steps;
 };
 
-void PrintTo(const CancelCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const NoWriteCase& row, std::ostream* os) { *os << row.name; }
 
-class ProbeCancels : public ProbeDialogTest, public testing::WithParamInterface<CancelCase> {};
+class ProbeDialogWritesNothing : public ProbeDialogTest, public testing::WithParamInterface<NoWriteCase> {};
 
-TEST_P(ProbeCancels, AfterAChangeWriteNothing) {
+TEST_P(ProbeDialogWritesNothing, WhenLeft) {
+    const NoWriteCase& param = GetParam();
     ASSERT_TRUE(device.SetValue("probe", "2"));
     Connect();
     std::vector<std::string> before = ProbeFields();
+    if (param.readFault != nullptr) Fault(param.readFault);
     OpenDialog();
-    ASSERT_TRUE(Ok("select id:101 Oxygen"));
-    ASSERT_TRUE(Ok(GetParam().command));
+    if (param.readFault != nullptr) {
+        EXPECT_EQ(Ask("items id:101"), "Communication error");
+        EXPECT_EQ(Ask("selection id:101"), "0 Communication error");
+    }
+    for (const char* step : param.steps) ASSERT_TRUE(Ok(step)) << step;
     DialogClosed();
     // A Write that gets through afterwards shows that the tool has gone on past the dialog.
-    ASSERT_TRUE(Ok("click id:109"));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteDepth));
     std::vector<DeviceRequest> after = RequestsFrom(opened);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], (DeviceRequest{ProbeCode, {}}));
@@ -131,30 +138,14 @@ TEST_P(ProbeCancels, AfterAChangeWriteNothing) {
     EXPECT_EQ(device.Model().Values().probeType, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProbeCancels,
-                         testing::Values(CancelCase{"Escape", EscapeKey}, CancelCase{"CloseBox", "close"}),
-                         ByName());
-
 // One lost answer to the opening read must not turn the device into a pH
-// device with its calibration date erased.
-TEST_F(ProbeDialogTest, OkAfterAFailedReadWritesNothing) {
-    ASSERT_TRUE(device.SetValue("probe", "2"));
-    Connect();
-    std::vector<std::string> before = ProbeFields();
-    Fault("silence@probex1");
-    OpenDialog();
-    EXPECT_EQ(Ask("items id:101"), "Communication error");
-    EXPECT_EQ(Ask("selection id:101"), "0 Communication error");
-    ASSERT_TRUE(Ok("click id:1"));
-    DialogClosed();
-    ASSERT_TRUE(Ok("click id:109"));
-    std::vector<DeviceRequest> after = RequestsFrom(opened);
-    ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0], (DeviceRequest{ProbeCode, {}}));
-    EXPECT_EQ(after[1].code, DepthCode) << "nothing written between the read and the depth";
-    EXPECT_EQ(ProbeFields(), before);
-    EXPECT_EQ(device.Model().Values().probeType, 2);
-}
+// device with its calibration date erased: OK then writes nothing either.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProbeDialogWritesNothing,
+    testing::Values(NoWriteCase{"EscapeAfterAChange", nullptr, {"select id:101 Oxygen", EscapeKey}},
+                    NoWriteCase{"CloseBoxAfterAChange", nullptr, {"select id:101 Oxygen", "close"}},
+                    NoWriteCase{"OkAfterAFailedRead", "silence@probex1", {"click id:1"}}),
+    ByName());
 
 TEST_F(ProbeDialogTest, OkWithNothingSelectedWritesNothing) {
     ASSERT_TRUE(device.SetValue("probe", "7"));
@@ -163,7 +154,7 @@ TEST_F(ProbeDialogTest, OkWithNothingSelectedWritesNothing) {
     EXPECT_EQ(Ask("selection id:101"), "-1");
     ASSERT_TRUE(Ok("click id:1"));
     DialogClosed();
-    ASSERT_TRUE(Ok("click id:109"));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteDepth));
     std::vector<DeviceRequest> after = RequestsFrom(opened);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[1].code, DepthCode) << "nothing written between the read and the depth";

@@ -8,6 +8,7 @@
 #include "sim/simulator.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/driver_client.h"
+#include "tests/e2e/support/main_field.h"
 #include "tests/e2e/support/wine_process.h"
 
 #include <atomic>
@@ -124,8 +125,8 @@ public:
         if (!port->Ready()) return Fail("the COM port link");
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver->Command(std::string("window ") + Title, StartDeadline) != "ok") return Fail("no main window");
-        if (!driver->Ok(std::string("select id:101 ") + Port)) return Fail("connect");
-        if (!driver->Ok("click id:112")) return Fail("Read");
+        if (!driver->Ok(std::string("select ") + MainField::PortList + " " + Port)) return Fail("connect");
+        if (!driver->Ok(std::string("click ") + MainField::ReadCheck)) return Fail("Read");
         // One round of every action before the first figures.
         for (int action = 0; action < ActionCount; ++action) Act(action);
         const std::string start = driver->Command("stats") + LinuxFigures(tool->Pid());
@@ -201,8 +202,9 @@ private:
         std::uniform_int_distribution<int> damping(0, 30);
         switch (action) {
         case 0: {
-            const char* edits[] = {"Edit#0", "Edit#1", "Edit#2", "Edit#3", "Edit#4"};
-            const char* buttons[] = {"id:107", "id:108", "id:109", "id:110", "id:111"};
+            using namespace MainField;
+            const char* edits[] = {Offset, Slope, Depth, Min, Max};
+            const char* buttons[] = {WriteOffset, WriteSlope, WriteDepth, WriteMin, WriteMax};
             const int field = writes % 5;
             char value[32];
             std::snprintf(value, sizeof value, "%.2f", hundredths(random) / 100.0);
@@ -210,9 +212,9 @@ private:
             ++writes;
             return;
         }
-        case 1: Dialog("id:104", "Probe"); ++probeDialogs; return;
-        case 2: Do("select id:106 " + std::to_string(damping(random))); ++dampings; return;
-        default: Dialog("id:105", "Calibration"); ++calibrationDialogs; return;
+        case 1: Dialog(MainField::ProbeButton, "Probe"); ++probeDialogs; return;
+        case 2: Do(std::string("select ") + MainField::DampingList + " " + std::to_string(damping(random))); ++dampings; return;
+        default: Dialog(MainField::CalibrationButton, "Calibration"); ++calibrationDialogs; return;
         }
     }
 

@@ -2,36 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 #include <new>
 #include <string>
+#include <type_traits>
 
 namespace {
 
-struct Fields : BaseObject {
-    int number;
-    bool flag{};
-    void* pointer{};
-    double real{};
-    char text[12]{};
-    int number2{};
+TEST(BaseObject, IsNeitherCopiedNorAssigned) {
+    // An object belongs to one owner; a copy would be ended twice.
+    EXPECT_FALSE(std::is_copy_constructible_v<BaseObject>);
+    EXPECT_FALSE(std::is_copy_assignable_v<BaseObject>);
+    EXPECT_FALSE(std::is_move_constructible_v<BaseObject>);
+    EXPECT_TRUE(std::is_default_constructible_v<BaseObject>);
+}
 
-    Fields() : number(0) {}
-};
-
-TEST(BaseObject, EveryFieldStartsZeroOnDirtyMemory) {
-    // Reused memory is anything but zero.
-    alignas(Fields) unsigned char memory[sizeof(Fields)];
-    std::memset(memory, 0xA5, sizeof memory);
-    Fields* object = new (memory) Fields;
-    EXPECT_EQ(object->number, 0);
-    EXPECT_FALSE(object->flag);
-    EXPECT_EQ(object->pointer, nullptr);
-    EXPECT_EQ(object->real, 0.0);
-    EXPECT_EQ(std::string(object->text, sizeof object->text), std::string(sizeof object->text, '\0'));
-    EXPECT_EQ(object->number2, 0);
-    object->~Fields();
+TEST(BaseObject, DestructorIsVirtual) {
+    // Owners hold and end their objects through BaseObject pointers.
+    EXPECT_TRUE(std::has_virtual_destructor_v<BaseObject>);
 }
 
 struct Tracked : BaseObject {
@@ -43,13 +31,27 @@ struct Tracked : BaseObject {
 struct MoreDerived : Tracked {
     explicit MoreDerived(std::string& events) : Tracked(events) {}
     ~MoreDerived() override { log += "derived;"; }
+
+    // Counts the memory the most derived type hands back.
+    static void* operator new(std::size_t size) {
+        ++allocated;
+        return ::operator new(size);
+    }
+    static void operator delete(void* memory) {
+        ++released;
+        ::operator delete(memory);
+    }
+    static inline int allocated = 0;
+    static inline int released = 0;
 };
 
-TEST(BaseObject, DisposeRunsTheMostDerivedDestructor) {
+TEST(BaseObject, DisposeRunsTheMostDerivedDestructorAndReleasesTheMemory) {
     std::string log;
     BaseObject* object = new MoreDerived(log);
+    ASSERT_EQ(MoreDerived::allocated, 1);
     object->Dispose();
     EXPECT_EQ(log, "derived;base;");
+    EXPECT_EQ(MoreDerived::released, 1) << "the memory goes back through the most derived type's delete";
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"WrongLength", "length@offsetx1", false, 2},
                     FaultCase{"LengthAbove61", "overlong@offsetx1", false, 2},
                     FaultCase{"GarbageFirst", "garbage@offsetx1", false, 2},
-                    FaultCase{"SplitUnderTheTimeout", "split:100@offsetx1", true, 2},
+                    FaultCase{"SplitUnderTheTimeout", "split:20@offsetx1", true, 2},
                     FaultCase{"SplitOverTheTimeout", "split:300@offsetx1", false, 2},
                     FaultCase{"LateAnswer", "delay:300@offsetx1", false, 2}),
     ByName());

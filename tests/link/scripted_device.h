@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
-#include <thread>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -34,15 +33,16 @@ protected:
     }
 
     // Runs `transaction` while the device waits for a request of `requestSize`
-    // bytes and answers with `pieces`, pausing `pause` between them. The
-    // request lands in `request`.
+    // bytes and answers with `pieces`. Each piece after the first goes once
+    // the link has taken the ones before, so that the link reads across the
+    // gap; the gap itself stays far inside the read time-out. The request
+    // lands in `request`.
     template <typename Transaction>
-    bool Exchange(Transaction transaction, std::size_t requestSize, const std::vector<Bytes>& pieces,
-                  std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
+    bool Exchange(Transaction transaction, std::size_t requestSize, const std::vector<Bytes>& pieces) {
         auto device = std::async(std::launch::async, [&] {
             Bytes received = line.Receive(requestSize);
             for (std::size_t i = 0; i < pieces.size(); ++i) {
-                if (i > 0) std::this_thread::sleep_for(pause);
+                if (i > 0) line.WaitUntilTaken();
                 line.Send(pieces[i]);
             }
             return received;

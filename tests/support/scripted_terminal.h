@@ -64,6 +64,19 @@ public:
         return count;
     }
 
+    // Waits until the program has read (or purged) every byte sent to it.
+    // The terminal moves sent bytes to its input queue asynchronously: a
+    // short settle first lets the last of them land there.
+    bool WaitUntilTaken(std::chrono::milliseconds deadline = std::chrono::seconds(5)) const {
+        auto end = std::chrono::steady_clock::now() + deadline;
+        usleep(20000);
+        while (Waiting() > 0) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            usleep(1000);
+        }
+        return true;
+    }
+
     // The terminal moves sent bytes to its input queue asynchronously.
     bool WaitUntilWaiting(int count, std::chrono::milliseconds deadline = std::chrono::seconds(5)) const {
         auto end = std::chrono::steady_clock::now() + deadline;

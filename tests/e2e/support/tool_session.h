@@ -7,6 +7,7 @@
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/device_request.h"
 #include "tests/e2e/support/driver_client.h"
+#include "tests/e2e/support/main_field.h"
 #include "tests/e2e/support/wine_process.h"
 
 #include <gtest/gtest.h>
@@ -39,25 +40,3 @@ protected:
     std::unique_ptr<DriverClient> driver;
     std::unique_ptr<WineProcess> tool;
 };
-
-// The main window's value fields as the driver names them: the static and
-// edit controls in creation order.
-namespace MainField {
-inline constexpr const char* Converter = "Static#2";
-inline constexpr const char* Firmware = "Static#4";
-inline constexpr const char* Serial = "Static#6";
-inline constexpr const char* Output = "Static#8";
-inline constexpr const char* Probe = "Static#10";
-inline constexpr const char* Calibration = "Static#12";
-inline constexpr const char* Voltage = "Static#20";
-inline constexpr const char* Value = "Static#22";
-inline constexpr const char* Ratio = "Static#24";
-inline constexpr const char* Offset = "Edit#0";
-inline constexpr const char* Slope = "Edit#1";
-inline constexpr const char* Depth = "Edit#2";
-inline constexpr const char* Min = "Edit#3";
-inline constexpr const char* Max = "Edit#4";
-inline constexpr const char* PortList = "id:101";
-inline constexpr const char* DampingList = "id:106";
-inline constexpr const char* ReadCheck = "id:112";
-}  // namespace MainField

@@ -1,7 +1,5 @@
 #include "ui/core/probe_defaults.h"
 
-#include "tests/support/param_name.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,32 +7,16 @@
 
 namespace {
 
-struct DefaultsCase {
-    const char* name;
-    std::uint8_t type;
-    float offset, slope, min, max;
-};
-
-void PrintTo(const DefaultsCase& row, std::ostream* os) { *os << row.name; }
-
-class ProbeDefaultsTest : public testing::TestWithParam<DefaultsCase> {};
-
-TEST_P(ProbeDefaultsTest, RowOfTheType) {
-    const DefaultsCase& row = GetParam();
-    const ProbeDefaults* defaults = ProbeDefaultsOf(row.type);
-    ASSERT_NE(defaults, nullptr);
-    EXPECT_EQ(defaults->offset, row.offset);
-    EXPECT_EQ(defaults->slope, row.slope);
-    EXPECT_EQ(defaults->min, row.min);
-    EXPECT_EQ(defaults->max, row.max);
+// The rows' values go to the device; the probe dialog's end-to-end cases
+// check them on the wire. Here: which row a code picks.
+TEST(ProbeDefaults, EachCodePicksItsOwnRow) {
+    for (std::uint8_t type = 0; type < 4; ++type) EXPECT_EQ(ProbeDefaultsOf(type), &ProbeDefaultsTable[type]);
+    // The slopes tell the rows apart: pH, Redox, Chlorine, Oxygen.
+    EXPECT_EQ(ProbeDefaultsOf(0)->slope, -59.16f);
+    EXPECT_EQ(ProbeDefaultsOf(1)->slope, 1.0f);
+    EXPECT_EQ(ProbeDefaultsOf(2)->slope, 200.0f);
+    EXPECT_EQ(ProbeDefaultsOf(3)->slope, 9.0f);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ProbeDefaultsTest,
-                         testing::Values(DefaultsCase{"Ph", 0, 0.0f, -59.16f, 0.0f, 14.0f},
-                                         DefaultsCase{"Redox", 1, 0.0f, 1.0f, -1000.0f, 1000.0f},
-                                         DefaultsCase{"Chlorine", 2, 0.0f, 200.0f, 0.0f, 2.0f},
-                                         DefaultsCase{"Oxygen", 3, 0.0f, 9.0f, 0.0f, 20.0f}),
-                         ByName());
 
 TEST(ProbeDefaults, PhSlopeIsTheNearestFloat) {
     std::uint32_t bits = 0;
