@@ -18,6 +18,8 @@ struct Command {
     bool settable;
 };
 
+// The device's own command codes: the simulator checks the tool, so it keeps
+// them apart from the tool's command set (link/transmitter_commands.h).
 inline constexpr std::uint8_t IdentityCode = 33;
 inline constexpr std::uint8_t VoltageCode = 36;
 inline constexpr std::uint8_t ValueCode = 37;

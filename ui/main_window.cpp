@@ -29,6 +29,9 @@ namespace {
 constexpr int DampingSteps = 30;
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 
+// A control made with new on a parent belongs to the parent: it joins the
+// parent's child ring and ends with it (~WindowObject disposes the children),
+// so none of the controls below is deleted here (docs/architecture.md).
 void Label(WindowObject* parent, const char* text, int left, int top, int cx, int cy) {
     new StaticText(parent, text, left, top, cx, cy, 0, 0);
 }

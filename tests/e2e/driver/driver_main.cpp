@@ -2,54 +2,8 @@
 // Wine, one command per line on stdin, one answer line on stdout: "ok ..."
 // or "error ...". The end-to-end tests run it beside the tool.
 //
-//   ports NAME...                list exactly these serial ports in the registry
-//   window TITLE                 wait for the top-level window; later commands act on it
-//   dialog TITLE                 same, for a dialog or message box
-//   box TITLE                    wait for a message box with this title that the current window owns; it becomes current
-//   dismiss                      press OK in the current message box, wait until it is gone; its owner becomes current
-//   count TITLE                  how many top-level windows, shown or hidden, have this title
-//   text CONTROL                the control's text, each line break as "\n"
-//   settext CONTROL TEXT        set the control's text
-//   select CONTROL ITEM         choose ITEM in a combo box as a user does; answers the ms it took
-//   postselect CONTROL ITEM     the same without waiting for its handling (it may open a message box)
-//   selection CONTROL           the combo box's selected index and text
-//   items CONTROL               the combo or list box's items, separated by '|'
-//   click CONTROL               click a button and wait for its handling; answers the ms it took
-//   selectus CONTROL ITEM       as select, answering microseconds
-//   clickus CONTROL             as click, answering microseconds
-//   memory                       the current window's process: peak private bytes, private bytes, peak working set
-//   postclick CONTROL           click a button without waiting (it may open a modal dialog)
-//   check CONTROL               a check box's state
-//   enabled CONTROL             1 when the control takes input
-//   class CONTROL               the control's window class
-//   style CONTROL               the control's style bits, in hexadecimal
-//   exstyle CONTROL             the control's extended style bits, in hexadecimal
-//   position CONTROL            a progress bar's position
-//   range CONTROL               a progress bar's lower and upper limit
-//   trend CONTROL               a trend chart's axis limits (3 decimals), readings shown and readings marked
-//   key VK                       post a key press (virtual-key code) to the focused control
-//   hold PATH                    open the file PATH (made when missing) exclusively, as a program using it does
-//   release                      close the file that hold opened
-//   title                        the current window's caption
-//   close                        ask the current window to close (WM_CLOSE, posted)
-//   gone TITLE                   wait until no top-level window has this title
-//   alive                        the current window exists and answers messages
-//   stats                        the current window's process: private bytes and handles as the
-//                                system reports them, GDI and USER objects, committed private bytes
-//                                and handles counted by walking the process, private executable regions
-//   menu                         the current window's program's menu items: "POPUP>TEXT=ID|..."
-//   accelerators                 its accelerators: "Ctrl+S=201|..."
-//   command ID                   post the menu command ID to the current window (it may open a dialog)
-//   commandwait ID               send it instead, waiting for its handling (no dialog may open)
-//   keys CHORD                   press keys as the user does, e.g. "ctrl+s" or "f1" or "esc"
-//   client                       the current window's client area: width and height
-//   size                         the current window's outer width and height
-//   framed W H STYLE             the client size of a window W x H of STYLE (hexadecimal) without a menu
-//   place CONTROL                the control's left, top, width and height in its parent's client area
-//   filename PATH                type PATH into the current file dialog's file name field
-//   quit
-//
-// CONTROL is "id:N" or "Class#K" (the K-th child of that class in creation order).
+// The commands and their answers: docs/testing.md ("The driver"). A new
+// command gets its line there.
 #include "tests/e2e/driver/command_line.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/serial_registry.h"
