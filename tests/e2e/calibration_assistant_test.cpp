@@ -2,6 +2,7 @@
 // the simulated transmitter, whose voltage holds, drifts or steps for each
 // point. A point takes 66 readings at 300 ms, about 20 s.
 #include "tests/e2e/dialog_session.h"
+#include "tests/e2e/support/calibration_item.h"
 #include "ui/core/calibration_quality.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t SamplesPerPoint = 66;
-
-namespace Item {
-inline constexpr const char* SinglePoint = "id:103";
-inline constexpr const char* Normal1 = "id:104";
-inline constexpr const char* Point1 = "id:107";
-inline constexpr const char* Normal2 = "id:108";
-inline constexpr const char* Point2 = "id:111";
-inline constexpr const char* Figures1 = "id:113";
-inline constexpr const char* Hint1 = "id:114";
-inline constexpr const char* Figures2 = "id:115";
-inline constexpr const char* Hint2 = "id:116";
-inline constexpr const char* Result = "id:117";
-inline constexpr const char* Quality = "id:118";
-inline constexpr const char* Spacing = "id:119";
-inline constexpr const char* Trend = "id:120";
-}  // namespace Item
+namespace Item = CalibrationItem;
 
 float FloatOf(const std::vector<std::uint8_t>& data) {
     float value = 0.0f;
@@ -44,7 +29,7 @@ class CalibrationAssistantTest : public DialogSession {
 protected:
     void OpenDialog() {
         opened = Requests().size();
-        ASSERT_TRUE(Ok("postclick id:105"));
+        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
         ASSERT_TRUE(Ok("dialog Calibration"));
     }
 

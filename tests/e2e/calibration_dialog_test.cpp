@@ -3,6 +3,7 @@
 // the test sets for each point. A point takes 66 readings at 300 ms, so the
 // slow scenarios share their points between several checks.
 #include "tests/e2e/dialog_session.h"
+#include "tests/e2e/support/calibration_item.h"
 #include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,7 @@ constexpr const char* EscapeKey = "key 27";
 constexpr const char* PointsError = "Calibration points error.";
 constexpr const char* IncompleteWrite = "The calibration was not completely written to the transmitter.";
 constexpr const char* OutOfRange = "Probe parameters are outside the expected range!";
-constexpr std::size_t SamplesPerPoint = 66;
-
-// The dialog's items.
-namespace Item {
-inline constexpr const char* ProbeName = "id:101";
-inline constexpr const char* LiveVoltage = "id:102";
-inline constexpr const char* SinglePoint = "id:103";
-inline constexpr const char* Normal1 = "id:104";
-inline constexpr const char* Value1 = "id:105";
-inline constexpr const char* Voltage1 = "id:106";
-inline constexpr const char* Point1 = "id:107";
-inline constexpr const char* Normal2 = "id:108";
-inline constexpr const char* Value2 = "id:109";
-inline constexpr const char* Voltage2 = "id:110";
-inline constexpr const char* Point2 = "id:111";
-inline constexpr const char* Progress = "id:112";
-}  // namespace Item
+namespace Item = CalibrationItem;
 
 const std::vector<const char*> Row2{Item::Normal2, Item::Value2, Item::Voltage2, Item::Point2};
 
