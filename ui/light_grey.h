@@ -1,6 +1,6 @@
 #pragma once
 
-// The light grey the main window and the dialogs are drawn on.
+// The light grey the main window, the trend window and the dialogs are drawn on.
 #include "framework/message_record.h"
 
 #include <windows.h>

@@ -1,13 +1,13 @@
 #include "ui/trend_window.h"
 
 #include "framework/static_text.h"
+#include "ui/light_grey.h"
 #include "ui/trend_chart.h"
 
 namespace {
 
 constexpr int Margin = 8;
 constexpr int LabelHeight = 18;
-constexpr COLORREF LightGrey = RGB(192, 192, 192);
 
 }  // namespace
 
@@ -29,13 +29,12 @@ const char* TrendWindow::ClassName() {
 
 void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    classInfo.hbrBackground = LightGreyBrush();
 }
 
 void TrendWindow::HandleMessage(MessageRecord& rec) {
     if (rec.message == WM_CTLCOLORSTATIC) {
-        SetBkColor(reinterpret_cast<HDC>(rec.wParam), LightGrey);
-        rec.result = reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+        AnswerLightGrey(rec);
         return;
     }
     Window::HandleMessage(rec);

@@ -52,15 +52,15 @@ TEST_F(CommunicationTraceTest, ConnectWriteSilenceAndChecksumFaultLineByLine) {
     Record();
     Connect();
     ASSERT_TRUE(driver->Ok(std::string("settext ") + MainField::Offset + " 1.5"));
-    ASSERT_TRUE(driver->Ok("click id:107"));
+    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteOffset));
     Fault("silence@slopex1");
     ASSERT_TRUE(driver->Ok(std::string("settext ") + MainField::Slope + " -58"));
-    ASSERT_TRUE(driver->Ok("click id:108"));
+    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteSlope));
     Fault("checksum@depthx1");
     ASSERT_TRUE(driver->Ok(std::string("settext ") + MainField::Depth + " 2"));
-    ASSERT_TRUE(driver->Ok("click id:109"));
+    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteDepth));
     ASSERT_TRUE(StopRecording(*driver));
-    ASSERT_TRUE(driver->Ok("click id:110")) << "a write after the recording stopped";
+    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteMin)) << "a write after the recording stopped";
 
     const std::vector<std::string> raw = file.RawLines();
     ASSERT_GE(raw.size(), 2u);
@@ -101,7 +101,7 @@ TEST_F(CommunicationTraceTest, NothingIsRecordedUntilChosen) {
     Connect();
     EXPECT_TRUE(file.RawLines().empty());
     Record();
-    ASSERT_TRUE(driver->Ok("click id:107"));
+    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteOffset));
     ASSERT_TRUE(StopRecording(*driver));
     const std::vector<TraceLine> lines = file.Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(CommunicationTraceTest, FileInUseSaysSoAndAnotherCanBeChosen) {
     EXPECT_TRUE(inUse.RawLines().empty());
     Connect();
     ASSERT_EQ(StartRecording(*driver, file.Windows(), Title), "") << "the item asks again: nothing was recording";
-    ASSERT_TRUE(driver->Ok("click id:107"));
+    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteOffset));
     ASSERT_TRUE(StopRecording(*driver));
     const std::vector<TraceLine> lines = file.Lines();
     ASSERT_EQ(lines.size(), 1u);

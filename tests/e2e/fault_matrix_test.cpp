@@ -4,6 +4,7 @@
 // must still answer afterwards, and the device must have received exactly
 // the writes that the user's action asks for.
 #include "tests/e2e/dialog_session.h"
+#include "tests/e2e/support/calibration_item.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+namespace Item = CalibrationItem;
 
 // What the faulted transaction comes to in the tool.
 enum class Outcome {
@@ -264,9 +267,9 @@ public:
         OpenCalibration();
         ExpectHit(from);
         const bool read = Answered(outcome);
-        EXPECT_EQ(Ask("text id:101"), read ? "pH" : "Communication error");
-        EXPECT_EQ(Ask("enabled id:107"), read ? "1" : "0");
-        EXPECT_EQ(Ask("enabled id:103"), read ? "1" : "0");
+        EXPECT_EQ(Ask(std::string("text ") + Item::ProbeName), read ? "pH" : "Communication error");
+        EXPECT_EQ(Ask(std::string("enabled ") + Item::Point1), read ? "1" : "0");
+        EXPECT_EQ(Ask(std::string("enabled ") + Item::SinglePoint), read ? "1" : "0");
         CloseCalibration();
         EXPECT_TRUE(Writes().empty());
     }
@@ -276,24 +279,24 @@ public:
     void CalibrationSampling(const std::string& fault, Outcome outcome) {
         Connect();
         OpenCalibration();
-        ASSERT_TRUE(Ok("settext id:104 7"));
+        ASSERT_TRUE(Ok(std::string("settext ") + Item::Normal1 + " 7"));
         std::size_t from = Inject(fault, "@voltage");
         std::size_t before = Requests().size();
-        ASSERT_TRUE(Ok("click id:107"));
+        ASSERT_TRUE(Ok(std::string("click ") + Item::Point1));
         if (outcome == Outcome::LineLost) {
             ASSERT_TRUE(WaitForTraceText(from, "hang-up"));
         } else {
             ASSERT_TRUE(WaitForRequests(before + 3, std::chrono::seconds(20))) << "three readings asked for";
         }
         ExpectHit(from);
-        EXPECT_EQ(Ask("text id:105"), "7.00");
-        int position = std::stoi(Ask("position id:112"));
+        EXPECT_EQ(Ask(std::string("text ") + Item::Value1), "7.00");
+        int position = std::stoi(Ask(std::string("position ") + Item::Progress));
         if (Answered(outcome)) {
             EXPECT_GE(position, 1) << "answered readings count";
         } else {
             EXPECT_EQ(position, 0) << "failed readings do not count";
         }
-        EXPECT_EQ(Ask("text id:106"), "") << "the point is not done";
+        EXPECT_EQ(Ask(std::string("text ") + Item::Voltage1), "") << "the point is not done";
         CloseCalibration();
         EXPECT_TRUE(Writes().empty());
     }
@@ -304,14 +307,14 @@ public:
         ASSERT_TRUE(device.SetValue("voltage", "3"));
         Connect();
         OpenCalibration();
-        ASSERT_TRUE(Ok("click id:103"));
-        ASSERT_TRUE(Ok("settext id:104 7"));
+        ASSERT_TRUE(Ok(std::string("click ") + Item::SinglePoint));
+        ASSERT_TRUE(Ok(std::string("settext ") + Item::Normal1 + " 7"));
         Fault("silence@voltage");
-        ASSERT_TRUE(Ok("click id:107"));
+        ASSERT_TRUE(Ok(std::string("click ") + Item::Point1));
         std::size_t sampling = device.Trace().size();
         device.ClearFaults();
-        ASSERT_TRUE(WaitForVoltageAnswers(sampling, 66));
-        ASSERT_EQ(Ask("text id:106"), "3.000") << "the point is done";
+        ASSERT_TRUE(WaitForVoltageAnswers(sampling, SamplesPerPoint));
+        ASSERT_EQ(Ask(std::string("text ") + Item::Voltage1), "3.000") << "the point is done";
         std::size_t from = Inject(fault, "@offsetx1");
         Today before = Today::Now();
         ASSERT_TRUE(Ok("postclick id:1"));
