@@ -30,6 +30,8 @@ std::string ProgramFolder() {
 void MainWindow::OnCommand(MessageRecord& rec, int command) {
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
     switch (command) {
+    case SaveConfigurationCommand: SaveConfiguration(); return;
+    case LoadConfigurationCommand: LoadConfiguration(); return;
     case UserGuideCommand: OpenUserGuide(); return;
     case AboutCommand: ShowAbout(); return;
     default: Window::OnCommand(rec, command);

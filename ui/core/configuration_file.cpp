@@ -263,7 +263,7 @@ ConfigurationReading ReadConfiguration(std::string_view text) {
     ConfigurationReading reading;
     try {
         if (text.empty()) Refuse("line 1", "the file is empty");
-        if (text.size() > MaxConfigurationFileSize) Refuse("line 1", "the file is larger than 64 KiB");
+        if (text.size() > MaxConfigurationFileSize) throw Refusal{FileTooLarge()};
         reading.file = Check(Parse(text));
     } catch (const Refusal& refusal) {
         reading.problem = refusal.problem;
@@ -271,6 +271,10 @@ ConfigurationReading ReadConfiguration(std::string_view text) {
         reading.problem = {"line 1", std::string("not a usable JSON file: ") + error.what()};
     }
     return reading;
+}
+
+FileProblem FileTooLarge() {
+    return {"line 1", "the file is larger than 64 KiB"};
 }
 
 std::string FileProblemText(const std::string& path, const FileProblem& problem) {

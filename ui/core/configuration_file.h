@@ -61,6 +61,9 @@ struct ConfigurationReading {
     FileProblem problem;  // when there is no file
 };
 ConfigurationReading ReadConfiguration(std::string_view text);
+// What ReadConfiguration says of a text above MaxConfigurationFileSize, for
+// a file refused before it is read.
+FileProblem FileTooLarge();
 
 // The message for a file that cannot be used: "PATH: PLACE: REASON".
 std::string FileProblemText(const std::string& path, const FileProblem& problem);

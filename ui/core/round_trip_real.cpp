@@ -16,12 +16,19 @@ bool ReadsBackAs(const char* text, float value) {
 }  // namespace
 
 std::string RoundTripText(float value) {
-    char text[32];
-    for (int digits = 1; digits < MaxFloatDigits; ++digits) {
+    char text[48];
+    int digits = 1;
+    for (; digits < MaxFloatDigits; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (ReadsBackAs(text, value)) return text;
+        if (ReadsBackAs(text, value)) break;
     }
-    std::snprintf(text, sizeof text, "%.*g", MaxFloatDigits, static_cast<double>(value));
+    // Whole numbers up to 16 digits keep every digit before the point: "20", not "2e+01".
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (magnitude >= 1.0 && magnitude < 1e16) {
+        const int wholeDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+        if (wholeDigits > digits) digits = wholeDigits;
+    }
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     return text;
 }
 

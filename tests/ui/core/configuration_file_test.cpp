@@ -113,7 +113,10 @@ TEST(RoundTripReal, IsTheShortestText) {
     EXPECT_EQ(RoundTripText(-59.16f), "-59.16");
     EXPECT_EQ(RoundTripText(0.1f), "0.1");
     EXPECT_EQ(RoundTripText(-0.0f), "-0");
-    EXPECT_EQ(RoundTripText(1e10f), "1e+10");
+    EXPECT_EQ(RoundTripText(1e10f), "10000000000");
+    EXPECT_EQ(RoundTripText(20.0f), "20");
+    EXPECT_EQ(RoundTripText(1e-7f), "1e-07");
+    EXPECT_EQ(RoundTripText(1e17f), "1e+17");
     EXPECT_EQ(RoundTripText(16777216.0f), "16777216");
     EXPECT_EQ(RoundTripText(FLT_MAX), "3.4028235e+38");
 }
