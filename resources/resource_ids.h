@@ -6,6 +6,7 @@
 #define CalibrationDialogTemplate 4
 #define MainMenu 5
 #define MainAccelerators 6
+#define DifferencesDialogTemplate 7
 
 // Items of the probe dialog (template 3).
 #define ProbeTypeListItem 101
@@ -34,6 +35,14 @@
 #define CalibrationQualityItem 118
 #define CalibrationSpacingItem 119
 #define CalibrationTrendItem 120
+
+// Items of the differences dialog (template 7): the note, and row N (0 to
+// 7) as its check box, the device's value and the file's.
+#define DifferencesNoteItem 101
+#define DifferenceCheckItem 111
+#define DifferenceDeviceItem 121
+#define DifferenceFileItem 131
+#define DifferenceRowCount 8
 
 // Commands of the main window's menu (MainMenu) and its accelerators. A new
 // item takes a number here, a line in MainMenu and, when it needs a device

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "framework/window.h"
+#include "ui/core/configuration_difference.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 class CheckBox;
 class ComboBox;
@@ -71,6 +73,21 @@ public:
     void ShowAbout();
     // View > Trend: shows the trend window, made on first use.
     void OpenTrendWindow();
+
+    // The configuration backup (ui/main_window_backup.cpp).
+    // Reads the configuration from the device, only what a file can change
+    // and the serial number `forLoad`; the names of the values that could
+    // not be read.
+    std::vector<const char*> ReadConfigurationAfresh(DeviceConfiguration& device, bool forLoad);
+    // Reads everything afresh, asks for a file and saves it there.
+    void SaveConfiguration();
+    // Asks for a file, checks it, compares it with the device and writes
+    // the differences that the user keeps ticked.
+    void LoadConfiguration();
+    void WriteChosenValues(const std::vector<ValueDifference>& differences, const std::vector<bool>& chosen,
+                           const DeviceConfiguration& wanted);
+    // Writes one value of the file and shows the device's echo; true when confirmed.
+    bool WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted);
 
     static constexpr std::uint32_t MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     static constexpr int MainWidth = 485;

@@ -35,6 +35,8 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
     case RecordTraceCommand: trace->Toggle(handle, *link); return;
+    case SaveConfigurationCommand: SaveConfiguration(); return;
+    case LoadConfigurationCommand: LoadConfiguration(); return;
     case UserGuideCommand: OpenUserGuide(); return;
     case AboutCommand: ShowAbout(); return;
     case TrendWindowCommand: OpenTrendWindow(); return;

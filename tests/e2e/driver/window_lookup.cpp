@@ -100,6 +100,8 @@ HWND FindChild(HWND parent, const std::string& name) {
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
     if (name.rfind("id:", 0) == 0) {
         int id = std::atoi(name.c_str() + 3);
+        // A direct child first: the common dialogs reuse small ids inside their controls.
+        if (HWND direct = GetDlgItem(parent, id)) return direct;
         for (HWND child : children) {
             if (GetDlgCtrlID(child) == id) return child;
         }

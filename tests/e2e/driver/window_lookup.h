@@ -26,5 +26,6 @@ HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::millis
 int CountTopLevel(const std::string& title);
 
 // A direct or indirect child named by `name`: "id:107" (control id) or
-// "Edit#2" (the third child of that window class, in creation order).
+// "Edit#2" (the third child of that window class, in creation order). An
+// id names a direct child before a deeper one.
 HWND FindChild(HWND parent, const std::string& name);

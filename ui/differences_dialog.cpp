@@ -1,0 +1,42 @@
+#include "ui/differences_dialog.h"
+
+#include "framework/check_box.h"
+#include "resources/resource_ids.h"
+
+#include <utility>
+
+DifferencesDialog::DifferencesDialog(WindowObject* parentObject, const std::vector<ValueDifference>& differences,
+                                     std::string note, std::vector<bool>& chosen)
+    : ShadedDialog(parentObject, DifferencesDialogTemplate),
+      rows(differences),
+      noteText(std::move(note)),
+      chosenRows(chosen) {
+    for (int row = 0; row < DifferenceRowCount; ++row) checks.push_back(new CheckBox(this, DifferenceCheckItem + row));
+}
+
+void DifferencesDialog::OnCreated() {
+    ShadedDialog::OnCreated();
+    SetDlgItemTextA(handle, DifferencesNoteItem, noteText.c_str());
+    for (int row = 0; row < DifferenceRowCount; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        if (index < rows.size()) {
+            SetDlgItemTextA(handle, DifferenceCheckItem + row, rows[index].name);
+            SetDlgItemTextA(handle, DifferenceDeviceItem + row, rows[index].deviceText.c_str());
+            SetDlgItemTextA(handle, DifferenceFileItem + row, rows[index].fileText.c_str());
+            checks[index]->SetChecked();
+            continue;
+        }
+        for (int item : {DifferenceCheckItem, DifferenceDeviceItem, DifferenceFileItem}) {
+            ShowWindow(GetDlgItem(handle, item + row), SW_HIDE);
+            EnableWindow(GetDlgItem(handle, item + row), FALSE);
+        }
+    }
+}
+
+void DifferencesDialog::OnOk() {
+    chosenRows.assign(rows.size(), false);
+    for (std::size_t row = 0; row < rows.size() && row < checks.size(); ++row) {
+        chosenRows[row] = checks[row]->GetCheckState() == BST_CHECKED;
+    }
+    ShadedDialog::OnOk();
+}
