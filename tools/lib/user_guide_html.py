@@ -27,20 +27,28 @@ img { max-width: 100%; border: 1px solid #999; }
 
 
 def inline_pictures(body, folder):
+    """The body with every local picture inside it; names the missing ones."""
+    missing = []
+
     def data_url(match):
         path = os.path.join(folder, html.unescape(match.group(2)))
+        if not os.path.isfile(path):
+            missing.append(match.group(2))
+            return match.group(0)
         kind = mimetypes.guess_type(path)[0] or "application/octet-stream"
         with open(path, "rb") as picture:
             encoded = base64.b64encode(picture.read()).decode("ascii")
         return f'{match.group(1)}"data:{kind};base64,{encoded}"'
 
-    return re.sub(r'(<img[^>]*?\ssrc=)"([^":]+)"', data_url, body)
+    return re.sub(r'(<img[^>]*?\ssrc=)"([^":]+)"', data_url, body), missing
 
 
 def main(source, output):
     with open(source, encoding="utf-8") as text:
         body = markdown.markdown(text.read(), extensions=["tables", "toc", "sane_lists"], output_format="html")
-    body = inline_pictures(body, os.path.dirname(os.path.abspath(source)))
+    body, missing = inline_pictures(body, os.path.dirname(os.path.abspath(source)))
+    if missing:
+        sys.exit(f"{source}: no such picture beside it: {', '.join(missing)}")
     title = re.search(r"<h1[^>]*>(.*?)</h1>", body)
     title = re.sub(r"<[^>]+>", "", title.group(1)) if title else "User guide"
     page = (f'<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n<title>{title}</title>\n'
