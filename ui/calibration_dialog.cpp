@@ -10,6 +10,7 @@
 #include "ui/core/calibration_quality.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
+#include "ui/local_time.h"
 #include "ui/trend_chart.h"
 
 namespace {
@@ -88,11 +89,10 @@ void CalibrationDialog::OnCreated() {
         liveVoltageField->SetReal(voltage);
         trend->AddReading(voltage, false);
     }
-    if (type == ProbePh) {
-        // The calibration the device holds tells the voltage each standard gives.
-        device.known = GetOffset(link, device.offset) && GetSlope(link, device.slope) &&
-                       GetCalibrationDate(link, device.date);
-    }
+    // The calibration the device holds: the record's "as found", and for pH
+    // the voltage each standard gives.
+    device.known = GetOffset(link, device.offset) && GetSlope(link, device.slope) &&
+                   GetCalibrationDate(link, device.date);
     if (type == ProbeRedox) {
         // A Redox probe is always calibrated in one point.
         singlePointCheck->SetChecked();
@@ -115,6 +115,7 @@ void CalibrationDialog::OnOk() {
     GetLocalTime(&today);
     const CalibrationEchoes echoes =
         WriteCalibration(link, result, CalibrationDate(today.wYear, today.wMonth, today.wDay));
+    KeepRecord(result, echoes);
     if (echoes.offsetWritten) targets.offsetEdit.SetReal(echoes.offset);
     if (echoes.slopeWritten) targets.slopeEdit.SetReal(echoes.slope);
     if (echoes.dateWritten) targets.calibrationField.SetDate(echoes.date);
@@ -225,4 +226,29 @@ void CalibrationDialog::ShowPreview() {
     const bool tooClose = calibration.ProbeType() == ProbePh && !calibration.SinglePoint() && taken(1) && taken(2) &&
                           PointsTooClose(static_cast<double>(point1.normal), static_cast<double>(point2.normal));
     spacingField->SetText(tooClose ? PointsTooCloseText : "");
+}
+
+void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {
+    if (targets.records == nullptr) return;
+    CalibrationRecord record = targets.recordStart;
+    record.time = TimeText(LocalTimeNow());
+    record.probeType = calibration.ProbeType();
+    record.singlePoint = calibration.SinglePoint();
+    for (std::int32_t index = 1; index <= 2; ++index) {
+        const CalibrationPoint& point = calibration.Point(index);
+        const bool used = index == 1 || !record.singlePoint;
+        record.points[index - 1] = {used, point.normal, point.voltage};
+    }
+    record.foundKnown = device.known;
+    record.foundOffset = device.offset;
+    record.foundSlope = device.slope;
+    record.foundDate = device.date;
+    record.offsetLeft = echoes.offsetWritten;
+    record.leftOffset = echoes.offset;
+    record.slopeLeft = echoes.slopeWritten;
+    record.leftSlope = echoes.slope;
+    record.dateLeft = echoes.dateWritten;
+    record.leftDate = echoes.date;
+    record.outOfRange = result.outOfRange;
+    targets.records->push_back(record);
 }

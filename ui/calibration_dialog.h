@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/calibration.h"
+#include "ui/core/calibration_record.h"
 #include "ui/core/point_stability.h"
 #include "ui/core/standard_hint.h"
 #include "ui/shaded_dialog.h"
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 class CheckBox;
 class FloatEdit;
@@ -26,6 +28,10 @@ struct CalibrationTargets {
     FloatEdit& offsetEdit;
     FloatEdit& slopeEdit;
     bool outOfRange;
+    // Each write of OK adds a record here, begun from `recordStart` (the
+    // device's identity, serial number and firmware); none without a list.
+    std::vector<CalibrationRecord>* records{};
+    CalibrationRecord recordStart{};
 };
 
 // Calibrates the probe in one or two points: shows the probe type and the
@@ -66,6 +72,8 @@ public:
     void ShowPointFigures(std::int32_t index, bool completed);
     // Shows what OK would write now, its quality and the spacing line.
     void ShowPreview();
+    // Adds the record of a write of OK to the targets' list.
+    void KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes);
 
     static constexpr UINT_PTR SamplingTimerId = 2;
     static constexpr UINT SamplingPeriodMs = 300;

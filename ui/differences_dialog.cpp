@@ -31,6 +31,26 @@ void DifferencesDialog::OnCreated() {
             EnableWindow(GetDlgItem(handle, item + row), FALSE);
         }
     }
+    CloseUpUnusedRows();
+}
+
+void DifferencesDialog::CloseUpUnusedRows() {
+    const int unused = DifferenceRowCount - static_cast<int>(rows.size());
+    if (unused <= 0) return;
+    RECT pitch{0, 0, 0, RowPitch * unused};
+    MapDialogRect(handle, &pitch);
+    const int shift = pitch.bottom;
+    for (int button : {IDOK, IDCANCEL}) {
+        const HWND control = GetDlgItem(handle, button);
+        RECT bounds{};
+        GetWindowRect(control, &bounds);
+        MapWindowPoints(nullptr, handle, reinterpret_cast<POINT*>(&bounds), 2);
+        SetWindowPos(control, nullptr, bounds.left, bounds.top - shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT window{};
+    GetWindowRect(handle, &window);
+    SetWindowPos(handle, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - shift,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void DifferencesDialog::OnOk() {

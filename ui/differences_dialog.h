@@ -22,7 +22,13 @@ public:
     // Called when "Write" or Enter is pressed: takes the check boxes.
     void OnOk() override;
 
+    // The rows' distance in the template, in dialog units.
+    static constexpr int RowPitch = 13;
+
 private:
+    // Moves the buttons up over the hidden rows and shortens the dialog.
+    void CloseUpUnusedRows();
+
     const std::vector<ValueDifference>& rows;
     std::string noteText;
     std::vector<bool>& chosenRows;

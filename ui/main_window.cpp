@@ -172,6 +172,8 @@ void MainWindow::Connect() {
         const char* identity = Identity(*link);
         if (identity != nullptr && IsCompatibleIdentity(identity)) {
             converterField->SetText(identity);
+            recordStart = CalibrationRecord{};
+            recordStart.identity = identity;
             connected = true;
             UpdateMenu();
             ReadAll();
@@ -219,8 +221,10 @@ void MainWindow::FindTransmitter() {
 void MainWindow::ReadAll() {
     std::uint16_t version = 0;
     if (FirmwareVersion(*link, version)) firmwareField->SetVersion(version);
+    recordStart.firmware = version;
     std::int32_t serial = 0;
     if (SerialNumber(*link, serial)) serialField->SetInteger(serial);
+    recordStart.serialNumber = serial;
     std::uint8_t output = 0;
     if (GetOutputType(*link, output)) outputField->SetOutputName(output);
     std::uint8_t probe = 0;
@@ -245,13 +249,18 @@ void MainWindow::Poll() {
     voltageField->SetReal(voltage);
     voltageTrend.Add(now, static_cast<double>(voltage), false);
     float value = 0.0f;
-    if (GetValue(*link, value)) {
+    const bool valueRead = GetValue(*link, value);
+    if (valueRead) {
         valueField->SetReal(value);
         valueTrend.Add(now, static_cast<double>(value), false);
     }
     float ratio = 0.0f;
-    if (GetRatio(*link, ratio)) ratioField->SetReal(static_cast<float>(static_cast<double>(ratio) * 100.0));
+    const bool ratioRead = GetRatio(*link, ratio);
+    const auto percent = static_cast<float>(static_cast<double>(ratio) * 100.0);
+    if (ratioRead) ratioField->SetReal(percent);
     if (trendWindow != nullptr) trendWindow->Redraw();
+    RecordPoll(voltage, valueRead ? std::optional<float>(value) : std::nullopt,
+               ratioRead ? std::optional<float>(percent) : std::nullopt);
 }
 
 void MainWindow::DampingChanged() {
@@ -282,7 +291,7 @@ void MainWindow::OpenProbeDialog() {
 }
 
 void MainWindow::OpenCalibrationDialog() {
-    CalibrationTargets targets{*calibrationField, *offsetEdit, *slopeEdit, false};
+    CalibrationTargets targets{*calibrationField, *offsetEdit, *slopeEdit, false, &calibrationRecords, recordStart};
     // Built before the device is touched, so that nothing is left to restore if building fails.
     auto* const dialog = new CalibrationDialog(this, *link, targets);
     calibrating = true;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "framework/window.h"
+#include "ui/core/calibration_record.h"
 #include "ui/core/configuration_difference.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
+#include "ui/live_value_recording.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CheckBox;
@@ -89,6 +92,14 @@ public:
     // Writes one value of the file and shows the device's echo; true when confirmed.
     bool WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted);
 
+    // The records of the session (ui/main_window_records.cpp).
+    // Asks for a file and saves the calibrations of this run, as CSV or JSON.
+    void SaveCalibrationRecords();
+    // Starts or stops the log of live values; a start ticks "Read".
+    void ToggleLiveValueRecording();
+    // Logs one answered poll while live values are recorded.
+    void RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
+
     static constexpr std::uint32_t MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     static constexpr int MainWidth = 485;
     static constexpr int MainHeight = 412;
@@ -119,6 +130,11 @@ public:
     bool calibrating{};
     // A compatible device answered on the open port.
     bool connected{};
+    // The calibrations written in this run, and what each record starts
+    // from: the connected device's identity, firmware and serial number.
+    std::vector<CalibrationRecord> calibrationRecords;
+    CalibrationRecord recordStart{};
+    LiveValueRecording liveValues;
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;

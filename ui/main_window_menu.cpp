@@ -3,6 +3,7 @@
 // about box.
 #include "ui/main_window.h"
 
+#include "framework/check_box.h"
 #include "link/transmitter_link.h"
 #include "commit.h"
 #include "ui/communication_trace.h"
@@ -37,6 +38,8 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     case RecordTraceCommand: trace->Toggle(handle, *link); return;
     case SaveConfigurationCommand: SaveConfiguration(); return;
     case LoadConfigurationCommand: LoadConfiguration(); return;
+    case SaveCalibrationRecordsCommand: SaveCalibrationRecords(); return;
+    case RecordLiveValuesCommand: ToggleLiveValueRecording(); return;
     case UserGuideCommand: OpenUserGuide(); return;
     case AboutCommand: ShowAbout(); return;
     case TrendWindowCommand: OpenTrendWindow(); return;
@@ -62,6 +65,8 @@ void MainWindow::FitToMenuBar() {
 MenuState MainWindow::CurrentMenuState() const {
     MenuState state;
     state.deviceConnected = connected && link->IsOpen();
+    state.calibrationRecordsKept = !calibrationRecords.empty();
+    state.recordingLiveValues = liveValues.Recording();
     return state;
 }
 
@@ -112,4 +117,14 @@ void MainWindow::OpenTrendWindow() {
         }
     }
     trendWindow->Present();
+}
+
+void MainWindow::ToggleLiveValueRecording() {
+    liveValues.Toggle(handle);
+    // A recording needs the polls: "Read" goes on with it.
+    if (liveValues.Recording() && readCheck->GetCheckState() == 0) {
+        readCheck->SetChecked();
+        ReadToggled();
+    }
+    UpdateMenu();
 }

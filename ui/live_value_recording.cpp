@@ -1,0 +1,65 @@
+#include "ui/live_value_recording.h"
+
+#include "ui/core/live_value_log.h"
+#include "ui/core/time_stamp.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_io.h"
+#include "ui/local_time.h"
+
+namespace {
+
+constexpr const char* Caption = "Record live values";
+
+}  // namespace
+
+LiveValueRecording::~LiveValueRecording() {
+    Stop();
+}
+
+void LiveValueRecording::Toggle(HWND owner) {
+    if (Recording()) {
+        Stop();
+        return;
+    }
+    FileChoice choice{nullptr, "CSV (*.csv)\0*.csv\0All files (*.*)\0*.*\0", "csv",
+                      "VQ8 live values " + DayText(LocalTimeNow()) + ".csv"};
+    const std::optional<std::string> chosen = AskSavePath(owner, choice);
+    if (chosen) Start(owner, *chosen);
+}
+
+void LiveValueRecording::Add(HWND owner, float millivolts, std::optional<float> value,
+                             std::optional<float> ratioPercent) {
+    if (!Recording()) return;
+    Append(owner, LiveValueRecord(TimeTextWithMilliseconds(LocalTimeNow()), millivolts, value, ratioPercent));
+}
+
+void LiveValueRecording::Start(HWND owner, const std::string& chosen) {
+    file = CreateFileA(chosen.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const std::string text = chosen + ": the file cannot be written: " + SystemErrorText(GetLastError());
+        MessageBoxA(owner, text.c_str(), Caption, MB_ICONERROR | MB_OK);
+        return;
+    }
+    path = chosen;
+    Append(owner, LiveValueHeader());
+}
+
+void LiveValueRecording::Stop() {
+    if (!Recording()) return;
+    CloseHandle(file);
+    file = INVALID_HANDLE_VALUE;
+}
+
+void LiveValueRecording::Append(HWND owner, const std::string& text) {
+    DWORD written = 0;
+    if (WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size() &&
+        FlushFileBuffers(file)) {
+        return;
+    }
+    const std::string message = path + ": writing stopped: " + SystemErrorText(GetLastError()) +
+                                "\n\nThe records written so far are in the file.";
+    // Stopped before the message, so that the polls under it add nothing and it comes once.
+    Stop();
+    MessageBoxA(owner, message.c_str(), Caption, MB_ICONERROR | MB_OK);
+}

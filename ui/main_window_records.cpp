@@ -1,0 +1,46 @@
+// The main window's records of the session: the calibrations written in
+// this run, saved as CSV or JSON, and the log of live values.
+#include "ui/main_window.h"
+
+#include "ui/core/calibration_record.h"
+#include "ui/core/time_stamp.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_io.h"
+#include "ui/local_time.h"
+#include "version.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* RecordsCaption = "Save calibration records";
+constexpr DWORD CsvType = 1;
+constexpr DWORD JsonType = 2;
+
+bool EndsWith(const std::string& text, const char* end) {
+    const std::string tail(end);
+    if (text.size() < tail.size()) return false;
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
+                          static_cast<int>(tail.size()), tail.c_str(), static_cast<int>(tail.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+void MainWindow::SaveCalibrationRecords() {
+    FileChoice choice{nullptr, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv",
+                      "VQ8 calibrations " + DayText(LocalTimeNow()) + ".csv", CsvType};
+    const std::optional<std::string> path = AskSavePath(handle, choice);
+    if (!path) return;
+    // The name's extension decides; without one, the chosen file type.
+    const bool json = EndsWith(*path, ".json") || (!EndsWith(*path, ".csv") && choice.type == JsonType);
+    const std::string content =
+        json ? CalibrationRecordsJson(calibrationRecords, VQ8_VERSION_TEXT) : CalibrationRecordsCsv(calibrationRecords);
+    if (const std::optional<std::string> error = ReplaceFileContent(*path, content)) {
+        const std::string text = *path + ": the file could not be written: " + *error + "\n\nNothing was saved.";
+        MessageBoxA(handle, text.c_str(), RecordsCaption, MB_ICONERROR | MB_OK);
+    }
+}
+
+void MainWindow::RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent) {
+    liveValues.Add(handle, millivolts, value, ratioPercent);
+}
