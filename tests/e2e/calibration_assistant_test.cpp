@@ -1,8 +1,7 @@
 // The calibration assistant end to end: the real program under Wine against
 // the simulated transmitter, whose voltage holds, drifts or steps for each
 // point. A point takes 66 readings at 300 ms, about 20 s.
-#include "tests/e2e/dialog_session.h"
-#include "tests/e2e/support/calibration_item.h"
+#include "tests/e2e/calibration_session.h"
 #include "ui/core/calibration_quality.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +24,8 @@ float FloatOf(const std::vector<std::uint8_t>& data) {
     return value;
 }
 
-class CalibrationAssistantTest : public DialogSession {
+class CalibrationAssistantTest : public CalibrationSession {
 protected:
-    void OpenDialog() {
-        opened = Requests().size();
-        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
-        ASSERT_TRUE(Ok("dialog Calibration"));
-    }
-
-    // Types the normal and presses the row's button with no reading
-    // answered around the press; returns where the point's readings start.
-    std::size_t StartPoint(int row, const std::string& normal) {
-        EXPECT_TRUE(Ok(std::string("settext ") + (row == 1 ? Item::Normal1 : Item::Normal2) + " " + normal));
-        Fault("silence@voltage");
-        EXPECT_TRUE(Ok(std::string("click ") + (row == 1 ? Item::Point1 : Item::Point2)));
-        std::size_t from = device.Trace().size();
-        device.ClearFaults();
-        return from;
-    }
-
     // Waits for the point's last reading and for the dialog to have handled it.
     void PointDone(std::size_t from) {
         ASSERT_TRUE(WaitForVoltageAnswers(from, SamplesPerPoint));
@@ -60,8 +42,6 @@ protected:
         }
         return values;
     }
-
-    std::size_t opened = 0;
 };
 
 // A stable point and a drifting one: the figures per row, live while

@@ -2,8 +2,7 @@
 // program under Wine, against the simulated transmitter, whose probe voltage
 // the test sets for each point. A point takes 66 readings at 300 ms, so the
 // slow scenarios share their points between several checks.
-#include "tests/e2e/dialog_session.h"
-#include "tests/e2e/support/calibration_item.h"
+#include "tests/e2e/calibration_session.h"
 #include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
@@ -23,32 +22,13 @@ namespace Item = CalibrationItem;
 
 const std::vector<const char*> Row2{Item::Normal2, Item::Value2, Item::Voltage2, Item::Point2};
 
-class CalibrationDialogTest : public DialogSession {
+class CalibrationDialogTest : public CalibrationSession {
 protected:
-    // Opens the dialog with the "..." button beside the Calibration field.
-    void OpenDialog() {
-        opened = Requests().size();
-        ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
-        ASSERT_TRUE(Ok(std::string("dialog ") + Caption));
-    }
 
     // Waits until the dialog has closed; the driver is then on the main window.
     void DialogClosed() {
         ASSERT_TRUE(Ok(std::string("gone ") + Caption));
         ASSERT_TRUE(UseMainWindow());
-    }
-
-    // Types the normal into the row and presses its button; returns the
-    // trace position from which the answered readings are the point's. No
-    // reading is answered around the press, so that none of them can fall
-    // on the wrong side of it. Clears every fault.
-    std::size_t StartPoint(int row, const std::string& normal) {
-        EXPECT_TRUE(Ok(std::string("settext ") + (row == 1 ? Item::Normal1 : Item::Normal2) + " " + normal));
-        Fault("silence@voltage");
-        EXPECT_TRUE(Ok(std::string("click ") + (row == 1 ? Item::Point1 : Item::Point2)));
-        std::size_t from = device.Trace().size();
-        device.ClearFaults();
-        return from;
     }
 
     // Starts the point and waits for its 66 readings.
@@ -95,8 +75,6 @@ protected:
         ASSERT_TRUE(Ok(std::string("text ") + MainField::Probe));
         EXPECT_EQ(Ask(std::string("count ") + Caption), "0") << "no warning";
     }
-
-    std::size_t opened = 0;  // requests made before the dialog opened
 };
 
 std::vector<DeviceRequest> WritesOf(float offset, float slope, const std::vector<std::uint8_t>& date) {

@@ -145,4 +145,13 @@ TEST_F(DialogTemplates, CalibrationDialogStyles) {
                                                         0x50000080, 0x50000080}));
 }
 
+TEST_F(DialogTemplates, DifferencesDialogStyles) {
+    TemplateStyles styles = ReadTemplate(program, DifferencesDialogTemplate);
+    EXPECT_EQ(styles.dialog, 0x00C80080u);
+    std::vector<std::uint32_t> items{0x50020080, 0x50020000, 0x50020002, 0x50020002};
+    for (int row = 0; row < DifferenceRowCount; ++row) items.insert(items.end(), {0x50010003, 0x50800082, 0x50800082});
+    items.insert(items.end(), {0x50030001, 0x50010000});
+    EXPECT_EQ(styles.items, items);
+}
+
 }  // namespace
