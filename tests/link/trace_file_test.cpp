@@ -243,15 +243,11 @@ TEST_F(TraceFileTest, ReopeningAppends) {
     EXPECT_EQ(lines[3].rfind("# VQ8 config communication trace", 0), 0u);
 }
 
-TEST(TraceFileErrors, WriteErrorReportsOnceAndStops) {
-    sim::Simulator device;
-    ASSERT_TRUE(device.Start());
-    TransmitterLink link;
-    ASSERT_TRUE(link.Open(device.SlavePath().c_str()));
+TEST(TraceFileErrors, FullDeviceRefusesTheHeading) {
     TraceFile trace;
     int reported = 0;
     trace.SetWriteErrorHandler([&] { ++reported; });
-    // The heading is written, and fails, at once on a full device.
+    // The heading is written, and fails, at once: Open says so itself.
     EXPECT_FALSE(trace.Open("/dev/full"));
     EXPECT_FALSE(trace.IsOpen());
     EXPECT_EQ(reported, 0);
