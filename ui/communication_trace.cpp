@@ -2,35 +2,17 @@
 
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
-
-#include <commdlg.h>
+#include "ui/file_dialogs.h"
 
 #include <string>
 
 namespace {
 
 constexpr const char* Caption = "Record communication trace";
-constexpr DWORD PathBuffer = MAX_PATH;
 
 void ShowChecked(HWND window, bool checked) {
     const UINT state = checked ? MF_CHECKED : MF_UNCHECKED;
     CheckMenuItem(GetMenu(window), RecordTraceCommand, MF_BYCOMMAND | state);
-}
-
-// The file the user chose, or empty when the dialog was cancelled.
-std::string AskForFile(HWND window) {
-    char path[PathBuffer] = "vq8-trace.txt";
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window;
-    dialog.lpstrFilter = "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = PathBuffer;
-    dialog.lpstrTitle = Caption;
-    dialog.lpstrDefExt = "txt";
-    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameA(&dialog)) return {};
-    return path;
 }
 
 }  // namespace
@@ -40,8 +22,11 @@ void CommunicationTrace::Toggle(HWND window, TransmitterLink& link) {
         Stop(window, link);
         return;
     }
-    const std::string path = AskForFile(window);
-    if (!path.empty()) Start(window, link, path.c_str());
+    FileChoice choice{Caption, "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0", "txt", "vq8-trace.txt"};
+    // A file that exists is added to, never replaced.
+    choice.appends = true;
+    const std::optional<std::string> path = AskSavePath(window, choice);
+    if (path.has_value()) Start(window, link, path->c_str());
 }
 
 void CommunicationTrace::Start(HWND window, TransmitterLink& link, const char* path) {

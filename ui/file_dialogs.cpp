@@ -19,7 +19,7 @@ std::optional<std::string> Ask(HWND owner, FileChoice& choice, bool save) {
     dialog.lpstrTitle = choice.title;
     dialog.lpstrDefExt = choice.extension;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                   (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+                   (save ? (choice.appends ? 0 : OFN_OVERWRITEPROMPT) : OFN_FILEMUSTEXIST);
     const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
     if (!chosen) return std::nullopt;
     choice.type = dialog.nFilterIndex;

@@ -16,6 +16,9 @@ struct FileChoice {
     const char* extension;
     std::string proposedName;
     DWORD type{1};
+    // Save As asks before an existing file is chosen, unless the caller
+    // only adds to its end.
+    bool appends{false};
 };
 
 // The chosen path, or nothing when the user cancelled.
