@@ -179,6 +179,8 @@ void CalibrationDialog::StartRow(std::int32_t index) {
         // The row's figures were those of its last point, which is taken again or refused.
         (index == 1 ? figures1Field : figures2Field)->ClearText();
         (index == 1 ? hint1Field : hint2Field)->ClearText();
+        pointFigures[index - 1].reset();
+        pointHints[index - 1] = {};
         series.Clear();
         ShowPreview();
     }
@@ -201,11 +203,13 @@ void CalibrationDialog::ShowPointFigures(std::int32_t index, bool completed) {
     StaticText& figures = index == 1 ? *figures1Field : *figures2Field;
     const std::optional<Stability> stability = JudgeStability(series.Samples(), calibration.ProbeType());
     if (stability.has_value()) figures.SetText(StabilityText(*stability).c_str());
-    if (!completed || calibration.ProbeType() != ProbePh) return;
+    if (!completed) return;
+    pointFigures[index - 1] = stability;
+    if (calibration.ProbeType() != ProbePh) return;
     const CalibrationPoint& point = calibration.Point(index);
-    const StandardHint hint =
-        CheckStandard(device, static_cast<double>(point.normal), static_cast<double>(point.voltage));
-    (index == 1 ? hint1Field : hint2Field)->SetText(HintText(hint, static_cast<double>(point.normal)).c_str());
+    pointHints[index - 1] = CheckStandard(device, static_cast<double>(point.normal), static_cast<double>(point.voltage));
+    (index == 1 ? hint1Field : hint2Field)
+        ->SetText(HintText(pointHints[index - 1], static_cast<double>(point.normal)).c_str());
 }
 
 void CalibrationDialog::ShowPreview() {
@@ -237,7 +241,17 @@ void CalibrationDialog::KeepRecord(const CalibrationResult& result, const Calibr
     for (std::int32_t index = 1; index <= 2; ++index) {
         const CalibrationPoint& point = calibration.Point(index);
         const bool used = index == 1 || !record.singlePoint;
-        record.points[index - 1] = {used, point.normal, point.voltage};
+        CalibrationRecord::Point& kept = record.points[index - 1];
+        kept.used = used;
+        kept.normal = point.normal;
+        kept.voltage = point.voltage;
+        if (const std::optional<Stability>& figures = pointFigures[index - 1]) {
+            kept.judged = true;
+            kept.drift = figures->driftPerMinute;
+            kept.noise = figures->noise;
+            kept.stable = figures->stable;
+        }
+        kept.hint = HintText(pointHints[index - 1], static_cast<double>(point.normal));
     }
     record.foundKnown = device.known;
     record.foundOffset = device.offset;
@@ -250,5 +264,10 @@ void CalibrationDialog::KeepRecord(const CalibrationResult& result, const Calibr
     record.dateLeft = echoes.dateWritten;
     record.leftDate = echoes.date;
     record.outOfRange = result.outOfRange;
+    if (record.probeType == ProbePh) {
+        record.graded = true;
+        record.slopePercent = SlopePercent(result.slope);
+        record.quality = BandText(GradePh(result));
+    }
     targets.records->push_back(record);
 }

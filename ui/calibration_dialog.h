@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CheckBox;
@@ -107,5 +108,8 @@ private:
     CalibrationState calibration{};
     UINT_PTR samplingTimer{};
     PointSeries series{};
+    // Each completed point's figures and hint, for the record.
+    std::optional<Stability> pointFigures[2]{};
+    StandardHint pointHints[2]{};
     DeviceCalibration device{};
 };

@@ -20,6 +20,14 @@ struct CalibrationRecord {
         bool used{};
         float normal{};   // the standard's value
         float voltage{};  // the probe's mean voltage in mV
+        // The calibration assistant's figures of the point, as the dialog
+        // showed them: drift in mV/min, noise in mV, the verdict, and the
+        // wrong-standard hint (empty for none); not judged without them.
+        bool judged{};
+        double drift{};
+        double noise{};
+        bool stable{};
+        std::string hint{};
     };
     Point points[2]{};
 
@@ -38,6 +46,12 @@ struct CalibrationRecord {
     std::uint32_t leftDate{};
 
     bool outOfRange{};  // the range warning of a pH result
+
+    // The result's figures (pH): the slope in % of the Nernst slope and the
+    // quality band in words; `graded` false for the other probe types.
+    bool graded{};
+    double slopePercent{};
+    std::string quality{};
 };
 
 // A header record and one record per calibration, RFC 4180, '.' as the

@@ -29,6 +29,16 @@ CalibrationRecord TwoPointPh() {
     record.leftOffset = -2.5f;
     record.leftSlope = -58.12f;
     record.leftDate = 0x20261221;
+    record.points[0].judged = record.points[1].judged = true;
+    record.points[0].drift = 0.123;
+    record.points[0].noise = 0.046;
+    record.points[0].stable = true;
+    record.points[1].drift = -2.5;
+    record.points[1].noise = 0.3;
+    record.points[1].hint = "Fits pH 7.00, not 4.01: check the buffer";
+    record.graded = true;
+    record.slopePercent = 98.24;
+    record.quality = "good";
     return record;
 }
 
@@ -51,10 +61,12 @@ TEST(CalibrationRecords, CsvHasAHeaderAndOneRecordPerCalibration) {
     EXPECT_EQ(CalibrationRecordsCsv({TwoPointPh(), HalfWrittenRedox()}),
               "time,identity,serial number,firmware,probe type,points,normal 1,voltage 1 [mV],normal 2,voltage 2 [mV],"
               "offset as found,slope as found,calibration date as found,offset as left,slope as left,"
-              "calibration date as left,range warning\r\n"
+              "calibration date as left,range warning,drift 1 [mV/min],noise 1 [mV],stability 1,hint 1,"
+              "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality\r\n"
               "2026-12-21T04:05:06+01:00,VQ8,100001,1.03,pH,2,7,-2.5,4.01,171.25,0,-59.16,2024-03-15,-2.5,-58.12,"
-              "2026-12-21,no\r\n"
-              "2026-12-21T04:10:00+01:00,TK9D53,-1,1a.05,Redox,1,225,231.5,,,,,,6.5,,,no\r\n");
+              "2026-12-21,no,0.12,0.05,stable,,-2.50,0.30,unstable,\"Fits pH 7.00, not 4.01: check the buffer\",98.2,"
+              "good\r\n"
+              "2026-12-21T04:10:00+01:00,TK9D53,-1,1a.05,Redox,1,225,231.5,,,,,,6.5,,,no,,,,,,,,,,\r\n");
 }
 
 TEST(CalibrationRecords, CsvWithNoneIsTheHeader) {
@@ -80,7 +92,11 @@ TEST(CalibrationRecords, JsonNestsPointsFoundAndLeft) {
       "points": [
         {
           "normal": 225.0,
-          "voltage": 231.5
+          "voltage": 231.5,
+          "drift": null,
+          "noise": null,
+          "stable": null,
+          "hint": null
         }
       ],
       "asFound": {
@@ -93,11 +109,33 @@ TEST(CalibrationRecords, JsonNestsPointsFoundAndLeft) {
         "slope": null,
         "calibrationDate": null
       },
-      "rangeWarning": false
+      "rangeWarning": false,
+      "slopePercent": null,
+      "quality": null
     }
   ]
 }
 )");
+}
+
+TEST(CalibrationRecords, JsonHoldsTheAssistantsFiguresAsShown) {
+    const std::string json = CalibrationRecordsJson({TwoPointPh()}, "0.1.0");
+    EXPECT_NE(json.find(R"("drift": 0.12,
+          "noise": 0.05,
+          "stable": true,
+          "hint": null)"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("drift": -2.5,
+          "noise": 0.3,
+          "stable": false,
+          "hint": "Fits pH 7.00, not 4.01: check the buffer")"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("slopePercent": 98.2,
+      "quality": "good")"),
+              std::string::npos)
+        << json;
 }
 
 TEST(CsvText, QuotesWhatNeedsIt) {
