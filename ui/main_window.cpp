@@ -22,6 +22,9 @@
 #include "ui/trend_window.h"
 #include "ui/transmitter_finder.h"
 
+#include <windows.h>
+#include <dbt.h>
+
 #include <string>
 
 namespace {
@@ -115,6 +118,14 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_CTLCOLORSTATIC:
         OnCtlColorStatic(rec);
         return;
+    case WM_DEVICECHANGE:
+        // A serial converter plugged in or out.
+        if (rec.wParam == DBT_DEVNODES_CHANGED || rec.wParam == DBT_DEVICEARRIVAL ||
+            rec.wParam == DBT_DEVICEREMOVECOMPLETE) {
+            portList->Refresh();
+        }
+        rec.result = TRUE;
+        return;
     case WM_INITMENUPOPUP:
         UpdateMenu();
         Window::HandleMessage(rec);
@@ -133,6 +144,7 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     switch (childId) {
     case PortListId:
         if (code == CBN_SELCHANGE) Connect();
+        if (code == CBN_DROPDOWN) portList->Refresh();
         return;
     case ProbeButtonId: OpenProbeDialog(); return;
     case CalibrationButtonId: OpenCalibrationDialog(); return;

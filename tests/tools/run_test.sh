@@ -9,6 +9,9 @@ root=$1
 cd "$root"
 source tools/lib/processes.sh
 export VQ8_RUN_NO_BUILD=1
+# A prefix of the test's own, made afresh: the first run on a new prefix.
+export VQ8_RUN_PREFIX=$root/build/wine/run-test
+rm -rf "$VQ8_RUN_PREFIX" "$VQ8_RUN_PREFIX".*
 unset DISPLAY
 scratch=$(mktemp -d)
 failures=0
@@ -34,8 +37,8 @@ run_case() {
   status=$?
   [ "$status" -eq "$expected" ] || { fail "$name: exit $status, not $expected"; tail -20 "$scratch/$name"; }
   local left
-  left=$(prefix_processes "$root/build/wine/run")
-  [ -z "$left" ] || fail "$name: Wine processes of build/wine/run left: $left"
+  left=$(prefix_processes "$VQ8_RUN_PREFIX")
+  [ -z "$left" ] || fail "$name: Wine processes of its prefix left: $left"
 }
 
 # expect_line NAME TEXT: the output holds this whole line.
@@ -70,7 +73,7 @@ holder_pid=""
 run_case bad-port-name 2 --port-name LPT1
 expect_line bad-port-name "tools/run: LPT1: not a port name (COM1 to COM999)"
 
-# With its own simulator: the fifteen fields and a picture.
+# With its own simulator, on the fresh prefix: the fifteen fields and a picture.
 run_case simulator 0
 for line in "Converter: VQ8" "Firmware: 1.03" "Serial number: 100001" "Output: Passive 4 to 20 mA" \
   "Probe: pH" "Calibration: 2024-03-15" "Damping: 0" "Offset: 0.000" "Slope: -59.160" "Depth: 0.000" \

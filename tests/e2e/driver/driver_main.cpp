@@ -11,6 +11,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dbt.h>
 #include <psapi.h>
 
 #include <chrono>
@@ -73,6 +74,7 @@ public:
         if (verb == "postselect") return Select(control, command.TextAfter(1), false);
         if (verb == "selection") return Selection(control);
         if (verb == "items") return Items(control);
+        if (verb == "dropdown") return DropDown(control);
         if (verb == "click") return Click(control);
         if (verb == "clickus") return Click(control, true);
         if (verb == "postclick") return PostMessageW(control, BM_CLICK, 0, 0) ? "ok" : "error post";
@@ -243,6 +245,34 @@ private:
         std::string text;
         for (LRESULT i = 0; i < length; ++i) text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
         return text;
+    }
+
+    // The list's drop-down notifies the owner (CBN_DROPDOWN) before it shows.
+    static std::string DropDown(HWND combo) {
+        DWORD_PTR ignored = 0;
+        if (SendMessageTimeoutW(combo, CB_SHOWDROPDOWN, TRUE, 0, SMTO_NORMAL, AnswerTimeoutMs, &ignored) == 0) {
+            return "error timeout";
+        }
+        SendMessageTimeoutW(combo, CB_SHOWDROPDOWN, FALSE, 0, SMTO_NORMAL, AnswerTimeoutMs, &ignored);
+        return "ok";
+    }
+
+    static std::string DeviceChange(HWND window, const std::string& event) {
+        WPARAM code = 0;
+        if (event == "nodes") {
+            code = DBT_DEVNODES_CHANGED;
+        } else if (event == "arrival") {
+            code = DBT_DEVICEARRIVAL;
+        } else if (event == "removal") {
+            code = DBT_DEVICEREMOVECOMPLETE;
+        } else {
+            return "error unknown event " + event;
+        }
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutW(window, WM_DEVICECHANGE, code, 0, SMTO_NORMAL, AnswerTimeoutMs, &result) == 0) {
+            return "error timeout";
+        }
+        return "ok " + std::to_string(result);
     }
 
     static std::string Selection(HWND combo) {
