@@ -3,17 +3,20 @@
 # the terminal's path; link_com_port points a COM port of WINEPREFIX at it.
 
 # start_simulator OUTPUT ERRORS [OPTIONS...]: build/native/vq8sim (or
-# $VQ8_SIMULATOR) with its output and errors in those files; sets
-# SIMULATOR_PID and SIMULATOR_TERMINAL.
+# $VQ8_SIMULATOR) with its output and errors in those files (the same file
+# for both is fine); sets SIMULATOR_PID and SIMULATOR_TERMINAL.
 start_simulator() {
   local output=$1 errors=$2 simulator=${VQ8_SIMULATOR:-$root/build/native/vq8sim} _
   shift 2
   SIMULATOR_TERMINAL=""
   [ -x "$simulator" ] || { echo "$simulator is not built" >&2; return 1; }
+  # With SIMULATOR_INPUT (a FIFO, say) it takes control lines from there.
+  local input=${SIMULATOR_INPUT:-/dev/null}
+  [ -n "${SIMULATOR_INPUT:-}" ] || set -- --no-stdin "$@"
   if [ "$errors" = "$output" ]; then
-    "$simulator" --no-stdin "$@" >"$output" 2>&1 </dev/null &
+    "$simulator" "$@" >"$output" 2>&1 <"$input" &
   else
-    "$simulator" --no-stdin "$@" >"$output" 2>"$errors" </dev/null &
+    "$simulator" "$@" >"$output" 2>"$errors" <"$input" &
   fi
   SIMULATOR_PID=$!
   # Its first line names the terminal.
