@@ -1,5 +1,5 @@
 # What of a checkout still runs: the Wine processes of its prefixes
-# (build/wine/...) and its simulators, found by environment and executable.
+# (under build/) and its simulators, found by environment and executable.
 
 # checkout_processes ROOT: "PID COMMAND" lines, this shell and its callers left out.
 checkout_processes() {
@@ -13,7 +13,7 @@ checkout_processes() {
     [[ $skip == *" $pid "* ]] && continue
     exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
     if [[ $exe == "$root"/build/*/vq8sim ]] ||
-      { [[ $exe == */wine* ]] && grep -qzF "WINEPREFIX=$root/build/wine" "/proc/$pid/environ" 2>/dev/null; }; then
+      { [[ $exe == */wine* ]] && grep -qzF "WINEPREFIX=$root/build/" "/proc/$pid/environ" 2>/dev/null; }; then
       echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
     fi
   done
