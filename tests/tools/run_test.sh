@@ -47,16 +47,16 @@ expect_line() {
 }
 
 # The refusals: one line naming the device and the reason, before anything starts.
-python3 -c 'import os, pty, time; m, s = pty.openpty(); print(os.ttyname(s), flush=True); time.sleep(600)' >"$scratch/held-terminal" &
+# A terminal that another program holds with the exclusive lock, as the
+# POSIX serial backend does; one process, so that nothing outlives its kill.
+python3 -c 'import fcntl, os, pty, time
+master, slave = pty.openpty()
+fcntl.flock(slave, fcntl.LOCK_EX)
+print(os.ttyname(slave), flush=True)
+time.sleep(600)' >"$scratch/held-terminal" &
 holder_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/held-terminal" ] && break; sleep 0.05; done
 held=$(head -n 1 "$scratch/held-terminal")
-flock -x "$held" sleep 600 &
-holder_lock_pid=$!
-for _ in $(seq 100); do
-  python3 -c 'import fcntl, os, sys; fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK); fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)' "$held" 2>/dev/null || break
-  sleep 0.05
-done
 while read -r name device reason; do
   run_case "refuse-$name" 2 --port "$device"
   expect_line "refuse-$name" "tools/run: $device: $reason"
@@ -67,8 +67,8 @@ regular-file $root/README.md not a terminal (a serial device is one)
 not-a-terminal /dev/null not a terminal (a serial device is one)
 held $held held by another program
 EOF2
-kill "$holder_lock_pid" "$holder_pid" 2>/dev/null
-wait "$holder_lock_pid" "$holder_pid" 2>/dev/null
+kill "$holder_pid" 2>/dev/null
+wait "$holder_pid" 2>/dev/null
 holder_pid=""
 run_case bad-port-name 2 --port-name LPT1
 expect_line bad-port-name "tools/run: LPT1: not a port name (COM1 to COM999)"

@@ -92,6 +92,9 @@ WineProcess::WineProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    // Not the test runner's output: Wine's desktop process, started by the
+    // first window, inherits it and would hold it open after this test.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     setenv("WINEPREFIX", WinePrefix().c_str(), 0);
     if (posix_spawn(&pid, launcher.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
