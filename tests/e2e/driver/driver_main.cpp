@@ -62,6 +62,7 @@ public:
         if (verb == "size") return OuterSize(current);
         if (verb == "framed") return Framed(command);
         if (verb == "filename") return FileName(command.TextAfter(0));
+        if (verb == "devicechange") return DeviceChange(current, command.TextAfter(0));
         if (verb == "commandwait") return SendCommand(command);
         if (verb == "title") return "ok " + WindowText(current);
         if (command.words.empty()) return "error missing control";
