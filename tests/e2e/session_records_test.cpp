@@ -1,7 +1,7 @@
 // The records of a session end to end: a calibration written through the
 // calibration dialog kept and saved as CSV and JSON through Wine's Save As
 // dialog, and the live values logged while the item is checked.
-#include "tests/e2e/dialog_session.h"
+#include "tests/e2e/calibration_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "ui/core/round_trip_real.h"
 
@@ -37,7 +37,7 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-class SessionRecordsTest : public DialogSession {
+class SessionRecordsTest : public CalibrationSession {
 protected:
     ExchangeFolder files;
 
@@ -52,15 +52,16 @@ protected:
 
     // A Redox calibration in one point: the normal typed, 66 readings, OK.
     void CalibrateRedox(const std::string& normal) {
+        using namespace CalibrationItem;
         ASSERT_TRUE(UseMainWindow());
-        ASSERT_TRUE(Ok("postclick id:105"));
-        ASSERT_TRUE(Ok("dialog Calibration"));
-        ASSERT_TRUE(Ok("settext id:104 " + normal));
+        OpenDialog();
+        ASSERT_TRUE(Ok(std::string("settext ") + Normal1 + " " + normal));
         const std::size_t from = device.Trace().size();
-        ASSERT_TRUE(Ok("click id:107"));
+        ASSERT_TRUE(Ok(std::string("click ") + Point1));
         ASSERT_TRUE(WaitForVoltageAnswers(from, 67));
-        for (int wait = 0; wait < 100 && Ask("enabled id:107") != "1"; ++wait) std::this_thread::sleep_for(100ms);
-        ASSERT_EQ(Ask("enabled id:107"), "1") << "point 1 complete";
+        const std::string point1Enabled = std::string("enabled ") + Point1;
+        for (int wait = 0; wait < 100 && Ask(point1Enabled) != "1"; ++wait) std::this_thread::sleep_for(100ms);
+        ASSERT_EQ(Ask(point1Enabled), "1") << "point 1 complete";
         ASSERT_TRUE(Ok("postclick id:1"));
         ASSERT_TRUE(Ok("gone Calibration"));
     }
