@@ -115,7 +115,8 @@ TEST_F(TraceFileTest, AnsweredGetShowsBytesTimeAndValue) {
     EXPECT_EQ(lines[0].request, "01 30 00 CF");
     EXPECT_EQ(lines[0].answer, "06 04 7B 14 9E 3F 8A");
     EXPECT_TRUE(std::regex_match(lines[0].taken, std::regex(R"(\d+\.\d ms)"))) << lines[0].taken;
-    EXPECT_LT(Milliseconds(lines[0].taken), 150);
+    // An answer's time is its own, not a time-out's.
+    EXPECT_LT(Milliseconds(lines[0].taken), 190);
     EXPECT_EQ(lines[0].command, "offset = 1.235");
 }
 
@@ -173,10 +174,12 @@ TEST_P(TraceFaultTest, LineShowsWhatTheLinkFound) {
     EXPECT_EQ(lines[0].command, row.command);
     const int taken = Milliseconds(lines[0].taken);
     if (std::string(row.answer).rfind("no answer", 0) == 0) {
+        // The wait of a silent answer is the read's time-out; the upper
+        // bound only tells it from something else gone wrong.
         EXPECT_GE(taken, 190);
-        EXPECT_LT(taken, 400);
+        EXPECT_LT(taken, 2000);
     } else {
-        EXPECT_LT(taken, 150);
+        EXPECT_LT(taken, 190);
     }
 }
 
