@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,6 +139,29 @@ TEST_F(SessionRecordsTest, LiveValuesAreLoggedWhileTheItemIsChecked) {
         EXPECT_FALSE(row[2].empty());
         EXPECT_FALSE(row[3].empty());
     }
+}
+
+TEST_F(SessionRecordsTest, WriteErrorStopsTheRecordingWithOneMessage) {
+    // Every write to /dev/full fails with "no space left on the device".
+    std::filesystem::create_symlink("/dev/full", files.LinuxPath("full.csv"));
+    Connect();
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
+    ASSERT_TRUE(Ok(std::string("command ") + RecordCommand));
+    ASSERT_TRUE(Ok("dialog Save As"));
+    ASSERT_TRUE(Ok("filename " + files.WinePath("full.csv")));
+    // Wine's dialog takes a link to a device for a new file: no question.
+    ASSERT_TRUE(Ok("postclick id:1"));
+    ASSERT_TRUE(Ok("gone Save As"));
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("box Record live values"));
+    const std::string message = Ask("text id:65535");
+    EXPECT_EQ(message.rfind(files.WinePath("full.csv") + ": writing stopped: ", 0), 0u) << message;
+    const std::size_t from = device.Trace().size();
+    ASSERT_TRUE(WaitForVoltageAnswers(from, 2)) << "the polls go on under the message";
+    ASSERT_TRUE(Ok("dismiss"));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(Ask("count Record live values"), "0") << "one message only";
+    ASSERT_TRUE(Ok("alive"));
 }
 
 }  // namespace
