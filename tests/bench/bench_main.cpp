@@ -111,6 +111,7 @@ struct Row {
     std::string floorNote;
     double paced = -1.0;  // the simulator's paced line time, when it applies
     double script = -1.0;  // the native script's median for the same work, when it ran
+    double scriptOwn = -1.0;  // the same, as the script timed itself
     double lowRatio = 0.0;   // the least and greatest tool / script of one run with the next
     double highRatio = 0.0;
 };
@@ -145,8 +146,9 @@ public:
         auto nothing = [] {};
         const std::string readCheck = MainField::ReadCheck;
         const std::string connect = std::string("selectus ") + MainField::PortList + " " + Port;
-        // Connected once, so that a poll or a write alone has a device.
+        // Both connected once, so that a poll or a write alone has a device.
         driver->Command(std::string("select ") + MainField::PortList + " " + Port);
+        PeerTimed("connect " + device.SlavePath());
         if (Runs("connect")) {
             Transaction(device, "connect (identity, 11 values, poll)", 30, nothing, connect, nothing,
                         {"connect " + device.SlavePath(), 30});
@@ -161,7 +163,10 @@ public:
                 [&] { driver->Command(std::string("settext ") + MainField::Offset + " 1.500"); },
                 std::string("clickus ") + MainField::WriteOffset, nothing, {"write 1.5", 2});
         }
-        if (Runs("click")) ClickCost();
+        if (Runs("click")) {
+            ClickCost();
+            MessagePath();
+        }
         if (Runs("silent")) SilentConnect();
         if (Runs("converter")) {
             for (int latency : {16, 1}) ConverterConnect(latency);
@@ -208,10 +213,22 @@ private:
 
     std::optional<double> Timed(const std::string& command) { return AnsweredMs(driver->Command(command)); }
 
-    std::optional<double> PeerTimed(const std::string& command) {
+    // The script's time for a command as the driver times the tool's: from
+    // handing the command over to having its answer back; beside it the
+    // time the script measured inside itself.
+    struct PeerTime {
+        double ms = 0.0;
+        double ownMs = 0.0;
+    };
+
+    std::optional<PeerTime> PeerTimed(const std::string& command) {
+        auto start = Clock::now();
         if (peer == nullptr || !peer->WriteLine(command)) return std::nullopt;
         std::optional<std::string> answer = peer->ReadLine(std::chrono::seconds(10));
-        return answer.has_value() ? AnsweredMs(*answer) : std::nullopt;
+        double ms = MsSince(start);
+        std::optional<double> own = answer.has_value() ? AnsweredMs(*answer) : std::nullopt;
+        if (!own.has_value()) return std::nullopt;
+        return PeerTime{ms, *own};
     }
 
     // One timed command per run, after one run to warm up, each followed by
@@ -224,6 +241,7 @@ private:
         std::vector<double> scriptTimes;
         std::vector<double> scriptTurnarounds;
         std::vector<double> runRatios;
+        std::vector<double> scriptOwnTimes;
         std::vector<double> turnarounds;
         std::vector<double> heads;
         std::vector<double> tails;
@@ -239,11 +257,12 @@ private:
             const std::vector<sim::TraceEntry> trace = line.Trace();
             if (!work.command.empty()) {
                 std::size_t mark = line.Trace().size();
-                std::optional<double> scriptMs = PeerTimed(work.command);
+                std::optional<PeerTime> scriptMs = PeerTimed(work.command);
                 line.WaitForTrace(mark + work.entries, std::chrono::seconds(2));
                 if (scriptMs.has_value() && run > 0) {
-                    scriptTimes.push_back(*scriptMs);
-                    if (ms.has_value()) runRatios.push_back(*ms / *scriptMs);
+                    scriptTimes.push_back(scriptMs->ms);
+                    scriptOwnTimes.push_back(scriptMs->ownMs);
+                    if (ms.has_value()) runRatios.push_back(*ms / scriptMs->ms);
                     std::vector<double> gaps = TurnaroundsSince(line.Trace(), mark);
                     scriptTurnarounds.insert(scriptTurnarounds.end(), gaps.begin(), gaps.end());
                 }
@@ -264,6 +283,7 @@ private:
         Row total{what + ", " + std::to_string(bytes.bytes) + " bytes", Median(times),
                   static_cast<double>(bytes.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", bytes.pacedMs,
                   scriptTimes.empty() ? -1.0 : Median(scriptTimes)};
+        total.scriptOwn = scriptOwnTimes.empty() ? -1.0 : Median(scriptOwnTimes);
         if (!runRatios.empty()) {
             total.lowRatio = *std::min_element(runRatios.begin(), runRatios.end());
             total.highRatio = *std::max_element(runRatios.begin(), runRatios.end());
@@ -324,6 +344,18 @@ private:
             if (ms.has_value() && run > 0) times.push_back(*ms);
         }
         rows.push_back({"click that turns \"Read\" off (no traffic)", Median(times), 0.0, "ms", "", -1.0});
+    }
+
+    // The driver's message to the tool's window and back, which every timed
+    // command of the tool includes and the script's commands do not.
+    void MessagePath() {
+        std::vector<double> times;
+        driver->Command(std::string("window ") + ToolTitle);
+        for (int run = 0; run <= 4 * runs; ++run) {
+            std::optional<double> ms = Timed("aliveus");
+            if (ms.has_value() && run > 0) times.push_back(*ms);
+        }
+        rows.push_back({"the driver's message to the window and back (WM_NULL)", Median(times), 0.0, "ms", "", -1.0});
     }
 
     void SilentConnect() {
@@ -430,8 +462,8 @@ private:
         std::printf("Medians of %d runs (start-up: %d; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
                     runs, 2 * runs, cpuRuns);
         std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor "
-                    "| script | tool / script | one run's tool / script |\n");
-        std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
+                    "| script | tool / script | one run's tool / script | script, inside itself |\n");
+        std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
         for (const Row& row : rows) {
             const char* unit = row.unit.c_str();
             const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
@@ -456,9 +488,11 @@ private:
             if (row.script > 0) {
                 std::printf(" %.*f %s | %.2f | ", decimals, row.script, unit, row.median / row.script);
                 if (row.highRatio > 0) std::printf("%.2f to %.2f", row.lowRatio, row.highRatio);
+                std::printf(" | ");
+                if (row.scriptOwn > 0) std::printf("%.*f %s", decimals, row.scriptOwn, unit);
                 std::printf(" |");
             } else {
-                std::printf(" | | |");
+                std::printf(" | | | |");
             }
             std::printf("\n");
         }

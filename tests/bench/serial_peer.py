@@ -53,6 +53,8 @@ class Link:
             self.port = None
 
     def transact(self, code, data, size):
+        if self.port is None:
+            raise LinkError("port not open")
         request = bytes([0x01, code, len(data)]) + data
         request += bytes([(-frame_sum(request)) & 0xFF])
         # A late answer to an earlier request must not pass for this one's.
