@@ -112,8 +112,8 @@ struct Row {
     double paced = -1.0;  // the simulator's paced line time, when it applies
     double script = -1.0;  // the native script's median for the same work, when it ran
     double scriptOwn = -1.0;  // the same, as the script timed itself
-    double lowRatio = 0.0;   // the least and greatest tool / script of one run with the next
-    double highRatio = 0.0;
+    // Tool / script of each run with the script's run after it: quartiles and range.
+    std::vector<double> runRatios;
 };
 
 const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll", "write",
@@ -284,10 +284,7 @@ private:
                   static_cast<double>(bytes.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", bytes.pacedMs,
                   scriptTimes.empty() ? -1.0 : Median(scriptTimes)};
         total.scriptOwn = scriptOwnTimes.empty() ? -1.0 : Median(scriptOwnTimes);
-        if (!runRatios.empty()) {
-            total.lowRatio = *std::min_element(runRatios.begin(), runRatios.end());
-            total.highRatio = *std::max_element(runRatios.begin(), runRatios.end());
-        }
+        total.runRatios = runRatios;
         rows.push_back(total);
         if (!turnarounds.empty()) {
             rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
@@ -462,7 +459,7 @@ private:
         std::printf("Medians of %d runs (start-up: %d; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
                     runs, 2 * runs, cpuRuns);
         std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor "
-                    "| script | tool / script | one run's tool / script | script, inside itself |\n");
+                    "| script | tool / script | run by run: quartiles (range) | script, inside itself |\n");
         std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
         for (const Row& row : rows) {
             const char* unit = row.unit.c_str();
@@ -487,7 +484,13 @@ private:
             }
             if (row.script > 0) {
                 std::printf(" %.*f %s | %.2f | ", decimals, row.script, unit, row.median / row.script);
-                if (row.highRatio > 0) std::printf("%.2f to %.2f", row.lowRatio, row.highRatio);
+                if (!row.runRatios.empty()) {
+                    std::vector<double> sorted = row.runRatios;
+                    std::sort(sorted.begin(), sorted.end());
+                    const std::size_t last = sorted.size() - 1;
+                    std::printf("%.2f to %.2f (%.2f to %.2f)", sorted[last / 4], sorted[(3 * last + 3) / 4],
+                                sorted.front(), sorted.back());
+                }
                 std::printf(" | ");
                 if (row.scriptOwn > 0) std::printf("%.*f %s", decimals, row.scriptOwn, unit);
                 std::printf(" |");
