@@ -44,7 +44,7 @@ void Label(WindowObject* parent, const char* text, int left, int top, int cx, in
 // ends, however it ends.
 class ShownByTheEnd {
 public:
-    explicit ShownByTheEnd(TransmitterLink& link) : link(link) {}
+    explicit ShownByTheEnd(TransmitterLink& batchLink) : link(batchLink) {}
     ~ShownByTheEnd() { link.RunDeferred(); }
     ShownByTheEnd(const ShownByTheEnd&) = delete;
     ShownByTheEnd& operator=(const ShownByTheEnd&) = delete;

@@ -113,7 +113,7 @@ struct Row {
     double script = -1.0;  // the native script's median for the same work, when it ran
     double scriptOwn = -1.0;  // the same, as the script timed itself
     // Tool / script of each run with the script's run after it: quartiles and range.
-    std::vector<double> runRatios;
+    std::vector<double> runRatios{};
 };
 
 const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll", "write",
