@@ -86,6 +86,20 @@ void TransmitterLink::SendRequest(std::uint8_t code, std::uint32_t length) {
     // the answer to this one.
     port->Purge(PurgeFlags::RxClear);
     port->Write(frame, length + 4);
+    RunDeferred();
+}
+
+void TransmitterLink::Defer(std::function<void()> work) {
+    RunDeferred();
+    deferred = std::move(work);
+}
+
+void TransmitterLink::RunDeferred() {
+    if (!deferred) return;
+    // Taken first: the work may defer more.
+    std::function<void()> work = std::move(deferred);
+    deferred = nullptr;
+    work();
 }
 
 TransactionOutcome TransmitterLink::ReceiveAnswer(std::uint32_t expectedLength) {

@@ -5,6 +5,7 @@
 #include "link/serial_port.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The tool's one path to the transmitter: opens a serial port with the
@@ -44,6 +45,13 @@ public:
     // Writes a value; on success `value` holds the device's echo instead.
     bool Set(std::uint8_t code, void* value, std::uint32_t size);
 
+    // Work for the time the next answer is on the line: it runs once, right
+    // after the next request is written, or at RunDeferred(), whichever
+    // comes first. Work not yet run runs before new work is taken. The work
+    // must not use the link.
+    void Defer(std::function<void()> work);
+    void RunDeferred();
+
 private:
     friend const char* Identity(TransmitterLink& link);
     friend bool FirmwareVersion(TransmitterLink& link, std::uint16_t& version);
@@ -63,4 +71,5 @@ private:
     std::uint32_t received{};  // bytes of the last answer
     LinkTraceSink* trace{};
     std::string portName;
+    std::function<void()> deferred;
 };

@@ -18,8 +18,8 @@ std::optional<Number> ParseNumber(std::string_view text) {
 }
 
 bool TakesValue(std::string_view option) {
-    return option == "--set" || option == "--fault" || option == "--turnaround" || option == "--noise" ||
-           option == "--seed" || option == "--drift" || option == "--step";
+    return option == "--set" || option == "--fault" || option == "--turnaround" || option == "--latency" ||
+           option == "--noise" || option == "--seed" || option == "--drift" || option == "--step";
 }
 
 // Applies one option with its value; false when the value is wrong.
@@ -39,6 +39,11 @@ bool ApplyValue(CommandLine& line, std::string_view option, std::string_view val
     if (option == "--turnaround") {
         const auto milliseconds = ParseNumber<unsigned>(value);
         if (milliseconds) line.options.turnaround = std::chrono::milliseconds{*milliseconds};
+        return milliseconds.has_value();
+    }
+    if (option == "--latency") {
+        const auto milliseconds = ParseNumber<unsigned>(value);
+        if (milliseconds) line.options.latency = std::chrono::milliseconds{*milliseconds};
         return milliseconds.has_value();
     }
     if (option == "--noise") {
@@ -118,6 +123,7 @@ std::string UsageText() {
            "                    delay:MS echo hangup; CODE a number or value name\n"
            "  --pace            9600-baud timing in both directions\n"
            "  --turnaround MS   pause between a request and its answer\n"
+           "  --latency MS      a USB converter's latency timer: answer bytes held MS ms\n"
            "  --noise MV        noise amplitude on each voltage reading\n"
            "  --seed N          seed of the noise (default 1)\n"
            "  --drift MV        the voltage drifts by MV mV per minute from the start\n"

@@ -102,6 +102,7 @@ bool LineServer::Send(const ReplyPlan& plan, Clock::time_point received) {
 
 // Sends from `start` on, and moves `start` to where the bytes end.
 bool LineServer::SendSegment(const Bytes& bytes, Clock::time_point& start) {
+    if (settings_.latency.count() > 0) return SendHeld(bytes, start);
     if (!settings_.pace) {
         if (!WaitUntil(start) || !WriteAll(bytes)) return false;
         start = std::max(start, Clock::now());
@@ -111,6 +112,24 @@ bool LineServer::SendSegment(const Bytes& bytes, Clock::time_point& start) {
         if (!WaitUntil(ByteDeadline(start, index)) || !WriteAll({bytes[index]})) return false;
     }
     start = ByteDeadline(start, bytes.size());
+    return true;
+}
+
+// As a converter passes them on: the first byte it holds starts its latency
+// timer; when that expires, every byte come by then goes in one write.
+bool LineServer::SendHeld(const Bytes& bytes, Clock::time_point& start) {
+    const auto come = [&](std::size_t index) { return settings_.pace ? ByteDeadline(start, index) : start; };
+    for (std::size_t index = 0; index < bytes.size();) {
+        const Clock::time_point flush = come(index) + settings_.latency;
+        std::size_t end = index + 1;
+        while (end < bytes.size() && come(end) <= flush) ++end;
+        if (!WaitUntil(flush) || !WriteAll(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(index),
+                                                 bytes.begin() + static_cast<std::ptrdiff_t>(end)))) {
+            return false;
+        }
+        index = end;
+    }
+    start = come(bytes.size());
     return true;
 }
 

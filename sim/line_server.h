@@ -22,6 +22,9 @@ struct LineSettings {
     bool pace = false;
     // From a request's last byte to its answer's first.
     std::chrono::milliseconds turnaround{0};
+    // A USB converter's latency timer: answer bytes reach the terminal in
+    // chunks, each once this time has passed since its first byte came.
+    std::chrono::milliseconds latency{0};
 };
 
 // Serves a pseudo-terminal on its own thread: cuts the incoming bytes into
@@ -54,6 +57,7 @@ private:
     bool Handle(const LineInput& input, Clock::time_point time);
     bool Send(const ReplyPlan& plan, Clock::time_point received);
     bool SendSegment(const Bytes& bytes, Clock::time_point& start);
+    bool SendHeld(const Bytes& bytes, Clock::time_point& start);
     bool WaitUntil(Clock::time_point deadline);
     bool WriteAll(const Bytes& bytes);
     bool ReadArrived();

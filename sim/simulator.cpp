@@ -5,7 +5,7 @@ namespace sim {
 Simulator::Simulator(SimulatorOptions options)
     : device_(TransmitterModel(options.values, options.noiseMillivolts, options.noiseSeed)),
       server_(
-          LineSettings{options.pace, options.turnaround},
+          LineSettings{options.pace, options.turnaround, options.latency},
           [this](const Request& request) { return Respond(request); }, trace_) {
     device_.Model().SetDrift(options.driftMillivoltsPerMinute, origin_);
     for (const VoltageStep& step : options.steps) device_.Model().AddStep(step.millivolts, origin_ + step.after);

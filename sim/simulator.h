@@ -27,6 +27,8 @@ struct SimulatorOptions {
     // 9600-baud timing both ways, and the pause before each answer.
     bool pace = false;
     std::chrono::milliseconds turnaround{0};
+    // A USB converter's latency timer on the answers; 0 for none.
+    std::chrono::milliseconds latency{0};
     // Amplitude of the noise on each voltage reading, in mV, from a fixed seed.
     float noiseMillivolts = 0.0f;
     std::uint32_t noiseSeed = 1;

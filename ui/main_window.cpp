@@ -39,6 +39,20 @@ void Label(WindowObject* parent, const char* text, int left, int top, int cx, in
     new StaticText(parent, text, left, top, cx, cy, 0, 0);
 }
 
+// A batch of reads shows each value while the next request's answer is on
+// the line (TransmitterLink::Defer); whatever is left shows when the batch
+// ends, however it ends.
+class ShownByTheEnd {
+public:
+    explicit ShownByTheEnd(TransmitterLink& batchLink) : link(batchLink) {}
+    ~ShownByTheEnd() { link.RunDeferred(); }
+    ShownByTheEnd(const ShownByTheEnd&) = delete;
+    ShownByTheEnd& operator=(const ShownByTheEnd&) = delete;
+
+private:
+    TransmitterLink& link;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(WindowObject* parentObject, const char* text)
@@ -183,7 +197,8 @@ void MainWindow::Connect() {
     if (link->Open(name)) {
         const char* identity = Identity(*link);
         if (identity != nullptr && IsCompatibleIdentity(identity)) {
-            converterField->SetText(identity);
+            const ShownByTheEnd shown(*link);
+            link->Defer([this, text = std::string(identity)] { converterField->SetText(text.c_str()); });
             recordStart = CalibrationRecord{};
             recordStart.identity = identity;
             connected = true;
@@ -231,39 +246,41 @@ void MainWindow::FindTransmitter() {
 }
 
 void MainWindow::ReadAll() {
+    const ShownByTheEnd shown(*link);
     std::uint16_t version = 0;
-    if (FirmwareVersion(*link, version)) firmwareField->SetVersion(version);
+    if (FirmwareVersion(*link, version)) link->Defer([this, version] { firmwareField->SetVersion(version); });
     recordStart.firmware = version;
     std::int32_t serial = 0;
-    if (SerialNumber(*link, serial)) serialField->SetInteger(serial);
+    if (SerialNumber(*link, serial)) link->Defer([this, serial] { serialField->SetInteger(serial); });
     recordStart.serialNumber = serial;
     std::uint8_t output = 0;
-    if (GetOutputType(*link, output)) outputField->SetOutputName(output);
+    if (GetOutputType(*link, output)) link->Defer([this, output] { outputField->SetOutputName(output); });
     std::uint8_t probe = 0;
-    if (GetProbeType(*link, probe)) probeField->SetProbeName(probe);
+    if (GetProbeType(*link, probe)) link->Defer([this, probe] { probeField->SetProbeName(probe); });
     std::uint32_t date = 0;
-    if (GetCalibrationDate(*link, date)) calibrationField->SetDate(date);
+    if (GetCalibrationDate(*link, date)) link->Defer([this, date] { calibrationField->SetDate(date); });
     std::uint8_t damping = 0;
-    if (GetDamping(*link, damping)) dampingList->SetSelectedIndex(damping);
+    if (GetDamping(*link, damping)) link->Defer([this, damping] { dampingList->SetSelectedIndex(damping); });
     float real = 0.0f;
-    if (GetOffset(*link, real)) offsetEdit->SetReal(real);
-    if (GetSlope(*link, real)) slopeEdit->SetReal(real);
-    if (GetDepth(*link, real)) depthEdit->SetReal(real);
-    if (GetMin(*link, real)) minEdit->SetReal(real);
-    if (GetMax(*link, real)) maxEdit->SetReal(real);
+    if (GetOffset(*link, real)) link->Defer([this, real] { offsetEdit->SetReal(real); });
+    if (GetSlope(*link, real)) link->Defer([this, real] { slopeEdit->SetReal(real); });
+    if (GetDepth(*link, real)) link->Defer([this, real] { depthEdit->SetReal(real); });
+    if (GetMin(*link, real)) link->Defer([this, real] { minEdit->SetReal(real); });
+    if (GetMax(*link, real)) link->Defer([this, real] { maxEdit->SetReal(real); });
     Poll();
 }
 
 void MainWindow::Poll() {
+    const ShownByTheEnd shown(*link);
     float voltage = 0.0f;
     if (!GetVoltage(*link, voltage)) return;
     const double now = TrendClockSeconds();
-    voltageField->SetReal(voltage);
+    link->Defer([this, voltage] { voltageField->SetReal(voltage); });
     voltageTrend.Add(now, static_cast<double>(voltage), false);
     float value = 0.0f;
     const bool valueRead = GetValue(*link, value);
     if (valueRead) {
-        valueField->SetReal(value);
+        link->Defer([this, value] { valueField->SetReal(value); });
         valueTrend.Add(now, static_cast<double>(value), false);
     }
     float ratio = 0.0f;

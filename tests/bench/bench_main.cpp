@@ -1,11 +1,17 @@
 // vq8bench: times the tool under Wine against the simulated transmitter at
 // 9600 baud with no turnaround, and prints a table of medians beside the
-// floor the line sets. It prints figures only and never fails on a slow
-// machine. tools/bench builds and runs it.
+// floor the line sets and beside a native script doing the same
+// transactions on the same line (serial_peer.py), run by run in turns. It
+// prints figures only and never fails on a slow machine. tools/bench builds
+// and runs it.
 //
-//   vq8bench [--runs N] [--cpu-runs N]
+//   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...]
+//
+// GROUPs: start-up wine connect poll write click silent converter cpu memory
+// (default: all).
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
+#include "tests/e2e/support/child_process.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/driver_client.h"
 #include "tests/e2e/support/main_field.h"
@@ -19,6 +25,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,11 +110,25 @@ struct Row {
     std::string unit;
     std::string floorNote;
     double paced = -1.0;  // the simulator's paced line time, when it applies
+    double script = -1.0;  // the native script's median for the same work, when it ran
+    double scriptOwn = -1.0;  // the same, as the script timed itself
+    // Tool / script of each run with the script's run after it: quartiles and range.
+    std::vector<double> runRatios{};
+};
+
+const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll", "write",
+                                      "click",    "silent",    "converter", "cpu", "memory"};
+
+// What the native script does for one of the tool's commands.
+struct PeerWork {
+    std::string command;  // a line for serial_peer.py, "" for none
+    std::size_t entries = 0;
 };
 
 class Bench {
 public:
-    Bench(int runCount, int cpuRunCount) : runs(runCount), cpuRuns(cpuRunCount), device(Options()) {}
+    Bench(int runCount, int cpuRunCount, std::set<std::string> groupsToRun)
+        : runs(runCount), cpuRuns(cpuRunCount), groups(std::move(groupsToRun)), device(Options()) {}
 
     bool Run() {
         if (std::getenv("DISPLAY") == nullptr) return Fail("no DISPLAY");
@@ -116,36 +138,56 @@ public:
         port = std::make_unique<ComPortLink>(Port, device.SlavePath());
         if (!port->Ready()) return Fail("no COM link");
 
-        StartUp();
-        SerialCalls();
+        if (Runs("start-up")) StartUp();
+        if (Runs("wine")) SerialCalls();
+        peer = std::make_unique<ChildProcess>(std::vector<std::string>{SourceRoot() + "/tests/bench/serial_peer.py"});
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver->Command(std::string("window ") + ToolTitle, StartDeadline) != "ok") return Fail("no main window");
         auto nothing = [] {};
         const std::string readCheck = MainField::ReadCheck;
-        Transaction("connect (identity, 11 values, poll)", 30, nothing,
-                    std::string("selectus ") + MainField::PortList + " " + Port, nothing);
-        Transaction("poll cycle (\"Read\" on)", 6, nothing, "clickus " + readCheck,
-                    [&] { driver->Command("click " + readCheck); });
-        Transaction(
-            "write offset and its echo", 2,
-            [&] { driver->Command(std::string("settext ") + MainField::Offset + " 1.500"); },
-            std::string("clickus ") + MainField::WriteOffset, nothing);
-        ClickCost();
-        SilentConnect();
-        Cpu();
-        Memory();
+        const std::string connect = std::string("selectus ") + MainField::PortList + " " + Port;
+        // Both connected once, so that a poll or a write alone has a device.
+        driver->Command(std::string("select ") + MainField::PortList + " " + Port);
+        PeerTimed("connect " + device.SlavePath());
+        if (Runs("connect")) {
+            Transaction(device, "connect (identity, 11 values, poll)", 30, nothing, connect, nothing,
+                        {"connect " + device.SlavePath(), 30});
+        }
+        if (Runs("poll")) {
+            Transaction(device, "poll cycle (\"Read\" on)", 6, nothing, "clickus " + readCheck,
+                        [&] { driver->Command("click " + readCheck); }, {"poll", 6});
+        }
+        if (Runs("write")) {
+            Transaction(
+                device, "write offset and its echo", 2,
+                [&] { driver->Command(std::string("settext ") + MainField::Offset + " 1.500"); },
+                std::string("clickus ") + MainField::WriteOffset, nothing, {"write 1.5", 2});
+        }
+        if (Runs("click")) {
+            ClickCost();
+            MessagePath();
+        }
+        if (Runs("silent")) SilentConnect();
+        if (Runs("converter")) {
+            for (int latency : {16, 1}) ConverterConnect(latency);
+        }
+        if (Runs("cpu")) Cpu();
+        if (Runs("memory")) Memory();
         Print();
         End();
         return true;
     }
 
 private:
-    static sim::SimulatorOptions Options() {
+    static sim::SimulatorOptions Options(int latencyMs = 0) {
         sim::SimulatorOptions options;
         options.pace = true;
         options.turnaround = std::chrono::milliseconds(0);
+        options.latency = std::chrono::milliseconds(latencyMs);
         return options;
     }
+
+    bool Runs(const std::string& group) const { return groups.count(group) != 0; }
 
     bool Fail(const std::string& why) {
         std::fprintf(stderr, "vq8bench: %s\n", why.c_str());
@@ -161,32 +203,73 @@ private:
         }
         tool.reset();
         driver.reset();
+        if (peer != nullptr) {
+            peer->WriteLine("quit");
+            if (!peer->Wait(std::chrono::seconds(5)).has_value()) peer->Kill();
+        }
+        peer.reset();
         device.Stop();
     }
 
     std::optional<double> Timed(const std::string& command) { return AnsweredMs(driver->Command(command)); }
 
-    // One timed command per run, after one run to warm up; the floor from
-    // the bytes the device saw during the run.
-    void Transaction(const std::string& what, std::size_t entries, const std::function<void()>& prepare,
-                     const std::string& command, const std::function<void()>& finish) {
+    // The script's time for a command as the driver times the tool's: from
+    // handing the command over to having its answer back; beside it the
+    // time the script measured inside itself.
+    struct PeerTime {
+        double ms = 0.0;
+        double ownMs = 0.0;
+    };
+
+    std::optional<PeerTime> PeerTimed(const std::string& command) {
+        auto start = Clock::now();
+        if (peer == nullptr || !peer->WriteLine(command)) return std::nullopt;
+        std::optional<std::string> answer = peer->ReadLine(std::chrono::seconds(10));
+        double ms = MsSince(start);
+        std::optional<double> own = answer.has_value() ? AnsweredMs(*answer) : std::nullopt;
+        if (!own.has_value()) return std::nullopt;
+        return PeerTime{ms, *own};
+    }
+
+    // One timed command per run, after one run to warm up, each followed by
+    // the script's same work; the floor from the bytes the device saw
+    // during the tool's run.
+    void Transaction(sim::Simulator& line, const std::string& what, std::size_t entries,
+                     const std::function<void()>& prepare, const std::string& command,
+                     const std::function<void()>& finish, const PeerWork& work) {
         std::vector<double> times;
+        std::vector<double> scriptTimes;
+        std::vector<double> scriptTurnarounds;
+        std::vector<double> runRatios;
+        std::vector<double> scriptOwnTimes;
         std::vector<double> turnarounds;
         std::vector<double> heads;
         std::vector<double> tails;
-        LineBytes line;
+        LineBytes bytes;
         for (int run = 0; run <= runs; ++run) {
             prepare();
-            std::size_t before = device.Trace().size();
+            std::size_t before = line.Trace().size();
             auto start = Clock::now();
             std::optional<double> ms = Timed(command);
             auto end = Clock::now();
-            device.WaitForTrace(before + entries, std::chrono::seconds(2));
+            line.WaitForTrace(before + entries, std::chrono::seconds(2));
             finish();
+            const std::vector<sim::TraceEntry> trace = line.Trace();
+            if (!work.command.empty()) {
+                std::size_t mark = line.Trace().size();
+                std::optional<PeerTime> scriptMs = PeerTimed(work.command);
+                line.WaitForTrace(mark + work.entries, std::chrono::seconds(2));
+                if (scriptMs.has_value() && run > 0) {
+                    scriptTimes.push_back(scriptMs->ms);
+                    scriptOwnTimes.push_back(scriptMs->ownMs);
+                    if (ms.has_value()) runRatios.push_back(*ms / scriptMs->ms);
+                    std::vector<double> gaps = TurnaroundsSince(line.Trace(), mark);
+                    scriptTurnarounds.insert(scriptTurnarounds.end(), gaps.begin(), gaps.end());
+                }
+            }
             if (!ms.has_value() || run == 0) continue;
             times.push_back(*ms);
-            const std::vector<sim::TraceEntry> trace = device.Trace();
-            line = BytesSince(trace, before);
+            bytes = BytesSince(trace, before);
             std::vector<double> gaps = TurnaroundsSince(trace, before);
             turnarounds.insert(turnarounds.end(), gaps.begin(), gaps.end());
             if (trace.size() >= before + entries && entries >= 2) {
@@ -197,10 +280,15 @@ private:
                 tails.push_back(std::chrono::duration<double, std::milli>(end - last.time).count());
             }
         }
-        rows.push_back({what + ", " + std::to_string(line.bytes) + " bytes", Median(times),
-                        static_cast<double>(line.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", line.pacedMs});
+        Row total{what + ", " + std::to_string(bytes.bytes) + " bytes", Median(times),
+                  static_cast<double>(bytes.bytes) * ByteMs, "ms", "bytes x 1.0417 ms", bytes.pacedMs,
+                  scriptTimes.empty() ? -1.0 : Median(scriptTimes)};
+        total.scriptOwn = scriptOwnTimes.empty() ? -1.0 : Median(scriptOwnTimes);
+        total.runRatios = runRatios;
+        rows.push_back(total);
         if (!turnarounds.empty()) {
-            rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0});
+            rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
+                            scriptTurnarounds.empty() ? -1.0 : Median(scriptTurnarounds)});
         }
         if (!heads.empty()) {
             rows.push_back({"  from the command to the first request byte (driver, message, open)", Median(heads), 0.0, "ms",
@@ -208,6 +296,22 @@ private:
             rows.push_back({"  from the last answer byte to the driver's answer (read, fields, return)", Median(tails), 0.0,
                             "ms", "", -1.0});
         }
+    }
+
+    // A connect through a USB converter that holds what it receives until
+    // its latency timer expires: a simulator of its own on the same COM port.
+    void ConverterConnect(int latencyMs) {
+        sim::Simulator converter(Options(latencyMs));
+        if (!converter.Start() || !port->Retarget(converter.SlavePath())) return;
+        driver->Command(std::string("select ") + MainField::PortList + " " + Port);
+        const std::size_t first = rows.size();
+        Transaction(converter, "connect through a converter with a " + std::to_string(latencyMs) + " ms latency timer", 30,
+                    [] {}, std::string("selectus ") + MainField::PortList + " " + Port, [] {}, {"connect " + converter.SlavePath(), 30});
+        // The converter's delay is no time of the tool's own.
+        for (std::size_t i = first; i < rows.size(); ++i) rows[i].paced = -1.0;
+        port->Retarget(device.SlavePath());
+        driver->Command(std::string("select ") + MainField::PortList + " " + Port);
+        PeerTimed("connect " + device.SlavePath());
     }
 
     // What Wine's serial calls cost by themselves, on the same port.
@@ -237,6 +341,18 @@ private:
             if (ms.has_value() && run > 0) times.push_back(*ms);
         }
         rows.push_back({"click that turns \"Read\" off (no traffic)", Median(times), 0.0, "ms", "", -1.0});
+    }
+
+    // The driver's message to the tool's window and back, which every timed
+    // command of the tool includes and the script's commands do not.
+    void MessagePath() {
+        std::vector<double> times;
+        driver->Command(std::string("window ") + ToolTitle);
+        for (int run = 0; run <= 4 * runs; ++run) {
+            std::optional<double> ms = Timed("aliveus");
+            if (ms.has_value() && run > 0) times.push_back(*ms);
+        }
+        rows.push_back({"the driver's message to the window and back (WM_NULL)", Median(times), 0.0, "ms", "", -1.0});
     }
 
     void SilentConnect() {
@@ -342,8 +458,9 @@ private:
     void Print() const {
         std::printf("Medians of %d runs (start-up: %d; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
                     runs, 2 * runs, cpuRuns);
-        std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor |\n");
-        std::printf("|---|---:|---:|---:|---|---:|---:|---:|\n");
+        std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor "
+                    "| script | tool / script | run by run: quartiles (range) | script, inside itself |\n");
+        std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
         for (const Row& row : rows) {
             const char* unit = row.unit.c_str();
             const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
@@ -365,16 +482,33 @@ private:
             } else {
                 std::printf("| | |");
             }
+            if (row.script > 0) {
+                std::printf(" %.*f %s | %.2f | ", decimals, row.script, unit, row.median / row.script);
+                if (!row.runRatios.empty()) {
+                    std::vector<double> sorted = row.runRatios;
+                    std::sort(sorted.begin(), sorted.end());
+                    const std::size_t last = sorted.size() - 1;
+                    std::printf("%.2f to %.2f (%.2f to %.2f)", sorted[last / 4], sorted[(3 * last + 3) / 4],
+                                sorted.front(), sorted.back());
+                }
+                std::printf(" | ");
+                if (row.scriptOwn > 0) std::printf("%.*f %s", decimals, row.scriptOwn, unit);
+                std::printf(" |");
+            } else {
+                std::printf(" | | | |");
+            }
             std::printf("\n");
         }
     }
 
     int runs;
     int cpuRuns;
+    std::set<std::string> groups;
     sim::Simulator device;
     std::unique_ptr<DriverClient> driver;
     std::unique_ptr<ComPortLink> port;
     std::unique_ptr<WineProcess> tool;
+    std::unique_ptr<ChildProcess> peer;
     std::vector<Row> rows;
 };
 
@@ -383,11 +517,23 @@ private:
 int main(int argc, char** argv) {
     int runs = 7;
     int cpuRuns = 3;
+    std::set<std::string> groups = AllGroups;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         if (option == "--cpu-runs") cpuRuns = std::max(1, std::atoi(argv[i + 1]));
+        if (option == "--only") {
+            groups.clear();
+            std::istringstream listed(argv[i + 1]);
+            for (std::string group; std::getline(listed, group, ',');) {
+                if (AllGroups.count(group) == 0) {
+                    std::fprintf(stderr, "vq8bench: unknown group %s\n", group.c_str());
+                    return 2;
+                }
+                groups.insert(group);
+            }
+        }
     }
-    Bench bench(runs, cpuRuns);
+    Bench bench(runs, cpuRuns, groups);
     return bench.Run() ? 0 : 1;
 }

@@ -104,6 +104,34 @@ TEST_F(LinkOverScriptedLine, BytesLeftFromAnEarlierAnswerAreDiscardedBeforeTheNe
     EXPECT_EQ(value, 0x05);
 }
 
+TEST_F(LinkOverScriptedLine, DeferredWorkRunsWhileTheNextAnswerIsAwaited) {
+    Bytes seen;
+    // The work plays the device: the request is on the line, the answer not read yet.
+    link.Defer([&] {
+        seen = line.Receive(4);
+        line.Send(AnswerWith({0x05}));
+    });
+    std::uint8_t value = 0;
+    ASSERT_TRUE(link.Get(0x2C, &value, 1));
+    EXPECT_EQ(seen, (Bytes{0x01, 0x2C, 0x00, 0xD3}));
+    EXPECT_EQ(value, 0x05);
+}
+
+TEST(LinkDeferred, EachWorkRunsOnceAndInOrder) {
+    TransmitterLink link;
+    std::vector<int> runs;
+    link.Defer([&] { runs.push_back(1); });
+    link.Defer([&] { runs.push_back(2); });
+    EXPECT_EQ(runs, (std::vector<int>{1})) << "new work runs what was left first";
+    link.RunDeferred();
+    link.RunDeferred();
+    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+    link.Defer([&] { runs.push_back(3); });
+    std::uint8_t value = 0;
+    EXPECT_FALSE(link.Get(0x2C, &value, 1));
+    EXPECT_EQ(runs, (std::vector<int>{1, 2, 3})) << "a transaction on a closed link runs it too";
+}
+
 TEST(LinkOpen, EmptyNameClosesAndFails) {
     ScriptedTerminal line;
     TransmitterLink link;

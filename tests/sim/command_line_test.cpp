@@ -16,7 +16,7 @@ std::optional<sim::CommandLine> Parse(const std::vector<std::string_view>& argum
 TEST(SimCommandLine, ReadsEveryOption) {
     const auto line = Parse({"--set", "identity=TK9D53", "--set=damping=5", "--set", "offset=1.5", "--set",
                              "date=2024-03-15", "--fault", "silence@36x1", "--fault=split:300", "--pace",
-                             "--turnaround", "15", "--noise=0.5", "--seed", "9", "--trace", "--no-stdin"});
+                             "--turnaround", "15", "--latency=16", "--noise=0.5", "--seed", "9", "--trace", "--no-stdin"});
     ASSERT_TRUE(line.has_value());
     const sim::TransmitterValues& values = line->options.values;
     EXPECT_EQ(values.identity, (std::array<std::uint8_t, 8>{'T', 'K', '9', 'D', '5', '3', 0, 0}));
@@ -28,6 +28,7 @@ TEST(SimCommandLine, ReadsEveryOption) {
     EXPECT_EQ(sim::FaultText(line->faults[1]), "split:300");
     EXPECT_TRUE(line->options.pace);
     EXPECT_EQ(line->options.turnaround.count(), 15);
+    EXPECT_EQ(line->options.latency.count(), 16);
     EXPECT_EQ(line->options.noiseMillivolts, 0.5f);
     EXPECT_EQ(line->options.noiseSeed, 9u);
     EXPECT_TRUE(line->trace);
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SimBadCommandLine,
                                          BadCase{"step_without_millivolts", {"--step", "@10"}},
                                          BadCase{"step_negative_time", {"--step", "5@-1"}},
                                          BadCase{"step_bad_time", {"--step", "5@soon"}},
+                                         BadCase{"latency_not_a_number", {"--latency", "16ms"}},
                                          BadCase{"flag_with_value", {"--pace=yes"}}),
                          ByName{});
 
@@ -95,7 +97,8 @@ TEST(SimCommandLine, UsageListsTheOptions) {
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->help);
     for (const char* option :
-         {"--set", "--fault", "--pace", "--turnaround", "--noise", "--drift", "--step", "--trace", "--no-stdin"}) {
+         {"--set", "--fault", "--pace", "--turnaround", "--latency", "--noise", "--drift", "--step", "--trace",
+          "--no-stdin"}) {
         EXPECT_NE(sim::UsageText().find(option), std::string::npos) << option;
     }
 }

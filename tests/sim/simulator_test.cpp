@@ -156,4 +156,24 @@ TEST(SimulatorPacing, TakesLineTimeBothWaysAndTheTurnaround) {
     EXPECT_GE(trace[1].time, trace[0].time + 20ms + 10 * sim::ByteTime) << "turnaround and eleven bytes out";
 }
 
+TEST(SimulatorPacing, HoldsTheAnswerForTheConverterLatency) {
+    sim::SimulatorOptions options;
+    options.pace = true;
+    options.latency = 16ms;  // longer than the answer's 11 bytes on the line
+    sim::Simulator simulator(options);
+    ASSERT_TRUE(simulator.Start());
+    TerminalClient tool(simulator.SlavePath());
+    const auto written = sim::Clock::now();
+    ASSERT_TRUE(tool.Write(IdentityRequest));
+    const Bytes first = tool.Read(1);
+    const auto came = sim::Clock::now();
+    EXPECT_EQ(tool.Read(IdentityAnswer.size() - 1, 5ms).size(), IdentityAnswer.size() - 1) << "one chunk";
+    EXPECT_EQ(first, Bytes{0x06});
+    EXPECT_GE(came, written + 3 * sim::ByteTime + 16ms) << "four bytes in, then the timer";
+    ASSERT_TRUE(simulator.WaitForTrace(2, Generous));
+    const std::vector<sim::TraceEntry> trace = simulator.Trace();
+    EXPECT_EQ(trace[1].bytes, IdentityAnswer);
+    EXPECT_GE(trace[1].time, trace[0].time + 16ms);
+}
+
 }  // namespace

@@ -51,6 +51,11 @@ public:
         if (verb == "dismiss") return Dismiss();
         if (verb == "close") return PostMessageW(current, WM_CLOSE, 0, 0) ? "ok" : "error post";
         if (verb == "alive") return Answers(current) ? "ok" : "error not answering";
+        if (verb == "aliveus") {
+            auto start = Clock::now();
+            if (!Answers(current)) return "error not answering";
+            return "ok " + std::to_string(MicrosecondsSince(start));
+        }
         if (verb == "stats") return Stats(current);
         if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
