@@ -1,5 +1,5 @@
-// The InstanceProc pool: per-object window procedures written as machine
-// code (32-bit x86 only).
+// The InstanceProc pool on 32-bit x86: per-object window procedures written
+// as machine code (the x86-64 one is instance_proc_x86_64.cpp).
 //
 // A block is 4096 bytes of executable memory:
 //
@@ -24,8 +24,7 @@
 
 #include "framework/instance_proc.h"
 
-#include "framework/debug_output.h"
-#include "framework/window_object.h"
+#include "framework/instance_dispatch.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,19 +76,7 @@ void WriteBranch(unsigned char* at, unsigned char opcode, std::uint32_t target) 
 // Entered from the stub with ECX = the entry's word; see the top of the file.
 LRESULT __attribute__((thiscall)) InstanceDispatch(WindowObject* const* word, HWND window, UINT message,
                                                    WPARAM wParam, LPARAM lParam) {
-    WindowObject* const object = *word;
-    MessageRecord rec{window, message, wParam, lParam, 1};
-    if (message == objectQueryMessage) return reinterpret_cast<LRESULT>(object);
-    // The window's last message: the object lets go of the handle, so that
-    // no later destroy request can reach a handle the system has reused.
-    if (message == WM_NCDESTROY) object->handle = nullptr;
-    try {
-        object->HandleMessage(rec);
-    } catch (...) {
-        // An exception must not unwind into the native system's frames.
-        WriteDebugOutput("vq8: exception in a message handler; message left to its result\n");
-    }
-    return rec.result;
+    return DispatchToObject(*word, window, message, wParam, lParam);
 }
 
 using DispatchFunction = LRESULT __attribute__((thiscall)) (*)(WindowObject* const*, HWND, UINT, WPARAM, LPARAM);
