@@ -31,15 +31,12 @@
 
 static_assert(sizeof(void*) == 4, "the InstanceProc block layout is for 32-bit x86");
 
-InstanceProcPool instanceProcPool;
-
 namespace {
 
 constexpr std::size_t BlockSize = 4096;
 constexpr std::size_t StubOffset = 4;
 constexpr std::size_t FirstEntryOffset = 10;
 constexpr std::size_t EntrySize = 9;
-constexpr std::size_t WordOffsetInEntry = 5;
 constexpr std::size_t EntriesPerBlock = 454;
 static_assert(FirstEntryOffset + EntriesPerBlock * EntrySize == BlockSize, "entries fill the block");
 
@@ -49,12 +46,6 @@ constexpr unsigned char CallRelative = 0xE8;
 
 void WriteWord(unsigned char* at, std::uint32_t value) {
     std::memcpy(at, &value, sizeof value);
-}
-
-std::uint32_t ReadWord(const unsigned char* at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
 }
 
 std::uint32_t AddressOf(const void* pointer) {
@@ -87,10 +78,6 @@ unsigned char* EntryAt(unsigned char* block, std::size_t index) {
     return block + FirstEntryOffset + index * EntrySize;
 }
 
-unsigned char* WordOf(unsigned char* entry) {
-    return entry + WordOffsetInEntry;
-}
-
 }  // namespace
 
 bool InstanceProcPool::AddBlock() {
@@ -106,25 +93,9 @@ bool InstanceProcPool::AddBlock() {
     for (std::size_t index = 0; index < EntriesPerBlock; ++index) {
         unsigned char* entry = EntryAt(block, index);
         WriteBranch(entry, CallRelative, AddressOf(block + StubOffset));
-        WriteWord(WordOf(entry), AddressOf(firstFreeEntry));
-        firstFreeEntry = entry;
+        PushFree(entry);
     }
     FlushInstructionCache(GetCurrentProcess(), block, BlockSize);
     newestBlock = block;
     return true;
-}
-
-InstanceProc InstanceProcPool::Reserve(WindowObject* object) {
-    if (firstFreeEntry == nullptr && !AddBlock()) return nullptr;
-    unsigned char* entry = firstFreeEntry;
-    firstFreeEntry = reinterpret_cast<unsigned char*>(static_cast<std::uintptr_t>(ReadWord(WordOf(entry))));
-    WriteWord(WordOf(entry), AddressOf(object));
-    return reinterpret_cast<InstanceProc>(entry);
-}
-
-void InstanceProcPool::Release(InstanceProc procedure) {
-    if (procedure == nullptr) return;
-    auto* entry = reinterpret_cast<unsigned char*>(procedure);
-    WriteWord(WordOf(entry), AddressOf(firstFreeEntry));
-    firstFreeEntry = entry;
 }

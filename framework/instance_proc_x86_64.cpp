@@ -58,8 +58,6 @@
 
 static_assert(sizeof(void*) == 8, "the InstanceProc block layout is for x86-64");
 
-InstanceProcPool instanceProcPool;
-
 namespace {
 
 constexpr std::size_t BlockSize = 4096;
@@ -72,11 +70,10 @@ constexpr std::size_t DispatcherOperandOffset = 28;  // in the stub: the imm64 o
 constexpr std::size_t FirstSlotOffset = 96;
 constexpr std::size_t SlotSize = 16;
 constexpr std::size_t EntryOffsetInSlot = 3;
-constexpr std::size_t WordOffsetInEntry = 5;
 constexpr std::size_t EntriesPerBlock = 250;
 static_assert(FirstSlotOffset + EntriesPerBlock * SlotSize == BlockSize, "entries fill the block");
 static_assert(StubOffset + StubSize <= FirstSlotOffset, "the stub ends before the first entry");
-static_assert((EntryOffsetInSlot + WordOffsetInEntry) % 8 == 0, "each word on 8 bytes");
+static_assert((EntryOffsetInSlot + 5) % 8 == 0, "each word, after the entry's call, on 8 bytes");
 
 constexpr unsigned char Breakpoint = 0xCC;
 constexpr unsigned char CallRelative = 0xE8;
@@ -108,12 +105,6 @@ void WriteWord(unsigned char* at, std::uintptr_t value) {
     std::memcpy(at, &value, sizeof value);
 }
 
-std::uintptr_t ReadWord(const unsigned char* at) {
-    std::uintptr_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
 std::uintptr_t AddressOf(const void* pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer);
 }
@@ -137,10 +128,6 @@ LRESULT InstanceDispatch(WindowObject* const* word, HWND window, UINT message, W
 
 unsigned char* EntryAt(unsigned char* block, std::size_t index) {
     return block + FirstSlotOffset + index * SlotSize + EntryOffsetInSlot;
-}
-
-unsigned char* WordOf(unsigned char* entry) {
-    return entry + WordOffsetInEntry;
 }
 
 }  // namespace
@@ -171,27 +158,8 @@ bool InstanceProcPool::AddBlock() {
         return false;
     }
     // In address order, each entry pushed on the free list: the highest ends up first.
-    for (std::size_t index = 0; index < EntriesPerBlock; ++index) {
-        unsigned char* entry = EntryAt(block, index);
-        WriteWord(WordOf(entry), AddressOf(firstFreeEntry));
-        firstFreeEntry = entry;
-    }
+    for (std::size_t index = 0; index < EntriesPerBlock; ++index) PushFree(EntryAt(block, index));
     FlushInstructionCache(GetCurrentProcess(), block, BlockSize);
     newestBlock = block;
     return true;
-}
-
-InstanceProc InstanceProcPool::Reserve(WindowObject* object) {
-    if (firstFreeEntry == nullptr && !AddBlock()) return nullptr;
-    unsigned char* entry = firstFreeEntry;
-    firstFreeEntry = reinterpret_cast<unsigned char*>(ReadWord(WordOf(entry)));
-    WriteWord(WordOf(entry), AddressOf(object));
-    return reinterpret_cast<InstanceProc>(entry);
-}
-
-void InstanceProcPool::Release(InstanceProc procedure) {
-    if (procedure == nullptr) return;
-    auto* entry = reinterpret_cast<unsigned char*>(procedure);
-    WriteWord(WordOf(entry), AddressOf(firstFreeEntry));
-    firstFreeEntry = entry;
 }
