@@ -35,15 +35,10 @@ std::string WindowsBuildDir() {
     return dir != nullptr ? dir : SourceRoot() + "/build/windows";
 }
 
-namespace {
-
-// The x86-64 build runs under 64-bit Wine (WINEARCH=win64), in prefixes of its own.
 bool Wine64() {
     const char* arch = std::getenv("WINEARCH");
     return arch != nullptr && std::string(arch) == "win64";
 }
-
-}  // namespace
 
 std::string WinePrefix() {
     const char* prefix = std::getenv("WINEPREFIX");
