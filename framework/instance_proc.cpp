@@ -1,143 +1,46 @@
-// The InstanceProc pool: per-object window procedures written as machine
-// code (32-bit x86 only).
-//
-// A block is 4096 bytes of executable memory:
-//
-//   offset 0       4 bytes  address of the block obtained before this one (0 for the first)
-//   offset 4       1 byte   0x59                 pop ecx
-//   offset 5       5 bytes  0xE9 <rel32>         jmp InstanceDispatch
-//   offset 10+9k   5 bytes  0xE8 <rel32>         call offset 4      (entry k, k = 0..453)
-//   offset 15+9k   4 bytes  entry k's word: the next free entry, or the object
-//
-// The native system calls entry k as a window procedure (stdcall: return
-// address, then handle, message, wParam, lParam on the stack). The entry's
-// call pushes the address of the byte after it, which is the entry's word,
-// and jumps to the shared stub. The stub pops that address into ECX and
-// jumps on to InstanceDispatch, so the stack again holds the native caller's
-// return address and the four arguments. InstanceDispatch is a thiscall
-// function: first argument in ECX, the rest on the stack, which it pops
-// itself on return. With the word's address as that first argument, it
-// returns straight to the native caller with the result in EAX.
-//
-// Only the words change after a block is written; they are data that no
-// instruction executes, so the instruction cache is flushed once per block.
+// The InstanceProc pool's free list, the same on every machine. The blocks
+// are machine code of the processor's own (instance_proc_i686.cpp,
+// instance_proc_x86_64.cpp); on each, an entry is a 5-byte call followed by
+// its word, an address wide: the object, or while the entry is free the
+// next free entry.
 
 #include "framework/instance_proc.h"
 
-#include "framework/debug_output.h"
-#include "framework/window_object.h"
-
 #include <cstdint>
 #include <cstring>
-
-static_assert(sizeof(void*) == 4, "the InstanceProc block layout is for 32-bit x86");
 
 InstanceProcPool instanceProcPool;
 
 namespace {
 
-constexpr std::size_t BlockSize = 4096;
-constexpr std::size_t StubOffset = 4;
-constexpr std::size_t FirstEntryOffset = 10;
-constexpr std::size_t EntrySize = 9;
 constexpr std::size_t WordOffsetInEntry = 5;
-constexpr std::size_t EntriesPerBlock = 454;
-static_assert(FirstEntryOffset + EntriesPerBlock * EntrySize == BlockSize, "entries fill the block");
 
-constexpr unsigned char PopEcx = 0x59;
-constexpr unsigned char JumpRelative = 0xE9;
-constexpr unsigned char CallRelative = 0xE8;
-
-void WriteWord(unsigned char* at, std::uint32_t value) {
-    std::memcpy(at, &value, sizeof value);
-}
-
-std::uint32_t ReadWord(const unsigned char* at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, sizeof value);
+void* ReadWord(const unsigned char* entry) {
+    void* value;
+    std::memcpy(&value, entry + WordOffsetInEntry, sizeof value);
     return value;
 }
 
-std::uint32_t AddressOf(const void* pointer) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
-// A 5-byte jmp or call at `at` to `target`; the displacement counts from
-// the end of the instruction.
-void WriteBranch(unsigned char* at, unsigned char opcode, std::uint32_t target) {
-    at[0] = opcode;
-    WriteWord(at + 1, target - (AddressOf(at) + 5));
-}
-
-// GCC says thiscall is meant for methods; on a free function it still takes
-// the first argument in ECX and pops the rest, which is what the stub needs.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wattributes"
-
-// Entered from the stub with ECX = the entry's word; see the top of the file.
-LRESULT __attribute__((thiscall)) InstanceDispatch(WindowObject* const* word, HWND window, UINT message,
-                                                   WPARAM wParam, LPARAM lParam) {
-    WindowObject* const object = *word;
-    MessageRecord rec{window, message, wParam, lParam, 1};
-    if (message == objectQueryMessage) return reinterpret_cast<LRESULT>(object);
-    // The window's last message: the object lets go of the handle, so that
-    // no later destroy request can reach a handle the system has reused.
-    if (message == WM_NCDESTROY) object->handle = nullptr;
-    try {
-        object->HandleMessage(rec);
-    } catch (...) {
-        // An exception must not unwind into the native system's frames.
-        WriteDebugOutput("vq8: exception in a message handler; message left to its result\n");
-    }
-    return rec.result;
-}
-
-using DispatchFunction = LRESULT __attribute__((thiscall)) (*)(WindowObject* const*, HWND, UINT, WPARAM, LPARAM);
-
-#pragma GCC diagnostic pop
-
-unsigned char* EntryAt(unsigned char* block, std::size_t index) {
-    return block + FirstEntryOffset + index * EntrySize;
-}
-
-unsigned char* WordOf(unsigned char* entry) {
-    return entry + WordOffsetInEntry;
+void WriteWord(unsigned char* entry, const void* value) {
+    std::memcpy(entry + WordOffsetInEntry, &value, sizeof value);
 }
 
 }  // namespace
 
-bool InstanceProcPool::AddBlock() {
-    void* memory = VirtualAlloc(nullptr, BlockSize, MEM_COMMIT, PAGE_EXECUTE_READWRITE);
-    if (memory == nullptr) return false;
-    auto* block = static_cast<unsigned char*>(memory);
-
-    WriteWord(block, AddressOf(newestBlock));
-    block[StubOffset] = PopEcx;
-    const DispatchFunction dispatch = InstanceDispatch;
-    WriteBranch(block + StubOffset + 1, JumpRelative, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(dispatch)));
-    // In address order, each entry pushed on the free list: the highest ends up first.
-    for (std::size_t index = 0; index < EntriesPerBlock; ++index) {
-        unsigned char* entry = EntryAt(block, index);
-        WriteBranch(entry, CallRelative, AddressOf(block + StubOffset));
-        WriteWord(WordOf(entry), AddressOf(firstFreeEntry));
-        firstFreeEntry = entry;
-    }
-    FlushInstructionCache(GetCurrentProcess(), block, BlockSize);
-    newestBlock = block;
-    return true;
+void InstanceProcPool::PushFree(unsigned char* entry) {
+    WriteWord(entry, firstFreeEntry);
+    firstFreeEntry = entry;
 }
 
 InstanceProc InstanceProcPool::Reserve(WindowObject* object) {
     if (firstFreeEntry == nullptr && !AddBlock()) return nullptr;
     unsigned char* entry = firstFreeEntry;
-    firstFreeEntry = reinterpret_cast<unsigned char*>(static_cast<std::uintptr_t>(ReadWord(WordOf(entry))));
-    WriteWord(WordOf(entry), AddressOf(object));
+    firstFreeEntry = static_cast<unsigned char*>(ReadWord(entry));
+    WriteWord(entry, object);
     return reinterpret_cast<InstanceProc>(entry);
 }
 
 void InstanceProcPool::Release(InstanceProc procedure) {
     if (procedure == nullptr) return;
-    auto* entry = reinterpret_cast<unsigned char*>(procedure);
-    WriteWord(WordOf(entry), AddressOf(firstFreeEntry));
-    firstFreeEntry = entry;
+    PushFree(reinterpret_cast<unsigned char*>(procedure));
 }

@@ -32,7 +32,10 @@ public:
     const void* NewestBlock() const { return newestBlock; }
 
 private:
+    // Writes a new block of the processor's machine code and puts its
+    // entries on the free list; false when no memory can be had.
     bool AddBlock();
+    void PushFree(unsigned char* entry);
 
     unsigned char* newestBlock = nullptr;
     unsigned char* firstFreeEntry = nullptr;

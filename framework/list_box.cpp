@@ -110,6 +110,7 @@ int ListBox::TransferValue(void* cursor, int direction) {
         }
         std::memcpy(cursor, &record, sizeof record);
     } else if (direction == ControlsToBuffer) {
+        record.selection.indexes = nullptr;  // the whole cell, where it is wider than an index
         record.selection.index = static_cast<std::int32_t>(GetSelectedIndex());
         std::memcpy(cursor, &record, sizeof record);
     } else if (direction == BufferToControls) {

@@ -5,7 +5,9 @@
 class StringCollection;
 
 // The transfer records of the list controls. Each is laid out at the
-// start of a transfer buffer; 32-bit references throughout.
+// start of a transfer buffer, its cells one after another without gaps:
+// values are signed 32-bit little-endian cells, the same bytes on 32-bit x86
+// and x86-64; references are the machine's width (4 bytes, 8 on x86-64).
 
 // Item indexes of a multiple-selection list box: one block of count + 1
 // 32-bit cells, cells[0] the count and cells[1..count] the indexes.
@@ -21,7 +23,8 @@ public:
     static std::int32_t* Indexes(std::int32_t* cells) { return cells + 1; }
 };
 
-// Record of a ListBox: its strings and its selection.
+// Record of a ListBox: its strings and its selection, two reference-wide
+// cells; a selected index fills the low 4 bytes of its cell, the rest 0.
 struct ListTransferRecord {
     // Required to fill the list; may be empty.
     StringCollection* strings;
@@ -32,6 +35,7 @@ struct ListTransferRecord {
         std::int32_t* indexes;
     } selection;
 };
+static_assert(sizeof(ListTransferRecord) == 2 * sizeof(void*), "two cells, no gap");
 
 // Record of a ComboBox: its strings, followed directly by textLimit
 // characters of text, terminated.

@@ -17,8 +17,8 @@ std::unique_ptr<char[]> CopyOf(const char* text) {
     return copy;
 }
 
-LONG AsWindowLong(WNDPROC procedure) {
-    return static_cast<LONG>(reinterpret_cast<std::intptr_t>(procedure));
+LONG_PTR AsWindowLong(WNDPROC procedure) {
+    return reinterpret_cast<LONG_PTR>(procedure);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ LRESULT CALLBACK InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     Window* const created = creatingWindow;
     if (created == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     created->handle = window;
-    SetWindowLongA(window, GWL_WNDPROC, AsWindowLong(created->instanceProc));
+    SetWindowLongPtrA(window, GWLP_WNDPROC, AsWindowLong(created->instanceProc));
     const LRESULT result = created->instanceProc(window, message, wParam, lParam);
     creatingWindow = nullptr;
     return result;
@@ -99,7 +99,7 @@ bool Window::Create() {
     }
     // A "BoundWindow" is bound by now; a standard control or a dialog item is subclassed here.
     if (handle != nullptr && ObjectFromHandle(handle) == nullptr) {
-        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongA(handle, GWL_WNDPROC, AsWindowLong(instanceProc)));
+        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(handle, GWLP_WNDPROC, AsWindowLong(instanceProc)));
         OnCreated();
         UpdateGeometry();
     }

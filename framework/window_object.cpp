@@ -16,7 +16,7 @@ HWND ControlHandle(const MessageRecord& rec) {
 }
 
 int ControlId(HWND control) {
-    return static_cast<int>(GetWindowLongA(control, GWL_ID));
+    return static_cast<int>(GetWindowLongPtrA(control, GWLP_ID));
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ void WindowObject::RequestClose() {
 
 WindowObject* WindowObject::ObjectFromHandle(HWND window) {
     if (window == nullptr) return nullptr;
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
     if (procedure == nullptr) return nullptr;
     return reinterpret_cast<WindowObject*>(CallWindowProcA(procedure, window, objectQueryMessage, 0, 0));
 }

@@ -442,7 +442,8 @@ private:
         std::error_code error;
         double size = static_cast<double>(std::filesystem::file_size(exe, error));
         std::string stripped = std::filesystem::temp_directory_path().string() + "/vq8bench-stripped.exe";
-        std::string command = "i686-w64-mingw32-strip -o '" + stripped + "' '" + exe + "' 2>/dev/null";
+        const std::string strip = Wine64() ? "x86_64-w64-mingw32-strip" : "i686-w64-mingw32-strip";
+        std::string command = strip + " -o '" + stripped + "' '" + exe + "' 2>/dev/null";
         double strippedSize = std::system(command.c_str()) == 0 ? static_cast<double>(std::filesystem::file_size(stripped, error)) : 0.0;
         std::filesystem::remove(stripped, error);
         rows.push_back({"exe size (with debug info)", size / 1024.0, 0.0, "KiB", "", -1.0});

@@ -223,6 +223,12 @@ TEST_F(ComboBoxTest, StylesOfBothKinds) {
     }
 }
 
+// The sizes of the records: two reference cells; a reference cell and the text.
+constexpr int ListRecordSize = static_cast<int>(2 * sizeof(void*));
+constexpr int ComboRecordSize(int textLimit) {
+    return static_cast<int>(sizeof(void*)) + textLimit;
+}
+
 // A string collection for transfer records.
 class Strings {
 public:
@@ -241,19 +247,19 @@ TEST_F(ListHostTest, ListBoxTransferRecordOfASingleSelection) {
     Strings strings{"b", "c", "a"};
     ListTransferRecord record{strings.get(), {2}};
 
-    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), ListRecordSize);
     char text[4] = {};
     EXPECT_EQ(list->GetSelectedString(text, 3), 1);
     EXPECT_STREQ(text, "c");
 
     list->SetSelectedIndex(0);
-    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), ListRecordSize);
     EXPECT_EQ(record.selection.index, 0);
     EXPECT_EQ(record.strings, strings.get());
 
     // No strings: the list is only emptied.
     record.strings = nullptr;
-    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), ListRecordSize);
     EXPECT_LT(list->GetStringLength(0), 0);
 }
 
@@ -268,19 +274,19 @@ TEST_F(ListHostTest, ListBoxTransferRecordOfAMultipleSelection) {
     ListTransferRecord record{strings.get(), {}};
     record.selection.indexes = selected;
 
-    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::BufferToControls), ListRecordSize);
     EXPECT_EQ(SendMessageA(list->handle, LB_GETSEL, 0, 0), 1);
     EXPECT_EQ(SendMessageA(list->handle, LB_GETSEL, 1, 0), 0);
     EXPECT_EQ(SendMessageA(list->handle, LB_GETSEL, 2, 0), 1);
 
     SendMessageA(list->handle, LB_SETSEL, FALSE, 0);
-    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), ListRecordSize);
     ASSERT_NE(record.selection.indexes, nullptr);
     EXPECT_EQ(IndexArray::Count(record.selection.indexes), 1);
     EXPECT_EQ(IndexArray::Indexes(record.selection.indexes)[0], 2);
 
     SendMessageA(list->handle, LB_SETSEL, FALSE, -1);
-    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), 8);
+    EXPECT_EQ(list->TransferValue(&record, WindowObject::ControlsToBuffer), ListRecordSize);
     EXPECT_EQ(record.selection.indexes, nullptr);
 }
 
@@ -295,18 +301,61 @@ TEST_F(ListHostTest, ComboBoxTransferRecordHoldsStringsAndText) {
     std::memcpy(record, &cell, sizeof cell);
     std::strcpy(ComboTransferRecord::Text(record), "com2");
 
-    EXPECT_EQ(combo->TransferValue(record, WindowObject::BufferToControls), 12);
+    EXPECT_EQ(combo->TransferValue(record, WindowObject::BufferToControls), ComboRecordSize(8));
     EXPECT_EQ(combo->GetSelectedIndex(), 1);
     combo->SetSelectedIndex(0);
-    EXPECT_EQ(combo->TransferValue(record, WindowObject::ControlsToBuffer), 12);
+    EXPECT_EQ(combo->TransferValue(record, WindowObject::ControlsToBuffer), ComboRecordSize(8));
     EXPECT_STREQ(ComboTransferRecord::Text(record), "COM1");
 
     // Without a limit the record is the strings cell alone.
     std::memset(ComboTransferRecord::Text(record), '#', 8);
-    EXPECT_EQ(unlimited->TransferValue(record, WindowObject::BufferToControls), 4);
+    EXPECT_EQ(unlimited->TransferValue(record, WindowObject::BufferToControls), ComboRecordSize(0));
     EXPECT_EQ(WindowText(unlimited->handle), "");
-    EXPECT_EQ(unlimited->TransferValue(record, WindowObject::ControlsToBuffer), 4);
+    EXPECT_EQ(unlimited->TransferValue(record, WindowObject::ControlsToBuffer), ComboRecordSize(0));
     EXPECT_EQ(ComboTransferRecord::Text(record)[0], '#');
+}
+
+// The bytes that records leave in a transfer buffer, one after another from
+// an odd offset on: the value cells are the same bytes on 32-bit x86 and
+// x86-64, a reference cell is the machine's width.
+TEST_F(ListHostTest, RecordsAreCellsWithoutGapsOfTheSameBytesOnEitherMachine) {
+    auto* list = new ListBox(host, 0, 0, 150, 100, Id);
+    auto* combo = new ComboBox(host, 0, 100, 150, 200, Id + 1, 5, false);
+    Realize();
+    Strings strings{"COM1", "COM2", "COM3"};
+    for (const char* text : {"COM1", "COM2", "COM3"}) {
+        list->AddString(text);
+        combo->AddString(text);
+    }
+    list->SetSelectedIndex(2);
+    combo->SetSelectedIndex(0);
+    StringCollection* const cell = strings.get();
+    std::vector<unsigned char> reference(sizeof cell);
+    std::memcpy(reference.data(), &cell, sizeof cell);
+
+    std::vector<unsigned char> buffer(1 + ListRecordSize + ComboRecordSize(5), 0xEE);
+    std::memcpy(buffer.data() + 1, &cell, sizeof cell);                           // the list's strings
+    std::memcpy(buffer.data() + 1 + ListRecordSize, &cell, sizeof cell);          // the combo box's
+    ASSERT_EQ(list->TransferValue(buffer.data() + 1, WindowObject::ControlsToBuffer), ListRecordSize);
+    ASSERT_EQ(combo->TransferValue(buffer.data() + 1 + ListRecordSize, WindowObject::ControlsToBuffer), ComboRecordSize(5));
+
+    std::vector<unsigned char> expected{0xEE};
+    expected.insert(expected.end(), reference.begin(), reference.end());
+    const std::vector<unsigned char> index{0x02, 0x00, 0x00, 0x00};
+    expected.insert(expected.end(), index.begin(), index.end());
+    expected.resize(expected.size() + sizeof(void*) - index.size(), 0x00);
+    expected.insert(expected.end(), reference.begin(), reference.end());
+    const std::vector<unsigned char> text{'C', 'O', 'M', '1', 0x00};
+    expected.insert(expected.end(), text.begin(), text.end());
+    EXPECT_EQ(buffer, expected);
+
+    std::int32_t* cells = IndexArray::New(2);
+    IndexArray::Indexes(cells)[0] = 1;
+    IndexArray::Indexes(cells)[1] = -2;
+    std::vector<unsigned char> block(12);
+    std::memcpy(block.data(), cells, block.size());
+    EXPECT_EQ(block, (std::vector<unsigned char>{2, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+    IndexArray::Release(cells);
 }
 
 TEST(IndexArrayTest, CountAndIndexesInOneBlock) {

@@ -23,7 +23,7 @@ using window_test::TakeQuitMessage;
 using window_test::TestApplication;
 
 WNDPROC ProcedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
 }
 
 HWND RawButton(HWND parentHandle, int id) {
@@ -153,7 +153,7 @@ TEST_F(WindowTest, AControlMadeInCodeIsSubclassedAndMeasuredInItsParentsCoordina
     EXPECT_EQ(WindowObject::ObjectFromHandle(button->handle), button);
     EXPECT_NE(button->savedProc, &DefWindowProcA) << "the button's own procedure is kept";
     EXPECT_NE(button->savedProc, nullptr);
-    EXPECT_EQ(GetWindowLongA(button->handle, GWL_ID), 31);
+    EXPECT_EQ(GetWindowLongPtrA(button->handle, GWLP_ID), 31);
     EXPECT_TRUE(Contains(log, "created b"));
 
     EXPECT_EQ(button->x, 10);

@@ -1,6 +1,8 @@
 # The end-to-end pool: slots of one Wine prefix (build/wine/e2e-K) and one
 # X display each, so that test processes run side by side without sharing
-# a desktop's focus. Needs xvfb.sh and wine-session.sh.
+# a desktop's focus. The x86-64 pass (WINEARCH=win64) has 64-bit prefixes of
+# its own (build/wine/e2e64-K) on the same displays. Needs xvfb.sh and
+# wine-session.sh.
 
 # e2e_slot_count: half the machine's cores, 1 to 4.
 e2e_slot_count() {
@@ -13,12 +15,19 @@ e2e_slot_count() {
 # start_e2e_pool N: N displays (VQ8_E2E_DISPLAYS) and N prefixes, each
 # made and its session started and held; exports VQ8_E2E_SLOTS.
 start_e2e_pool() {
-  local count=$1 slot makers=() status=0 displays
-  start_xvfb_pool "$count" || return 1
+  start_xvfb_pool "$1" || return 1
+  start_e2e_prefixes "$1" win32
+}
+
+# start_e2e_prefixes N ARCH: the pool's N prefixes of Wine architecture
+# ARCH (win32, win64) on its displays, made and their sessions started and held.
+start_e2e_prefixes() {
+  local count=$1 arch=$2 slot makers=() status=0 displays prefix
   read -r -a displays <<<"$VQ8_E2E_DISPLAYS"
   for ((slot = 0; slot < count; slot++)); do
-    hold_wine_session "$root/build/wine/e2e-$slot"
-    DISPLAY=${displays[$slot]} WINEPREFIX="$root/build/wine/e2e-$slot" \
+    prefix=$(e2e_prefix "$arch" "$slot")
+    hold_wine_session "$prefix"
+    DISPLAY=${displays[$slot]} WINEPREFIX=$prefix WINEARCH=$arch \
       "$root/tools/wine-exec" --start </dev/null >/dev/null 2>&1 &
     makers+=($!)
   done
@@ -27,8 +36,16 @@ start_e2e_pool() {
   return "$status"
 }
 
-# e2e_prefixes N: the pool's prefixes.
+# e2e_prefix ARCH K: slot K's prefix for Wine architecture ARCH.
+e2e_prefix() {
+  case $1 in
+    win64) echo "$root/build/wine/e2e64-$2" ;;
+    *) echo "$root/build/wine/e2e-$2" ;;
+  esac
+}
+
+# e2e_prefixes N [ARCH]: the pool's prefixes (32-bit unless ARCH is win64).
 e2e_prefixes() {
   local slot
-  for ((slot = 0; slot < $1; slot++)); do echo "$root/build/wine/e2e-$slot"; done
+  for ((slot = 0; slot < $1; slot++)); do e2e_prefix "${2:-win32}" "$slot"; done
 }

@@ -341,8 +341,8 @@ private:
         }
         auto thousandths = [](LRESULT value) {
             char text[32];
-            std::snprintf(text, sizeof text, "%s%ld.%03ld", value < 0 ? "-" : "", std::labs(value) / 1000,
-                          std::labs(value) % 1000);
+            const long long magnitude = std::llabs(static_cast<long long>(value));
+            std::snprintf(text, sizeof text, "%s%lld.%03lld", value < 0 ? "-" : "", magnitude / 1000, magnitude % 1000);
             return std::string(text);
         };
         return "ok " + thousandths(figures[0]) + " " + thousandths(figures[1]) + " " + std::to_string(figures[2]) +

@@ -33,9 +33,14 @@ std::string WindowsBuildDir() {
     return dir != nullptr ? dir : SourceRoot() + "/build/windows";
 }
 
+bool Wine64() {
+    const char* arch = std::getenv("WINEARCH");
+    return arch != nullptr && std::string(arch) == "win64";
+}
+
 std::string WinePrefix() {
     const char* prefix = std::getenv("WINEPREFIX");
-    return prefix != nullptr ? prefix : SourceRoot() + "/build/wine/prefix";
+    return prefix != nullptr ? prefix : SourceRoot() + (Wine64() ? "/build/wine/prefix64" : "/build/wine/prefix");
 }
 
 void UseFreeWinePrefix() {
@@ -44,7 +49,7 @@ void UseFreeWinePrefix() {
     // The runner sizes the pool (tools/lib/e2e-pool.sh); without one, one prefix.
     const char* configured = std::getenv("VQ8_E2E_SLOTS");
     int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 1;
-    std::string base = SourceRoot() + "/build/wine/e2e-";
+    std::string base = SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-");
     std::filesystem::create_directories(SourceRoot() + "/build/wine");
     for (int attempt = 0; held < 0; ++attempt) {
         // First a free one; when all are taken, wait for the first.

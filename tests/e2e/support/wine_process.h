@@ -22,4 +22,7 @@ void UseFreeWinePrefix();
 // Paths of the checkout and of the Windows build.
 std::string SourceRoot();
 std::string WindowsBuildDir();
+// Whether the programs run under 64-bit Wine (WINEARCH=win64, the x86-64
+// build), in prefixes of their own.
+bool Wine64();
 std::string WinePrefix();
