@@ -2,6 +2,7 @@
 
 #include "ui/core/real_format.h"
 #include "ui/core/real_reading.h"
+#include "ui/shown_text.h"
 
 #include <optional>
 #include <string_view>
@@ -23,7 +24,7 @@ FloatEdit::FloatEdit(WindowObject* parentObject, int dialogItemId, std::int32_t 
     : EditField(parentObject, dialogItemId, 0), decimals(decimalCount) {}
 
 void FloatEdit::SetReal(float value) {
-    SetText(FormatReal(value, decimals).c_str());
+    ShowText(*this, FormatReal(value, decimals).c_str());
 }
 
 float FloatEdit::GetReal() {

@@ -2,6 +2,7 @@
 
 #include "ui/core/real_format.h"
 #include "ui/core/value_text.h"
+#include "ui/shown_text.h"
 
 FloatStatic::FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
                          std::int32_t decimalCount)
@@ -14,25 +15,25 @@ FloatStatic::FloatStatic(WindowObject* parentObject, int dialogItemId, std::int3
     : StaticText(parentObject, dialogItemId, 0), decimals(decimalCount) {}
 
 void FloatStatic::SetReal(float value) {
-    SetText(FormatReal(value, decimals).c_str());
+    ShowText(*this, FormatReal(value, decimals).c_str());
 }
 
 void FloatStatic::SetInteger(std::int32_t value) {
-    SetText(IntegerText(value).c_str());
+    ShowText(*this, IntegerText(value).c_str());
 }
 
 void FloatStatic::SetVersion(std::uint16_t version) {
-    SetText(VersionText(version).c_str());
+    ShowText(*this, VersionText(version).c_str());
 }
 
 void FloatStatic::SetOutputName(std::uint8_t code) {
-    SetText(OutputTypeName(code));
+    ShowText(*this, OutputTypeName(code));
 }
 
 void FloatStatic::SetProbeName(std::uint8_t code) {
-    SetText(ProbeTypeName(code));
+    ShowText(*this, ProbeTypeName(code));
 }
 
 void FloatStatic::SetDate(std::uint32_t date) {
-    SetText(DateText(date).c_str());
+    ShowText(*this, DateText(date).c_str());
 }

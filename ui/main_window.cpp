@@ -18,6 +18,7 @@
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
+#include "ui/shown_text.h"
 #include "ui/trend_chart.h"
 #include "ui/trend_window.h"
 #include "ui/transmitter_finder.h"
@@ -198,7 +199,7 @@ void MainWindow::Connect() {
         const char* identity = Identity(*link);
         if (identity != nullptr && IsCompatibleIdentity(identity)) {
             const ShownByTheEnd shown(*link);
-            link->Defer([this, text = std::string(identity)] { converterField->SetText(text.c_str()); });
+            link->Defer([this, text = std::string(identity)] { ShowText(*converterField, text.c_str()); });
             recordStart = CalibrationRecord{};
             recordStart.identity = identity;
             connected = true;
