@@ -159,8 +159,13 @@ public:
         }
         if (Runs("write")) {
             Transaction(
-                device, "write offset and its echo", 2,
+                device, "write offset and its echo, typed as 1.500", 2,
                 [&] { driver->Command(std::string("settext ") + MainField::Offset + " 1.500"); },
+                std::string("clickus ") + MainField::WriteOffset, nothing, {"write 1.5", 2});
+            // The field shows the echo in another text than the one typed, so it changes.
+            Transaction(
+                device, "write offset and its echo, typed as 1.5 (shown as 1.500)", 2,
+                [&] { driver->Command(std::string("settext ") + MainField::Offset + " 1.5"); },
                 std::string("clickus ") + MainField::WriteOffset, nothing, {"write 1.5", 2});
         }
         if (Runs("click")) {
