@@ -1,4 +1,5 @@
-# vq8_add_test(<name> SOURCES <files...> [LIBS <targets...>] [EMULATOR <command...>] [SERIAL] [LABEL <label>] [LOCK <resource>])
+# vq8_add_test(<name> SOURCES <files...> [LIBS <targets...>] [EMULATOR <command...>] [SERIAL] [LABEL <label>]
+#              [LOCK <resource>] [X86_64 <gtest patterns...>])
 #
 # LOCK names a resource that the cases of all tests naming it never use at
 # the same time (the focus of a Wine desktop, say).
@@ -6,8 +7,12 @@
 # One GoogleTest executable whose cases CTest lists one by one. In the Windows
 # build the cases run under Wine (the cross-compiling emulator); EMULATOR
 # replaces that command, for tests that need a fixture around Wine.
+#
+# X86_64 picks the cases, by GoogleTest filter patterns, that also run against the
+# x86-64 build: their label is <label>-x86-64, which `ctest -L <label>`
+# matches too.
 function(vq8_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "LABEL;LOCK" "SOURCES;LIBS;EMULATOR")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "LABEL;LOCK" "SOURCES;LIBS;EMULATOR;X86_64")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gmock GTest::gtest_main vq8_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -21,8 +26,17 @@ function(vq8_add_test name)
   if(arg_LOCK)
     list(APPEND properties RESOURCE_LOCK ${arg_LOCK})
   endif()
+  set(labels)
   if(arg_LABEL)
-    list(APPEND properties LABELS ${arg_LABEL})
+    set(labels LABELS ${arg_LABEL})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(arg_X86_64)
+    list(JOIN arg_X86_64 ":" x86_64_filter)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${x86_64_filter}"
+      TEST_LIST ${name}_x86_64_cases PROPERTIES ${properties} LABELS ${arg_LABEL}-x86-64)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "-${x86_64_filter}"
+      PROPERTIES ${properties} ${labels})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} ${labels})
+  endif()
 endfunction()

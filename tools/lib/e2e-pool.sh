@@ -12,13 +12,6 @@ e2e_slot_count() {
   echo "$count"
 }
 
-# start_e2e_pool N: N displays (VQ8_E2E_DISPLAYS) and N prefixes, each
-# made and its session started and held; exports VQ8_E2E_SLOTS.
-start_e2e_pool() {
-  start_xvfb_pool "$1" || return 1
-  start_e2e_prefixes "$1" win32
-}
-
 # start_e2e_prefixes N ARCH: the pool's N prefixes of Wine architecture
 # ARCH (win32, win64) on its displays, made and their sessions started and held.
 start_e2e_prefixes() {
