@@ -1,5 +1,7 @@
 #include "tests/e2e/support/tool_session.h"
 
+#include <optional>
+
 namespace {
 
 constexpr auto StartDeadline = std::chrono::seconds(30);
@@ -16,7 +18,16 @@ void ToolSession::SetUp() {
     port = std::make_unique<ComPortLink>(Port, device.SlavePath());
     ASSERT_TRUE(port->Ready());
     tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
-    ASSERT_EQ(driver->Command(std::string("window ") + Title, StartDeadline), "ok");
+    const auto started = std::chrono::steady_clock::now();
+    const std::string answer = driver->Command(std::string("window ") + Title, StartDeadline);
+    if (answer != "ok") {
+        // What a window that never came needs to be told apart: the tool ended, or hangs.
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const std::optional<int> ended = tool->Wait(std::chrono::milliseconds(0));
+        FAIL() << answer << " after " << waited.count() << " ms; the tool "
+               << (ended.has_value() ? "ended with " + std::to_string(*ended) : std::string("still runs"))
+               << "; the prefix's processes:\n" << PrefixProcessesText();
+    }
 }
 
 void ToolSession::TearDown() {

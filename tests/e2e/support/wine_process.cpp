@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -73,6 +74,45 @@ void UseFreeWinePrefix() {
             close(fd);
         }
     }
+}
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::string text;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+}  // namespace
+
+std::string PrefixProcessesText() {
+    const std::string wanted = "WINEPREFIX=" + WinePrefix();
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string environment = FileText(entry.path() / "environ");
+        std::istringstream variables(environment);
+        bool ours = false;
+        for (std::string variable; std::getline(variables, variable, '\0');) ours = ours || variable == wanted;
+        if (!ours) continue;
+        // stat: pid (comm) state ... utime stime are fields 14 and 15.
+        std::string stat = FileText(entry.path() / "stat");
+        std::size_t close = stat.rfind(')');
+        std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
+        std::vector<std::string> after(std::istream_iterator<std::string>(fields), {});
+        std::string command = FileText(entry.path() / "cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        text += pid + " " + (after.size() > 12 ? after[0] + " cpu " + after[11] + "+" + after[12] + " ticks " : "? ") +
+                command + "\n";
+    }
+    return text;
 }
 
 // Not the test runner's error output: Wine's desktop process, started by

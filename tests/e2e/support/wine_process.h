@@ -26,3 +26,6 @@ std::string WindowsBuildDir();
 // build), in prefixes of their own.
 bool Wine64();
 std::string WinePrefix();
+// The Wine processes of this prefix, a line each: pid, state, CPU time and
+// command line (for a failure's message).
+std::string PrefixProcessesText();
