@@ -11,6 +11,7 @@
 #include "tests/support/request_codes.h"
 #include "tests/support/scripted_terminal.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -180,8 +181,17 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
     ASSERT_TRUE(driver->Ok("keys esc"));
     ASSERT_TRUE(driver->Ok(std::string("box ") + Caption));
     const std::string text = driver->Value("text id:65535");
-    EXPECT_EQ(text.rfind("The search was stopped.\\n\\nCOM8: silent\\n", 0), 0u) << text;
-    EXPECT_EQ(text.find("COM99"), std::string::npos) << text;
+    // The key may reach the tool while it still looks at its queue before the
+    // port the title names, or while that port is tried: the list holds COM8
+    // and the silent ports tried before the stop, in order, never COM99.
+    std::vector<std::string> accepted;
+    std::string stoppedAfter = "The search was stopped.\\n\\nCOM8: silent";
+    for (int number = 11; number <= 22; ++number) {
+        accepted.push_back(stoppedAfter);
+        stoppedAfter += "\\nCOM" + std::to_string(number) + ": silent";
+    }
+    accepted.push_back(stoppedAfter);
+    EXPECT_THAT(accepted, testing::Contains(text));
     ASSERT_TRUE(driver->Ok("dismiss"));
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
     EXPECT_EQ(driver->Value("title"), Title);
