@@ -4,10 +4,12 @@
 # its own (build/wine/e2e64-K) on the same displays. Needs xvfb.sh and
 # wine-session.sh.
 
-# e2e_slot_count: half the machine's cores, 1 to 4.
+# e2e_slot_count: one more than the machine's cores, at most 4. A case
+# spends most of its time waiting for the line and the simulator (a
+# calibration point samples for 20 s), so slots beyond the cores keep them
+# busy; on 2 cores one slot took 9.4 minutes, two 4.1 and three 2.7.
 e2e_slot_count() {
-  local count=$(($(nproc) / 2))
-  ((count < 1)) && count=1
+  local count=$(($(nproc) + 1))
   ((count > 4)) && count=4
   echo "$count"
 }
