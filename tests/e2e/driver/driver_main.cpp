@@ -102,7 +102,7 @@ public:
 private:
     std::string UseWindow(const std::string& title) {
         HWND window = WaitForTopLevel(title, WaitDeadline);
-        if (window == nullptr) return "error no window " + title;
+        if (window == nullptr) return "error no window " + title + " (shown: " + ShownTopLevels() + ")";
         current = window;
         return "ok";
     }

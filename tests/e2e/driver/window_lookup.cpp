@@ -69,6 +69,30 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+namespace {
+
+BOOL CALLBACK DescribeShown(HWND window, LPARAM data) {
+    if (!IsWindowVisible(window)) return TRUE;
+    auto* text = reinterpret_cast<std::string*>(data);
+    wchar_t wide[128]{};
+    GetWindowTextW(window, wide, static_cast<int>(std::size(wide)));
+    std::string title;
+    for (std::size_t i = 0; wide[i] != 0; ++i) title += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+    DWORD_PTR ignored = 0;
+    const bool answers = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+    if (!text->empty()) *text += ", ";
+    *text += "\"" + title + "\"" + (answers ? "" : " (not answering)");
+    return TRUE;
+}
+
+}  // namespace
+
+std::string ShownTopLevels() {
+    std::string text;
+    EnumWindows(DescribeShown, reinterpret_cast<LPARAM>(&text));
+    return text.empty() ? "none" : text;
+}
+
 HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline) {
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {

@@ -22,6 +22,10 @@ HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadlin
 // passed. Dialogs and their message boxes may share a title.
 HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::milliseconds deadline);
 
+// The visible top-level windows, for a failure's answer: each title as the
+// system keeps it and whether its thread answers a message within a second.
+std::string ShownTopLevels();
+
 // How many top-level windows, shown or hidden, have exactly this title.
 int CountTopLevel(const std::string& title);
 
