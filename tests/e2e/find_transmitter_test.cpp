@@ -11,9 +11,9 @@
 #include "tests/support/request_codes.h"
 #include "tests/support/scripted_terminal.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -191,7 +191,7 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
         stoppedAfter += "\\nCOM" + std::to_string(number) + ": silent";
     }
     accepted.push_back(stoppedAfter);
-    EXPECT_THAT(accepted, testing::Contains(text));
+    EXPECT_NE(std::find(accepted.begin(), accepted.end(), text), accepted.end()) << text;
     ASSERT_TRUE(driver->Ok("dismiss"));
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
     EXPECT_EQ(driver->Value("title"), Title);
