@@ -16,6 +16,11 @@ function(vq8_add_test name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main vq8_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(WIN32 AND (vq8_windows IN_LIST arg_LIBS OR vq8_ui IN_LIST arg_LIBS))
+    target_precompile_headers(${name} REUSE_FROM vq8_test_pch_windows)
+  else()
+    target_precompile_headers(${name} REUSE_FROM vq8_test_pch)
+  endif()
   if(arg_EMULATOR)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${arg_EMULATOR}")
   endif()
@@ -40,3 +45,20 @@ function(vq8_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties} ${labels})
   endif()
 endfunction()
+
+# The test programs share precompiled headers, each built once: GoogleTest and
+# the standard headers most tests include, and for the tests of the window
+# framework and the tool's windows (Win32 code through and through) the same
+# with <windows.h> and vq8_windows' definitions. GCC warns of a header that
+# does not fit a test's flags (-Winvalid-pch, an error with VQ8_WERROR);
+# Clang refuses it.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/vq8_test_pch.cpp CONTENT "")
+set(vq8_test_pch_headers <gtest/gtest.h> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <string> <thread> <vector>)
+add_library(vq8_test_pch OBJECT ${CMAKE_BINARY_DIR}/vq8_test_pch.cpp)
+target_link_libraries(vq8_test_pch PRIVATE GTest::gtest vq8_warnings)
+target_precompile_headers(vq8_test_pch PRIVATE ${vq8_test_pch_headers})
+if(WIN32)
+  add_library(vq8_test_pch_windows OBJECT ${CMAKE_BINARY_DIR}/vq8_test_pch.cpp)
+  target_link_libraries(vq8_test_pch_windows PRIVATE GTest::gtest vq8_windows vq8_warnings)
+  target_precompile_headers(vq8_test_pch_windows PRIVATE ${vq8_test_pch_headers} <windows.h>)
+endif()
