@@ -57,6 +57,9 @@ set(vq8_test_pch_headers <gtest/gtest.h> <chrono> <cstdint> <cstdio> <cstdlib> <
 add_library(vq8_test_pch OBJECT ${CMAKE_BINARY_DIR}/vq8_test_pch.cpp)
 target_link_libraries(vq8_test_pch PRIVATE GTest::gtest vq8_warnings)
 target_precompile_headers(vq8_test_pch PRIVATE ${vq8_test_pch_headers})
+# Clang writes the headers' times into it unless told not to: no compile
+# that uses it would be a cache hit after a clean build.
+target_compile_options(vq8_test_pch PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
 if(WIN32)
   add_library(vq8_test_pch_windows OBJECT ${CMAKE_BINARY_DIR}/vq8_test_pch.cpp)
   target_link_libraries(vq8_test_pch_windows PRIVATE GTest::gtest vq8_windows vq8_warnings)
