@@ -23,10 +23,15 @@ start_e2e_prefixes() {
     prefix=$(e2e_prefix "$arch" "$slot")
     hold_wine_session "$prefix"
     DISPLAY=${displays[$slot]} WINEPREFIX=$prefix WINEARCH=$arch \
-      "$root/tools/wine-exec" --start </dev/null >/dev/null 2>&1 &
+      "$root/tools/wine-exec" --start </dev/null >/dev/null 2>"$prefix.start.log" &
     makers+=($!)
   done
-  for slot in "${makers[@]}"; do wait "$slot" || status=1; done
+  for ((slot = 0; slot < count; slot++)); do
+    prefix=$(e2e_prefix "$arch" "$slot")
+    wait "${makers[$slot]}" && continue
+    status=1
+    echo "the prefix $prefix did not start: $(tr '\n' ' ' <"$prefix.start.log")" >&2
+  done
   export VQ8_E2E_SLOTS=$count
   return "$status"
 }
