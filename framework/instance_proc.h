@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 class WindowObject;
 
 // A window procedure of its own for each window object: a small piece of
@@ -13,9 +15,13 @@ using InstanceProc = WNDPROC;
 
 // Hands out InstanceProc entries from blocks of executable memory; a
 // released entry is the next one handed out. Blocks are never returned to
-// the system.
+// the system. Used on the window thread only.
 class InstanceProcPool {
 public:
+    // A block is one page: executable and read-only, writable (and then
+    // not executable) only while the pool writes into it.
+    static constexpr std::size_t BlockSize = 4096;
+
     constexpr InstanceProcPool() = default;
     InstanceProcPool(const InstanceProcPool&) = delete;
     InstanceProcPool& operator=(const InstanceProcPool&) = delete;
@@ -32,9 +38,15 @@ public:
     const void* NewestBlock() const { return newestBlock; }
 
 private:
-    // Writes a new block of the processor's machine code and puts its
-    // entries on the free list; false when no memory can be had.
+    // Obtains a block, has it written and makes it executable; false when
+    // no memory can be had or the system refuses the block.
     bool AddBlock();
+    // Writes the processor's machine code into a new, writable block and
+    // puts its entries on the free list (instance_proc_<processor>.cpp).
+    void WriteBlock(unsigned char* block);
+    // Tells the system what it needs to know of a block that is now
+    // executable; false when it refuses.
+    static bool RegisterBlock(unsigned char* block);
     void PushFree(unsigned char* entry);
 
     unsigned char* newestBlock = nullptr;

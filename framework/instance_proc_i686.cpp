@@ -1,7 +1,8 @@
 // The InstanceProc pool on 32-bit x86: per-object window procedures written
 // as machine code (the x86-64 one is instance_proc_x86_64.cpp).
 //
-// A block is 4096 bytes of executable memory:
+// A block is 4096 bytes of executable memory (written and protected by
+// instance_proc.cpp):
 //
 //   offset 0       4 bytes  address of the block obtained before this one (0 for the first)
 //   offset 4       1 byte   0x59                 pop ecx
@@ -18,9 +19,6 @@
 // function: first argument in ECX, the rest on the stack, which it pops
 // itself on return. With the word's address as that first argument, it
 // returns straight to the native caller with the result in EAX.
-//
-// Only the words change after a block is written; they are data that no
-// instruction executes, so the instruction cache is flushed once per block.
 
 #include "framework/instance_proc.h"
 
@@ -33,7 +31,7 @@ static_assert(sizeof(void*) == 4, "the InstanceProc block layout is for 32-bit x
 
 namespace {
 
-constexpr std::size_t BlockSize = 4096;
+constexpr std::size_t BlockSize = InstanceProcPool::BlockSize;
 constexpr std::size_t StubOffset = 4;
 constexpr std::size_t FirstEntryOffset = 10;
 constexpr std::size_t EntrySize = 9;
@@ -80,11 +78,7 @@ unsigned char* EntryAt(unsigned char* block, std::size_t index) {
 
 }  // namespace
 
-bool InstanceProcPool::AddBlock() {
-    void* memory = VirtualAlloc(nullptr, BlockSize, MEM_COMMIT, PAGE_EXECUTE_READWRITE);
-    if (memory == nullptr) return false;
-    auto* block = static_cast<unsigned char*>(memory);
-
+void InstanceProcPool::WriteBlock(unsigned char* block) {
     WriteWord(block, AddressOf(newestBlock));
     block[StubOffset] = PopEcx;
     const DispatchFunction dispatch = InstanceDispatch;
@@ -95,7 +89,9 @@ bool InstanceProcPool::AddBlock() {
         WriteBranch(entry, CallRelative, AddressOf(block + StubOffset));
         PushFree(entry);
     }
-    FlushInstructionCache(GetCurrentProcess(), block, BlockSize);
-    newestBlock = block;
+}
+
+// The system unwinds 32-bit x86 code without tables: nothing to register.
+bool InstanceProcPool::RegisterBlock(unsigned char*) {
     return true;
 }

@@ -1,7 +1,8 @@
 // The InstanceProc pool on x86-64: per-object window procedures written as
 // machine code (the 32-bit x86 one is instance_proc_i686.cpp).
 //
-// A block is 4096 bytes of executable memory:
+// A block is 4096 bytes of executable memory (written and protected by
+// instance_proc.cpp):
 //
 //   offset 0        8 bytes  address of the block obtained before this one (0 for the first)
 //   offset 8       24 bytes  two RUNTIME_FUNCTIONs (begin, end, unwind data; offsets in the block):
@@ -45,9 +46,6 @@
 // epilog is the standard add/ret. An entry holds nothing on the stack until
 // its call, like a leaf. The stub never appears with the entry's word as a
 // return address: the unwinder counts that slot as part of the stub's frame.
-//
-// Only the words change after a block is written; they are data that no
-// instruction executes, so the instruction cache is flushed once per block.
 
 #include "framework/instance_proc.h"
 
@@ -60,7 +58,7 @@ static_assert(sizeof(void*) == 8, "the InstanceProc block layout is for x86-64")
 
 namespace {
 
-constexpr std::size_t BlockSize = 4096;
+constexpr std::size_t BlockSize = InstanceProcPool::BlockSize;
 constexpr std::size_t FunctionTableOffset = 8;
 constexpr std::size_t StubUnwindOffset = 32;
 constexpr std::size_t EntriesUnwindOffset = 40;
@@ -132,10 +130,7 @@ unsigned char* EntryAt(unsigned char* block, std::size_t index) {
 
 }  // namespace
 
-bool InstanceProcPool::AddBlock() {
-    void* memory = VirtualAlloc(nullptr, BlockSize, MEM_COMMIT, PAGE_EXECUTE_READWRITE);
-    if (memory == nullptr) return false;
-    auto* block = static_cast<unsigned char*>(memory);
+void InstanceProcPool::WriteBlock(unsigned char* block) {
     std::memset(block, Breakpoint, BlockSize);
 
     WriteWord(block, AddressOf(newestBlock));
@@ -152,14 +147,12 @@ bool InstanceProcPool::AddBlock() {
     WriteWord(stub + DispatcherOperandOffset, reinterpret_cast<std::uintptr_t>(dispatch));
 
     for (std::size_t index = 0; index < EntriesPerBlock; ++index) WriteCall(EntryAt(block, index), stub);
-    if (!RtlAddFunctionTable(reinterpret_cast<PRUNTIME_FUNCTION>(block + FunctionTableOffset), FunctionCount,
-                             AddressOf(block))) {
-        VirtualFree(block, 0, MEM_RELEASE);
-        return false;
-    }
     // In address order, each entry pushed on the free list: the highest ends up first.
     for (std::size_t index = 0; index < EntriesPerBlock; ++index) PushFree(EntryAt(block, index));
-    FlushInstructionCache(GetCurrentProcess(), block, BlockSize);
-    newestBlock = block;
-    return true;
+}
+
+// The block's unwind data, for the system's unwinder.
+bool InstanceProcPool::RegisterBlock(unsigned char* block) {
+    return RtlAddFunctionTable(reinterpret_cast<PRUNTIME_FUNCTION>(block + FunctionTableOffset), FunctionCount,
+                               AddressOf(block)) != 0;
 }

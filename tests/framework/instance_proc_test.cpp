@@ -3,6 +3,7 @@
 #include "tests/framework/instance_proc_test_support.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,48 @@ TEST_F(InstanceProcPoolTest, TheLastReleasedEntryIsHandedOutFirst) {
     EXPECT_NE(fresh, a);
     EXPECT_NE(fresh, b);
     EXPECT_NE(fresh, c);
+}
+
+// The pool's blocks, newest first.
+std::vector<const void*> BlocksOf(const InstanceProcPool& pool) {
+    std::vector<const void*> blocks;
+    for (const void* block = pool.NewestBlock(); block != nullptr;
+         block = reinterpret_cast<const void*>(PreviousBlockOf(block))) {
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+// No block is writable and executable at once: every block, of this pool
+// and of the windows' pool, is executable and read-only between the pool's
+// calls, and handing out a released entry keeps its page's code running.
+TEST_F(InstanceProcPoolTest, BlocksAreExecutableAndReadOnlyAsEntriesComeAndGo) {
+    ProbeObject kept;
+    ProbeObject reused;
+    const InstanceProc keptEntry = pool.Reserve(&kept);
+    const InstanceProc freed = pool.Reserve(Object());
+    pool.Release(freed);
+    const InstanceProc reusedEntry = pool.Reserve(&reused);
+    ASSERT_EQ(reusedEntry, freed);
+    ASSERT_EQ(BlockOf(reusedEntry), BlockOf(keptEntry)) << "both on one page";
+    EXPECT_EQ(reusedEntry(nullptr, WM_APP, 0, 0), 0x12345678);
+    EXPECT_EQ(keptEntry(nullptr, WM_APP, 0, 0), 0x12345678);
+    EXPECT_EQ(reused.received.size(), 1u);
+    EXPECT_EQ(kept.received.size(), 1u);
+    for (std::size_t count = 0; count < instanceProcLayout.entriesPerBlock; ++count) pool.Reserve(Object());
+
+    std::vector<const void*> blocks = BlocksOf(pool);
+    ASSERT_EQ(blocks.size(), 2u);
+    const std::vector<const void*> windowBlocks = BlocksOf(instanceProcPool);
+    ASSERT_FALSE(windowBlocks.empty()) << "the probes took their entries there";
+    blocks.insert(blocks.end(), windowBlocks.begin(), windowBlocks.end());
+    for (const void* block : blocks) {
+        MEMORY_BASIC_INFORMATION info{};
+        ASSERT_EQ(VirtualQuery(block, &info, sizeof info), sizeof info);
+        EXPECT_EQ(info.Protect, DWORD{PAGE_EXECUTE_READ}) << "block at " << block;
+        EXPECT_EQ(info.BaseAddress, block);
+        EXPECT_GE(info.RegionSize, InstanceProcPool::BlockSize) << "the whole block alike";
+    }
 }
 
 // Calls straight through the machine code: the arguments, the preset result

@@ -156,13 +156,14 @@ private:
     }
 
     // Executable blocks such as the window procedure pool's show as private,
-    // committed, read-write-execute regions.
+    // committed, executable regions.
     static int ExecutableRegions(HANDLE process) {
+        constexpr DWORD Executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
         int regions = 0;
         MEMORY_BASIC_INFORMATION info{};
         for (const char* address = nullptr; VirtualQueryEx(process, address, &info, sizeof info) == sizeof info;
              address = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
-            if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE && info.Protect == PAGE_EXECUTE_READWRITE) ++regions;
+            if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE && (info.Protect & Executable) != 0) ++regions;
             if (info.RegionSize == 0) break;
         }
         return regions;
