@@ -48,20 +48,18 @@ bool SetWire(TransmitterLink& link, Command code, T& value) {
 
 }  // namespace
 
-const char* Identity(TransmitterLink& link) {
-    constexpr std::uint32_t width = sizeof link.identity - 1;
-    if (!link.Get(static_cast<std::uint8_t>(Command::Identity), link.identity, width)) return nullptr;
-    return link.identity;
+std::optional<std::string> Identity(TransmitterLink& link) {
+    char text[9]{};  // the ninth byte stays zero
+    if (!link.Get(static_cast<std::uint8_t>(Command::Identity), text, sizeof text - 1)) return std::nullopt;
+    return std::string(text);
 }
 
-bool IsCompatibleIdentity(const char* identity) {
-    return identity != nullptr && (std::strcmp(identity, "VQ8") == 0 || std::strcmp(identity, "TK9D53") == 0);
+bool IsCompatibleIdentity(const std::optional<std::string>& identity) {
+    return identity.has_value() && (*identity == "VQ8" || *identity == "TK9D53");
 }
 
 bool FirmwareVersion(TransmitterLink& link, std::uint16_t& version) {
-    if (!GetWire(link, Command::FirmwareVersion, link.firmware)) return false;
-    version = link.firmware;
-    return true;
+    return GetWire(link, Command::FirmwareVersion, version);
 }
 
 bool SerialNumber(TransmitterLink& link, std::int32_t& number) {

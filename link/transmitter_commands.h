@@ -3,6 +3,8 @@
 #include "link/transmitter_link.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // The transmitter's values, one operation each, over TransmitterLink's Get
 // and Set. Every operation returns true on a valid answer of the value's
@@ -29,11 +31,11 @@ enum class Command : std::uint8_t {
 // The kinds of probe, as the probe-type value (Command::ProbeType) holds them.
 enum ProbeKind : std::uint8_t { ProbePh = 0, ProbeRedox = 1, ProbeChlorine = 2, ProbeOxygen = 3 };
 
-// The link's identity text (at most 8 characters), or null when the device
-// gave no valid answer. Overwritten by the next successful call.
-const char* Identity(TransmitterLink& link);
+// The device's identity text (at most 8 characters, up to the first zero
+// byte), or none when the device gave no valid answer.
+std::optional<std::string> Identity(TransmitterLink& link);
 // True for the identities of devices this tool may configure ("VQ8", "TK9D53").
-bool IsCompatibleIdentity(const char* identity);
+bool IsCompatibleIdentity(const std::optional<std::string>& identity);
 
 // Major version in the high byte, minor in the low byte: 0x0103 is 1.03.
 bool FirmwareVersion(TransmitterLink& link, std::uint16_t& version);

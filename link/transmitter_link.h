@@ -53,9 +53,6 @@ public:
     void RunDeferred();
 
 private:
-    friend const char* Identity(TransmitterLink& link);
-    friend bool FirmwareVersion(TransmitterLink& link, std::uint16_t& version);
-
     TransactionOutcome Transact(std::uint8_t code, std::uint32_t length, std::uint32_t expectedLength);
     void Trace(const std::uint8_t* request, std::uint32_t requestSize, TransactionOutcome outcome,
                std::uint32_t elapsedMicroseconds) const;
@@ -65,9 +62,7 @@ private:
     std::uint8_t FrameSum(std::uint32_t count) const;
 
     std::uint8_t frame[FrameSize]{};
-    char identity[9]{};  // the last identity; the ninth byte stays zero
     SerialPort* port{};
-    std::uint16_t firmware{};
     std::uint32_t received{};  // bytes of the last answer
     LinkTraceSink* trace{};
     std::string portName;

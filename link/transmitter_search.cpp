@@ -38,9 +38,9 @@ PortProbe ProbePort(TransmitterLink& link, const std::string& port) {
         probe.outcome = OutcomeOfOpen(link.OpenError());
         return probe;
     }
-    const char* identity = Identity(link);
-    if (identity != nullptr) {
-        probe.identity = identity;
+    const std::optional<std::string> identity = Identity(link);
+    if (identity.has_value()) {
+        probe.identity = *identity;
         probe.outcome = IsCompatibleIdentity(identity) ? PortOutcome::Compatible : PortOutcome::Foreign;
     }
     link.Close();

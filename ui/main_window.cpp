@@ -196,19 +196,19 @@ void MainWindow::Connect() {
     char name[PortNameBuffer]{};
     portList->GetSelectedString(name, PortNameBuffer - 1);
     if (link->Open(name)) {
-        const char* identity = Identity(*link);
-        if (identity != nullptr && IsCompatibleIdentity(identity)) {
+        const std::optional<std::string> identity = Identity(*link);
+        if (IsCompatibleIdentity(identity)) {
             const ShownByTheEnd shown(*link);
-            link->Defer([this, text = std::string(identity)] { ShowText(*converterField, text.c_str()); });
+            link->Defer([this, text = *identity] { ShowText(*converterField, text.c_str()); });
             recordStart = CalibrationRecord{};
-            recordStart.identity = identity;
+            recordStart.identity = *identity;
             connected = true;
             UpdateMenu();
             ReadAll();
             return;
         }
-        if (identity != nullptr) {
-            MessageBoxA(handle, "The converter is not compatible with this tool.", identity, MB_ICONERROR | MB_OK);
+        if (identity.has_value()) {
+            MessageBoxA(handle, "The converter is not compatible with this tool.", identity->c_str(), MB_ICONERROR | MB_OK);
         }
         link->Close();
     }

@@ -38,9 +38,9 @@ struct ValueRead {
 const ValueRead Reads[] = {
     {"identity", false,
      [](TransmitterLink& link, DeviceConfiguration& device) {
-         const char* identity = Identity(link);
-         if (identity != nullptr) device.identity = identity;
-         return identity != nullptr;
+         const std::optional<std::string> identity = Identity(link);
+         if (identity.has_value()) device.identity = *identity;
+         return identity.has_value();
      }},
     {"firmware", false, [](TransmitterLink& link, DeviceConfiguration& device) { return FirmwareVersion(link, device.firmware); }},
     {"serial number", true, [](TransmitterLink& link, DeviceConfiguration& device) { return SerialNumber(link, device.serialNumber); }},

@@ -50,8 +50,8 @@ TEST_F(LinkWithSimulator, ConnectReadsTheWholeConfiguration) {
     ASSERT_TRUE(device.SetValue("min", "1"));
     ASSERT_TRUE(device.SetValue("max", "12"));
 
-    const char* identity = Identity(link);
-    ASSERT_TRUE(IsCompatibleIdentity(identity)) << (identity ? identity : "(none)");
+    const std::optional<std::string> identity = Identity(link);
+    ASSERT_TRUE(IsCompatibleIdentity(identity)) << identity.value_or("(none)");
     std::uint16_t firmware = 0;
     std::int32_t serial = 0;
     std::uint8_t output = 0, probe = 0, damping = 0;
@@ -69,7 +69,7 @@ TEST_F(LinkWithSimulator, ConnectReadsTheWholeConfiguration) {
     EXPECT_TRUE(GetMin(link, min));
     EXPECT_TRUE(GetMax(link, max));
 
-    EXPECT_STREQ(identity, "TK9D53");
+    EXPECT_EQ(identity, "TK9D53");
     EXPECT_EQ(firmware, 0x0103);
     EXPECT_EQ(serial, -17);
     EXPECT_EQ(output, 2);
@@ -167,13 +167,13 @@ TEST_F(LinkWithSimulator, DifferingEchoReplacesTheValue) {
 
 TEST_F(LinkWithSimulator, HangUpFailsAndANewLineConnectsAgain) {
     Fault("hangup@identityx1");
-    EXPECT_EQ(Identity(link), nullptr);
+    EXPECT_EQ(Identity(link), std::nullopt);
     ASSERT_TRUE(device.WaitForTrace(2, EventDeadline));
-    EXPECT_EQ(Identity(link), nullptr) << "the line is gone";
+    EXPECT_EQ(Identity(link), std::nullopt) << "the line is gone";
 
     ASSERT_TRUE(device.Reopen());
     ASSERT_TRUE(link.Open(device.SlavePath().c_str()));
-    EXPECT_STREQ(Identity(link), "VQ8");
+    EXPECT_EQ(Identity(link), "VQ8");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(Win32Serial, MissingPortFailsAndStaysClosed) {
 TEST_F(Win32Serial, IdentityAndFirmwareTransactions) {
     TransmitterLink link;
     ASSERT_TRUE(link.Open(port.c_str()));
-    EXPECT_STREQ(Identity(link), "VQ8");
+    EXPECT_EQ(Identity(link), "VQ8");
     std::uint16_t version = 0;
     ASSERT_TRUE(FirmwareVersion(link, version));
     EXPECT_EQ(version, 0x0103);
@@ -109,7 +109,7 @@ TEST_F(Win32Serial, SilenceTimesOutAfterTheReadTimeout) {
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(value, 9);
     EXPECT_GE(waited, std::chrono::milliseconds(150)) << "the read time-out passed";
-    EXPECT_STREQ(Identity(link), "VQ8") << "the link still works after a time-out";
+    EXPECT_EQ(Identity(link), "VQ8") << "the link still works after a time-out";
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ bool WriteDampingFive(TransmitterLink& link) {
     return SetDamping(link, 5);
 }
 bool ReadIdentity(TransmitterLink& link) {
-    return Identity(link) != nullptr;
+    return Identity(link).has_value();
 }
 bool ReadFirmware(TransmitterLink& link) {
     std::uint16_t value = 0;
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TraceFileTest, ForeignIdentityIsQuotedWithOddBytesEscaped) {
     ASSERT_TRUE(device.SetValue("identity", "AB\"\\x"));
-    ASSERT_NE(Identity(link), nullptr);
+    ASSERT_TRUE(Identity(link).has_value());
     const std::vector<TraceLine> lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].command, "identity = \"AB\\x22\\x5Cx\"");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,10 @@ void PrintTo(const IdentityCase& row, std::ostream* os) { *os << '"' << row.text
 class IdentityRules : public Commands, public testing::WithParamInterface<IdentityCase> {};
 
 TEST_P(IdentityRules, AcceptsOnlyTheExactTexts) {
-    const char* identity = nullptr;
-    ASSERT_TRUE(Answered(GetParam().data, [&] { return (identity = Identity(link)) != nullptr; }));
+    std::optional<std::string> identity;
+    ASSERT_TRUE(Answered(GetParam().data, [&] { return (identity = Identity(link)).has_value(); }));
     EXPECT_EQ(request, (Bytes{0x01, 0x21, 0x00, 0xDE}));
-    EXPECT_STREQ(identity, GetParam().text);
+    EXPECT_EQ(identity, GetParam().text);
     EXPECT_EQ(IsCompatibleIdentity(identity), GetParam().compatible);
 }
 
@@ -42,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // Eight characters still end: the ninth byte is always zero.
                     IdentityCase{{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, false, "ABCDEFGH"}));
 
-TEST_F(Commands, FailedIdentityIsNull) {
-    EXPECT_EQ(Identity(link), nullptr);
-    EXPECT_FALSE(IsCompatibleIdentity(nullptr));
+TEST_F(Commands, FailedIdentityIsNone) {
+    EXPECT_EQ(Identity(link), std::nullopt);
+    EXPECT_FALSE(IsCompatibleIdentity(std::nullopt));
 }
 
 TEST_F(Commands, FirmwareBytesAreMinorThenMajor) {
