@@ -30,8 +30,9 @@ struct Operation {
 constexpr Operation Operations[] = {
     {33, 8, false}, {34, 2, false}, {35, 4, false}, {36, 4, false}, {37, 4, false}, {38, 4, false},
     {42, 1, false}, {43, 1, false}, {43, 1, true},  {44, 1, false}, {44, 1, true},  {45, 4, false},
-    {45, 4, true},  {46, 4, false}, {46, 4, true},  {47, 4, true},  {48, 4, true},  {49, 4, false},
-    {49, 4, true},  {50, 4, true},  {0, 61, false}, {0, 62, false}, {0, 60, true},  {0, 61, true},
+    {45, 4, true},  {46, 4, false}, {46, 4, true},  {47, 4, false}, {47, 4, true},  {48, 4, false},
+    {48, 4, true},  {49, 4, false}, {49, 4, true},  {50, 4, false}, {50, 4, true},  {0, 61, false},
+    {0, 62, false}, {0, 60, true},  {0, 61, true},
 };
 
 void Check(bool condition, const char* what) {
