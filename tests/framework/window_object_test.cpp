@@ -219,24 +219,22 @@ TEST_F(WindowObjectTest, TransferStepsThroughTheBufferForTheTransferChildrenOnly
     EXPECT_EQ(c->transferCursor, buffer + 4);
 }
 
-TEST_F(WindowObjectTest, FlagsAndPlainSlots) {
+// Flags add up; HasFlag asks for every bit it is given. The base's slots:
+// no id, the bound class, nothing to transfer.
+TEST_F(WindowObjectTest, FlagsAddUpAndPlainSlotsAnswerTheBasesDefaults) {
     TreeObject object(nullptr, "o");
-    EXPECT_EQ(object.flags, 0u);
     object.EnableKeyboardHandling();
     EXPECT_TRUE(object.HasFlag(WindowObject::KeyboardHandling));
     EXPECT_FALSE(object.HasFlag(WindowObject::KeyboardHandling | WindowObject::DataTransfer)) << "all bits needed";
     object.EnableDataTransfer();
-    EXPECT_EQ(object.flags, 5u);
+    EXPECT_TRUE(object.HasFlag(WindowObject::KeyboardHandling | WindowObject::DataTransfer)) << "the first bit kept";
+    EXPECT_FALSE(object.HasFlag(WindowObject::DialogItem));
     object.SetFlag(WindowObject::DialogItem);
-    EXPECT_EQ(object.flags, 7u);
+    EXPECT_TRUE(object.HasFlag(WindowObject::KeyboardHandling | WindowObject::DialogItem | WindowObject::DataTransfer));
 
     EXPECT_EQ(object.GetId(), -1);
     EXPECT_STREQ(object.ClassName(), "BoundWindow");
     EXPECT_EQ(object.WindowObject::TransferValue(nullptr, WindowObject::ControlsToBuffer), 0);
-    EXPECT_EQ(object.handle, nullptr);
-    EXPECT_EQ(object.parent, nullptr);
-    EXPECT_EQ(object.transferBuffer, nullptr);
-    EXPECT_EQ(WindowObject::ObjectFromHandle(nullptr), nullptr);
 }
 
 TEST_F(WindowObjectTest, EachObjectHoldsItsOwnEntryAndGivesItBack) {

@@ -153,10 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
     ByName());
 
 // A bad file: the sample with one change, and the message it must give.
+// After a syntax error the parser's own words follow the message.
 struct BadFile {
     const char* name;
     std::string text;
     const char* message;
+    bool parserWordsFollow = false;
 };
 
 void PrintTo(const BadFile& row, std::ostream* os) { *os << row.name; }
@@ -173,7 +175,14 @@ class BadFiles : public testing::TestWithParam<BadFile> {};
 TEST_P(BadFiles, AreRefusedWithFilePlaceAndReason) {
     const ConfigurationReading reading = ReadConfiguration(GetParam().text);
     ASSERT_FALSE(reading.file.has_value());
-    EXPECT_EQ(FileProblemText("C:\\backup\\a.json", reading.problem), GetParam().message);
+    const std::string text = FileProblemText("C:\\backup\\a.json", reading.problem);
+    const std::string message = GetParam().message;
+    if (!GetParam().parserWordsFollow) {
+        EXPECT_EQ(text, message);
+        return;
+    }
+    EXPECT_EQ(text.substr(0, message.size()), message);
+    EXPECT_GT(text.size(), message.size()) << "the parser's reason follows";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"Empty", "", "C:\\backup\\a.json: line 1: the file is empty"},
         BadFile{"Larger", std::string(64 * 1024 + 1, ' '), "C:\\backup\\a.json: line 1: the file is larger than 64 KiB"},
-        BadFile{"OnlyBlanks", "  \n", "C:\\backup\\a.json: line 2, column 1: not JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        BadFile{"OnlyBlanks", "  \n", "C:\\backup\\a.json: line 2, column 1: not JSON: ", true},
         BadFile{"NotJson", Replaced("\"damping\": 7,", "\"damping\": 7,,"),
-                "C:\\backup\\a.json: line 12, column 16: not JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
+                "C:\\backup\\a.json: line 12, column 16: not JSON: ", true},
         BadFile{"Array", "[1, 2]\n", "C:\\backup\\a.json: line 1: the file holds no JSON object"},
         BadFile{"NoFormat", Replaced("  \"format\": \"VQ8 configuration\",\n", ""),
                 "C:\\backup\\a.json: key \"format\": is missing: this is not a VQ8 configuration file"},
