@@ -2,7 +2,10 @@
 
 #include "link/transaction_text.h"
 
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 TraceFile::~TraceFile() {
     Close();
@@ -11,8 +14,17 @@ TraceFile::~TraceFile() {
 bool TraceFile::Open(const std::string& name) {
     Close();
     path = name;
-    file = std::fopen(name.c_str(), "a");
-    if (file == nullptr) return false;
+    // A path made from UTF-8 reaches the file through the system's wide API
+    // where there is one, whatever the ANSI code page; a name that is not
+    // UTF-8 is not opened.
+    std::filesystem::path target;
+    try {
+        target = std::filesystem::u8path(name);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    file.open(target, std::ios::app);
+    if (!file.is_open()) return false;
     const std::string started = LocalTimeText(std::chrono::system_clock::now());
     if (!WriteLine("# VQ8 config communication trace, started " + started) ||
         !WriteLine("# time\tport\trequest\tanswer\ttaken\tcommand")) {
@@ -23,20 +35,22 @@ bool TraceFile::Open(const std::string& name) {
 }
 
 void TraceFile::Close() {
-    if (file == nullptr) return;
-    std::fclose(file);
-    file = nullptr;
+    if (!file.is_open()) return;
+    file.close();
+    file.clear();
 }
 
 void TraceFile::Record(const LinkTransaction& transaction) {
-    if (file == nullptr) return;
+    if (!file.is_open()) return;
     if (WriteLine(LocalTimeText(std::chrono::system_clock::now()) + '\t' + TransactionFields(transaction))) return;
     Close();
     if (writeError) writeError();
 }
 
 bool TraceFile::WriteLine(const std::string& line) {
-    return std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+    file << line << '\n';
+    file.flush();
+    return file.good();
 }
 
 std::string LocalTimeText(std::chrono::system_clock::time_point when) {

@@ -3,7 +3,7 @@
 #include "link/link_trace.h"
 
 #include <chrono>
-#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,11 +19,11 @@ public:
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
-    // Opens `path` for appending and writes the heading lines; false, with
-    // the file closed, when that fails.
+    // Opens `path` (UTF-8) for appending and writes the heading lines;
+    // false, with the file closed, when that fails.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return file.is_open(); }
     const std::string& Path() const { return path; }
 
     // Called once when a line cannot be written; the file is closed by
@@ -35,7 +35,7 @@ public:
 private:
     bool WriteLine(const std::string& line);
 
-    std::FILE* file{};
+    std::ofstream file;
     std::string path;
     std::function<void()> writeError;
 };

@@ -3,6 +3,7 @@
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
 #include "ui/file_dialogs.h"
+#include "ui/wide_text.h"
 
 #include <string>
 
@@ -25,14 +26,15 @@ void CommunicationTrace::Toggle(HWND window, TransmitterLink& link) {
     FileChoice choice{Caption, "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0", "txt", "vq8-trace.txt"};
     // A file that exists is added to, never replaced.
     choice.appends = true;
-    const std::optional<std::string> path = AskSavePath(window, choice);
-    if (path.has_value()) Start(window, link, path->c_str());
+    const std::optional<ChosenFile> chosen = AskSavePath(window, choice);
+    if (chosen.has_value()) Start(window, link, *chosen);
 }
 
-void CommunicationTrace::Start(HWND window, TransmitterLink& link, const char* path) {
-    if (!file.Open(path)) {
-        const std::string text = std::string("The trace file cannot be written:\n") + path;
-        MessageBoxA(window, text.c_str(), Caption, MB_ICONERROR | MB_OK);
+void CommunicationTrace::Start(HWND window, TransmitterLink& link, const ChosenFile& chosen) {
+    // The trace file is portable code: it takes the path as UTF-8.
+    if (!file.Open(chosen.name)) {
+        const std::string text = "The trace file cannot be written:\n" + chosen.name;
+        WideMessageBox(window, text, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     file.SetWriteErrorHandler([window] { PostMessageA(window, WriteFailedMessage, 0, 0); });
@@ -50,5 +52,5 @@ void CommunicationTrace::OnWriteFailed(HWND window, TransmitterLink& link) {
     if (file.IsOpen()) return;  // recording was started again since
     Stop(window, link);
     const std::string text = "Writing the trace file failed, so recording has stopped:\n" + file.Path();
-    MessageBoxA(window, text.c_str(), Caption, MB_ICONERROR | MB_OK);
+    WideMessageBox(window, text, Caption, MB_ICONERROR | MB_OK);
 }

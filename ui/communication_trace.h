@@ -5,6 +5,7 @@
 #include <windows.h>
 
 class TransmitterLink;
+struct ChosenFile;
 
 // File -> "Record communication trace...": asks for a text file, hands
 // the trace file to the link while the menu item is checked, and says once
@@ -22,7 +23,7 @@ public:
     LinkTraceSink* Sink() { return file.IsOpen() ? &file : nullptr; }
 
 private:
-    void Start(HWND window, TransmitterLink& link, const char* path);
+    void Start(HWND window, TransmitterLink& link, const ChosenFile& chosen);
     void Stop(HWND window, TransmitterLink& link);
 
     TraceFile file;

@@ -1,37 +1,64 @@
 #include "ui/file_dialogs.h"
 
+#include "ui/wide_text.h"
+
 #include <commdlg.h>
 
 #include <vector>
 
 namespace {
 
-std::optional<std::string> Ask(HWND owner, FileChoice& choice, bool save) {
-    std::vector<char> path(MAX_PATH * 4, '\0');
-    choice.proposedName.copy(path.data(), path.size() - 1);
-    OPENFILENAMEA dialog{};
+// The filter's pairs end in a second '\0', which the length keeps.
+std::wstring WideFilter(const char* filter) {
+    std::size_t length = 0;
+    while (filter[length] != '\0' || filter[length + 1] != '\0') ++length;
+    return Utf16FromUtf8(std::string_view(filter, length + 2)).value_or(std::wstring());
+}
+
+std::wstring WideOrEmpty(const char* text) {
+    return text == nullptr ? std::wstring() : Utf16FromUtf8(text).value_or(std::wstring());
+}
+
+std::optional<ChosenFile> Ask(HWND owner, FileChoice& choice, bool save) {
+    std::vector<wchar_t> path(32768, L'\0');
+    WideOrEmpty(choice.proposedName.c_str()).copy(path.data(), path.size() - 1);
+    const std::wstring filter = WideFilter(choice.filter);
+    const std::wstring title = WideOrEmpty(choice.title);
+    const std::wstring extension = WideOrEmpty(choice.extension);
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = choice.filter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = choice.type;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = choice.title;
-    dialog.lpstrDefExt = choice.extension;
+    dialog.lpstrTitle = choice.title == nullptr ? nullptr : title.c_str();
+    dialog.lpstrDefExt = choice.extension == nullptr ? nullptr : extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                    (save ? (choice.appends ? 0 : OFN_OVERWRITEPROMPT) : OFN_FILEMUSTEXIST);
-    const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen) return std::nullopt;
     choice.type = dialog.nFilterIndex;
-    return std::string(path.data());
+    ChosenFile file{path.data(), {}};
+    const std::optional<std::string> name = Utf8FromUtf16(file.path);
+    if (!name) {
+        const char* caption = choice.title != nullptr ? choice.title : save ? "Save As" : "Open";
+        MessageBoxA(owner,
+                    "The chosen file's name holds characters that are not valid Unicode text, so it cannot be "
+                    "used.\n\nChoose another name.",
+                    caption, MB_ICONERROR | MB_OK);
+        return std::nullopt;
+    }
+    file.name = *name;
+    return file;
 }
 
 }  // namespace
 
-std::optional<std::string> AskSavePath(HWND owner, FileChoice& choice) {
+std::optional<ChosenFile> AskSavePath(HWND owner, FileChoice& choice) {
     return Ask(owner, choice, true);
 }
 
-std::optional<std::string> AskOpenPath(HWND owner, FileChoice& choice) {
+std::optional<ChosenFile> AskOpenPath(HWND owner, FileChoice& choice) {
     return Ask(owner, choice, false);
 }

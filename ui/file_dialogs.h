@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
-// The system's Save As and Open dialogs.
+// The system's Save As and Open dialogs, through the wide API: a name in
+// any script comes back as it is.
 
 // `filter` is the dialog's list of file types: pairs of "name\0pattern\0",
 // ending in a second '\0'; `type` is the 1-based pair shown first, and on
 // return the pair chosen. `extension` is added to a name typed without one.
+// The texts are UTF-8.
 struct FileChoice {
     const char* title;  // null: the system's own, "Save As" or "Open"
     const char* filter;
@@ -21,6 +23,14 @@ struct FileChoice {
     bool appends{false};
 };
 
-// The chosen path, or nothing when the user cancelled.
-std::optional<std::string> AskSavePath(HWND owner, FileChoice& choice);
-std::optional<std::string> AskOpenPath(HWND owner, FileChoice& choice);
+// A chosen file: its path for the wide file API, and the same path as
+// UTF-8 for messages and the portable code.
+struct ChosenFile {
+    std::wstring path;
+    std::string name;
+};
+
+// The chosen file, or nothing when the user cancelled. A name that is not
+// valid Unicode text (which UTF-8 cannot hold) is refused with a message.
+std::optional<ChosenFile> AskSavePath(HWND owner, FileChoice& choice);
+std::optional<ChosenFile> AskOpenPath(HWND owner, FileChoice& choice);

@@ -1,22 +1,25 @@
 #include "ui/file_io.h"
 
+#include "ui/wide_text.h"
+
 #include <vector>
 
 namespace {
 
 // The folder part of a path, with its trailing backslash; "." for a bare name.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
 }
 
 }  // namespace
 
 std::string SystemErrorText(DWORD error) {
-    char text[256]{};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text, nullptr);
-    std::string message(text, length);
+    wchar_t text[256]{};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        text, static_cast<DWORD>(std::size(text)), nullptr);
+    // In the user's language, which the ANSI code page may not hold.
+    std::string message = Utf8FromUtf16(std::wstring_view(text, length)).value_or(std::string());
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
         message.pop_back();
     }
@@ -24,13 +27,14 @@ std::string SystemErrorText(DWORD error) {
     return message;
 }
 
-std::optional<std::string> ReplaceFileContent(const std::string& path, const std::string& content) {
-    char temporary[MAX_PATH]{};
-    if (GetTempFileNameA(FolderOf(path).c_str(), "vq8", 0, temporary) == 0) return SystemErrorText(GetLastError());
-    const HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+std::optional<std::string> ReplaceFileContent(const std::wstring& path, const std::string& content) {
+    wchar_t temporary[MAX_PATH]{};
+    if (GetTempFileNameW(FolderOf(path).c_str(), L"vq8", 0, temporary) == 0) return SystemErrorText(GetLastError());
+    const HANDLE file =
+        CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        DeleteFileA(temporary);
+        DeleteFileW(temporary);
         return SystemErrorText(error);
     }
     DWORD written = 0;
@@ -39,20 +43,20 @@ std::optional<std::string> ReplaceFileContent(const std::string& path, const std
     const DWORD writeError = GetLastError();
     const bool closed = CloseHandle(file) != 0;
     if (!complete || !closed) {
-        DeleteFileA(temporary);
+        DeleteFileW(temporary);
         return SystemErrorText(complete ? GetLastError() : writeError);
     }
-    if (!MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        DeleteFileA(temporary);
+        DeleteFileW(temporary);
         return SystemErrorText(error);
     }
     return std::nullopt;
 }
 
-FileContent ReadSmallFile(const std::string& path, std::size_t maxBytes) {
+FileContent ReadSmallFile(const std::wstring& path, std::size_t maxBytes) {
     FileContent content;
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         content.error = SystemErrorText(GetLastError());

@@ -5,6 +5,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/local_time.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void LiveValueRecording::Toggle(HWND owner) {
     }
     FileChoice choice{nullptr, "CSV (*.csv)\0*.csv\0All files (*.*)\0*.*\0", "csv",
                       "VQ8 live values " + DayText(LocalTimeNow()) + ".csv"};
-    const std::optional<std::string> chosen = AskSavePath(owner, choice);
+    const std::optional<ChosenFile> chosen = AskSavePath(owner, choice);
     if (chosen) Start(owner, *chosen);
 }
 
@@ -33,15 +34,15 @@ void LiveValueRecording::Add(HWND owner, float millivolts, std::optional<float> 
     Append(owner, LiveValueRecord(TimeTextWithMilliseconds(LocalTimeNow()), millivolts, value, ratioPercent));
 }
 
-void LiveValueRecording::Start(HWND owner, const std::string& chosen) {
-    file = CreateFileA(chosen.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+void LiveValueRecording::Start(HWND owner, const ChosenFile& chosen) {
+    file = CreateFileW(chosen.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        const std::string text = chosen + ": the file cannot be written: " + SystemErrorText(GetLastError());
-        MessageBoxA(owner, text.c_str(), Caption, MB_ICONERROR | MB_OK);
+        const std::string text = chosen.name + ": the file cannot be written: " + SystemErrorText(GetLastError());
+        WideMessageBox(owner, text, Caption, MB_ICONERROR | MB_OK);
         return;
     }
-    path = chosen;
+    name = chosen.name;
     Append(owner, LiveValueHeader());
 }
 
@@ -57,9 +58,9 @@ void LiveValueRecording::Append(HWND owner, const std::string& text) {
         FlushFileBuffers(file)) {
         return;
     }
-    const std::string message = path + ": writing stopped: " + SystemErrorText(GetLastError()) +
+    const std::string message = name + ": writing stopped: " + SystemErrorText(GetLastError()) +
                                 "\n\nThe records written so far are in the file.";
     // Stopped before the message, so that the polls under it add nothing and it comes once.
     Stop();
-    MessageBoxA(owner, message.c_str(), Caption, MB_ICONERROR | MB_OK);
+    WideMessageBox(owner, message, Caption, MB_ICONERROR | MB_OK);
 }

@@ -10,6 +10,8 @@
 // voltage, value, ratio) and flushes it, so that a pulled cable or a crash
 // loses at most the record in hand. A write error stops the recording and
 // says so once.
+struct ChosenFile;
+
 class LiveValueRecording {
 public:
     LiveValueRecording() = default;
@@ -25,11 +27,11 @@ public:
     void Add(HWND owner, float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
 
 private:
-    void Start(HWND owner, const std::string& chosen);
+    void Start(HWND owner, const ChosenFile& chosen);
     void Stop();
     // Writes and flushes `text`; on failure stops and says so.
     void Append(HWND owner, const std::string& text);
 
     HANDLE file{INVALID_HANDLE_VALUE};
-    std::string path;
+    std::string name;  // the file's path as UTF-8, for messages
 };

@@ -15,6 +15,7 @@
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/local_time.h"
+#include "ui/wide_text.h"
 #include "version.h"
 
 #include <string>
@@ -86,29 +87,29 @@ void MainWindow::SaveConfiguration() {
     file.savedAt = TimeText(now);
     FileChoice choice{nullptr, ConfigurationFilter, "json",
                       "VQ8 " + std::to_string(file.device.serialNumber) + " " + DayText(now) + ".json"};
-    const std::optional<std::string> path = AskSavePath(handle, choice);
-    if (!path) return;
-    if (const std::optional<std::string> error = ReplaceFileContent(*path, ConfigurationJson(file))) {
-        const std::string text = *path + ": the file could not be written: " + *error + "\n\nNothing was saved.";
-        MessageBoxA(handle, text.c_str(), SaveCaption, MB_ICONERROR | MB_OK);
+    const std::optional<ChosenFile> chosen = AskSavePath(handle, choice);
+    if (!chosen) return;
+    if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, ConfigurationJson(file))) {
+        const std::string text = chosen->name + ": the file could not be written: " + *error + "\n\nNothing was saved.";
+        WideMessageBox(handle, text, SaveCaption, MB_ICONERROR | MB_OK);
     }
 }
 
 void MainWindow::LoadConfiguration() {
     FileChoice choice{nullptr, ConfigurationFilter, "json", ""};
-    const std::optional<std::string> path = AskOpenPath(handle, choice);
-    if (!path) return;
-    const FileContent content = ReadSmallFile(*path, MaxConfigurationFileSize);
+    const std::optional<ChosenFile> opened = AskOpenPath(handle, choice);
+    if (!opened) return;
+    const FileContent content = ReadSmallFile(opened->path, MaxConfigurationFileSize);
     if (!content.opened) {
-        const std::string text = *path + ": the file cannot be opened: " + content.error + NothingWritten;
-        MessageBoxA(handle, text.c_str(), LoadCaption, MB_ICONERROR | MB_OK);
+        const std::string text = opened->name + ": the file cannot be opened: " + content.error + NothingWritten;
+        WideMessageBox(handle, text, LoadCaption, MB_ICONERROR | MB_OK);
         return;
     }
     const ConfigurationReading reading =
         content.tooLarge ? ConfigurationReading{std::nullopt, FileTooLarge()} : ReadConfiguration(content.text);
     if (!reading.file) {
-        const std::string text = FileProblemText(*path, reading.problem) + NothingWritten;
-        MessageBoxA(handle, text.c_str(), LoadCaption, MB_ICONERROR | MB_OK);
+        const std::string text = FileProblemText(opened->name, reading.problem) + NothingWritten;
+        WideMessageBox(handle, text, LoadCaption, MB_ICONERROR | MB_OK);
         return;
     }
     const DeviceConfiguration& wanted = reading.file->device;

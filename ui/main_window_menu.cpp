@@ -14,19 +14,27 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr const char* GuideFileName = "User guide.html";
+constexpr const wchar_t* GuideFileName = L"User guide.html";
+constexpr const wchar_t* GuideCaption = L"User guide";
 constexpr const char* AboutCaption = "About VQ8 config";
 
-// The folder of the running program, with its trailing backslash.
-std::string ProgramFolder() {
-    char path[MAX_PATH]{};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length < MAX_PATH ? length : 0);
-    const std::size_t slash = folder.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+// The folder of the running program, with its trailing backslash. Wide, as
+// the folder may be named in any script.
+std::wstring ProgramFolder() {
+    std::vector<wchar_t> path(MAX_PATH);
+    DWORD length = 0;
+    // A path longer than the buffer comes back cut to its size.
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size() &&
+           path.size() < 32768) {
+        path.resize(path.size() * 2);
+    }
+    const std::wstring folder(path.data(), length < path.size() ? length : 0);
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -83,20 +91,21 @@ void MainWindow::UpdateMenu() {
     CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
 }
 
+// The guide's path stays wide from the system to its messages.
 void MainWindow::OpenUserGuide() {
-    const std::string folder = ProgramFolder();
-    const std::string path = folder + GuideFileName;
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const std::string text = "The user guide was not found beside the program:\n" + path;
-        MessageBoxA(handle, text.c_str(), "User guide", MB_ICONERROR | MB_OK);
+    const std::wstring folder = ProgramFolder();
+    const std::wstring path = folder + GuideFileName;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const std::wstring text = L"The user guide was not found beside the program:\n" + path;
+        MessageBoxW(handle, text.c_str(), GuideCaption, MB_ICONERROR | MB_OK);
         return;
     }
     const auto opened = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(handle, "open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
+        ShellExecuteW(handle, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
     // ShellExecute reports success with a value above 32.
     if (opened <= 32) {
-        const std::string text = "The user guide could not be opened; no program shows HTML files here:\n" + path;
-        MessageBoxA(handle, text.c_str(), "User guide", MB_ICONERROR | MB_OK);
+        const std::wstring text = L"The user guide could not be opened; no program shows HTML files here:\n" + path;
+        MessageBoxW(handle, text.c_str(), GuideCaption, MB_ICONERROR | MB_OK);
     }
 }
 

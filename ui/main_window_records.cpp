@@ -7,6 +7,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/local_time.h"
+#include "ui/wide_text.h"
 #include "version.h"
 
 #include <string>
@@ -17,10 +18,10 @@ constexpr const char* RecordsCaption = "Save calibration records";
 constexpr DWORD CsvType = 1;
 constexpr DWORD JsonType = 2;
 
-bool EndsWith(const std::string& text, const char* end) {
-    const std::string tail(end);
+bool EndsWith(const std::wstring& text, const wchar_t* end) {
+    const std::wstring tail(end);
     if (text.size() < tail.size()) return false;
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
                           static_cast<int>(tail.size()), tail.c_str(), static_cast<int>(tail.size())) == CSTR_EQUAL;
 }
 
@@ -29,15 +30,15 @@ bool EndsWith(const std::string& text, const char* end) {
 void MainWindow::SaveCalibrationRecords() {
     FileChoice choice{nullptr, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv",
                       "VQ8 calibrations " + DayText(LocalTimeNow()) + ".csv", CsvType};
-    const std::optional<std::string> path = AskSavePath(handle, choice);
-    if (!path) return;
+    const std::optional<ChosenFile> chosen = AskSavePath(handle, choice);
+    if (!chosen) return;
     // The name's extension decides; without one, the chosen file type.
-    const bool json = EndsWith(*path, ".json") || (!EndsWith(*path, ".csv") && choice.type == JsonType);
+    const bool json = EndsWith(chosen->path, L".json") || (!EndsWith(chosen->path, L".csv") && choice.type == JsonType);
     const std::string content =
         json ? CalibrationRecordsJson(calibrationRecords, VQ8_VERSION_TEXT) : CalibrationRecordsCsv(calibrationRecords);
-    if (const std::optional<std::string> error = ReplaceFileContent(*path, content)) {
-        const std::string text = *path + ": the file could not be written: " + *error + "\n\nNothing was saved.";
-        MessageBoxA(handle, text.c_str(), RecordsCaption, MB_ICONERROR | MB_OK);
+    if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, content)) {
+        const std::string text = chosen->name + ": the file could not be written: " + *error + "\n\nNothing was saved.";
+        WideMessageBox(handle, text, RecordsCaption, MB_ICONERROR | MB_OK);
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 class CalibrationSession : public DialogSession {
 protected:
@@ -31,6 +33,25 @@ protected:
         std::size_t from = device.Trace().size();
         device.ClearFaults();
         return from;
+    }
+
+    // A Redox calibration in one point from the main window: the normal
+    // typed, 66 readings, OK. The session keeps its record.
+    void CalibrateRedox(const std::string& normal) {
+        using namespace CalibrationItem;
+        ASSERT_TRUE(UseMainWindow());
+        OpenDialog();
+        ASSERT_TRUE(Ok(std::string("settext ") + Normal1 + " " + normal));
+        const std::size_t from = device.Trace().size();
+        ASSERT_TRUE(Ok(std::string("click ") + Point1));
+        ASSERT_TRUE(WaitForVoltageAnswers(from, 67));
+        const std::string point1Enabled = std::string("enabled ") + Point1;
+        for (int wait = 0; wait < 100 && Ask(point1Enabled) != "1"; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_EQ(Ask(point1Enabled), "1") << "point 1 complete";
+        ASSERT_TRUE(Ok("postclick id:1"));
+        ASSERT_TRUE(Ok("gone Calibration"));
     }
 
     std::size_t opened = 0;  // requests made before the dialog opened

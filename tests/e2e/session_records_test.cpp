@@ -50,22 +50,6 @@ protected:
         ASSERT_TRUE(Ok("postclick id:1"));
         ASSERT_TRUE(Ok("gone Save As"));
     }
-
-    // A Redox calibration in one point: the normal typed, 66 readings, OK.
-    void CalibrateRedox(const std::string& normal) {
-        using namespace CalibrationItem;
-        ASSERT_TRUE(UseMainWindow());
-        OpenDialog();
-        ASSERT_TRUE(Ok(std::string("settext ") + Normal1 + " " + normal));
-        const std::size_t from = device.Trace().size();
-        ASSERT_TRUE(Ok(std::string("click ") + Point1));
-        ASSERT_TRUE(WaitForVoltageAnswers(from, 67));
-        const std::string point1Enabled = std::string("enabled ") + Point1;
-        for (int wait = 0; wait < 100 && Ask(point1Enabled) != "1"; ++wait) std::this_thread::sleep_for(100ms);
-        ASSERT_EQ(Ask(point1Enabled), "1") << "point 1 complete";
-        ASSERT_TRUE(Ok("postclick id:1"));
-        ASSERT_TRUE(Ok("gone Calibration"));
-    }
 };
 
 TEST_F(SessionRecordsTest, RecordsItemDoesNothingBeforeACalibration) {

@@ -7,6 +7,7 @@
 #include "tests/e2e/driver/command_line.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/serial_registry.h"
+#include "tests/e2e/driver/utf8_text.h"
 #include "tests/e2e/driver/window_lookup.h"
 
 #include <windows.h>
@@ -224,7 +225,7 @@ private:
     }
 
     static std::string SetText(HWND control, const std::string& text) {
-        std::wstring wide(text.begin(), text.end());
+        const std::wstring wide = Wide(text);
         DWORD_PTR result = 0;
         SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
                             AnswerTimeoutMs, &result);
@@ -234,7 +235,7 @@ private:
     // As the user's choice: the selection, then the notification to the
     // parent, sent (and timed) or posted.
     static std::string Select(HWND combo, const std::string& item, bool wait, bool micro = false) {
-        std::wstring wide(item.begin(), item.end());
+        const std::wstring wide = Wide(item);
         LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                      reinterpret_cast<LPARAM>(wide.c_str()));
         if (index == CB_ERR) return "error no item " + item;
@@ -249,9 +250,7 @@ private:
     static std::string ItemText(HWND combo, LRESULT index) {
         wchar_t wide[256]{};
         LRESULT length = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide));
-        std::string text;
-        for (LRESULT i = 0; i < length; ++i) text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
-        return text;
+        return Utf8(std::wstring_view(wide, length > 0 ? static_cast<std::size_t>(length) : 0));
     }
 
     // The list's drop-down notifies the owner (CBN_DROPDOWN) before it shows.
@@ -297,7 +296,7 @@ private:
             if (list) {
                 wchar_t wide[256]{};
                 LRESULT length = SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
-                for (LRESULT k = 0; k < length; ++k) text += wide[k] < 0x80 ? static_cast<char>(wide[k]) : '?';
+                text += Utf8(std::wstring_view(wide, length > 0 ? static_cast<std::size_t>(length) : 0));
             } else {
                 text += ItemText(control, i);
             }
@@ -418,8 +417,8 @@ private:
 
     std::string Hold(const std::string& path) {
         Release();
-        held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+        held = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
         return held != INVALID_HANDLE_VALUE ? "ok" : "error open " + std::to_string(GetLastError());
     }
 

@@ -1,5 +1,7 @@
 #include "tests/e2e/driver/window_lookup.h"
 
+#include "tests/e2e/driver/utf8_text.h"
+
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -53,14 +55,14 @@ std::string WindowText(HWND window) {
                              SMTO_ABORTIFHUNG, 5000, &length)) {
         return "";
     }
-    std::string text;
+    std::wstring line;
     for (std::size_t i = 0; i < length && wide[i] != 0; ++i) {
         // The answer is one line: a line break shows as \n.
-        if (wide[i] == '\r') continue;
-        if (wide[i] == '\n') text += "\\n";
-        else text += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+        if (wide[i] == L'\r') continue;
+        if (wide[i] == L'\n') line += L"\\n";
+        else line += wide[i];
     }
-    return text;
+    return Utf8(line);
 }
 
 std::string ClassOf(HWND window) {
@@ -76,8 +78,7 @@ BOOL CALLBACK DescribeShown(HWND window, LPARAM data) {
     auto* text = reinterpret_cast<std::string*>(data);
     wchar_t wide[128]{};
     GetWindowTextW(window, wide, static_cast<int>(std::size(wide)));
-    std::string title;
-    for (std::size_t i = 0; wide[i] != 0; ++i) title += wide[i] < 0x80 ? static_cast<char>(wide[i]) : '?';
+    const std::string title = Utf8(wide);
     DWORD_PTR ignored = 0;
     const bool answers = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
     if (!text->empty()) *text += ", ";

@@ -8,8 +8,8 @@
 // Finding the tool's windows from another process.
 
 // Text of any window, read as wide characters (cross-process ANSI reads of
-// some controls come back wide under Wine) and narrowed to ASCII, line
-// breaks as the two characters \n.
+// some controls come back wide under Wine) and given as UTF-8, line breaks
+// as the two characters \n.
 std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
 

@@ -17,7 +17,9 @@ void ToolSession::SetUp() {
     ASSERT_EQ(driver->Command(std::string("ports ") + Port, StartDeadline), "ok");
     port = std::make_unique<ComPortLink>(Port, device.SlavePath());
     ASSERT_TRUE(port->Ready());
-    tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
+    const std::string program = PrepareProgram();
+    if (HasFatalFailure()) return;
+    tool = std::make_unique<WineProcess>(program);
     const auto started = std::chrono::steady_clock::now();
     const std::string answer = driver->Command(std::string("window ") + Title, StartDeadline);
     if (answer != "ok") {
@@ -38,6 +40,10 @@ void ToolSession::TearDown() {
     }
     driver.reset();
     tool.reset();
+}
+
+std::string ToolSession::PrepareProgram() {
+    return WindowsBuildDir() + "/vq8config.exe";
 }
 
 void ToolSession::Connect() {

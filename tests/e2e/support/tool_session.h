@@ -25,6 +25,10 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Called once the prefix is made, before the tool starts: the program
+    // to start, by its Linux path. The build's own unless a case puts it
+    // elsewhere.
+    virtual std::string PrepareProgram();
 
     // Chooses the port as a user does and waits for the connect to finish.
     void Connect();
