@@ -5,7 +5,7 @@
 CheckBox::CheckBox(WindowObject* parentObject, const char* text, int left, int top, int cx,
                    int cy, int controlId)
     : PushButton(parentObject, text, left, top, cx, cy, controlId) {
-    style = DefaultStyle;
+    SetStyle(DefaultStyle);
 }
 
 CheckBox::CheckBox(WindowObject* parentObject, int dialogItemId)

@@ -10,7 +10,7 @@
 ComboBox::ComboBox(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId,
                    std::int32_t limit, bool editable)
     : ListBox(parentObject, left, top, cx, cy, controlId), textLimit(limit) {
-    style = editable ? EditableStyle : DropDownListStyle;
+    SetStyle(editable ? EditableStyle : DropDownListStyle);
 }
 
 ComboBox::ComboBox(WindowObject* parentObject, int dialogItemId, std::int32_t limit)

@@ -5,12 +5,9 @@
 Control::Control(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
                  int controlId)
     : Window(parentObject, text) {
-    style = DefaultStyle;
-    x = left;
-    y = top;
-    width = cx;
-    height = cy;
-    id = controlId;
+    SetStyle(DefaultStyle);
+    SetPlace(left, top, cx, cy);
+    SetId(controlId);
 }
 
 Control::Control(WindowObject* parentObject, int dialogItemId)

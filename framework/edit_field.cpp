@@ -3,8 +3,8 @@
 EditField::EditField(WindowObject* parentObject, const char* text, int left, int top, int cx,
                      int cy, int controlId, std::int32_t limit, bool multiLine)
     : StaticText(parentObject, text, left, top, cx, cy, controlId, limit) {
-    style = multiLine ? MultiLineStyle : SingleLineStyle;
-    exStyle = DefaultExStyle;
+    SetStyle(multiLine ? MultiLineStyle : SingleLineStyle);
+    SetExStyle(DefaultExStyle);
 }
 
 EditField::EditField(WindowObject* parentObject, int dialogItemId, std::int32_t limit)

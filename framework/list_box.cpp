@@ -10,8 +10,8 @@
 
 ListBox::ListBox(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
     : Control(parentObject, nullptr, left, top, cx, cy, controlId) {
-    style = DefaultStyle;
-    exStyle = DefaultExStyle;
+    SetStyle(DefaultStyle);
+    SetExStyle(DefaultExStyle);
 }
 
 ListBox::ListBox(WindowObject* parentObject, int dialogItemId)

@@ -3,7 +3,7 @@
 PushButton::PushButton(WindowObject* parentObject, const char* text, int left, int top, int cx,
                        int cy, int controlId)
     : Control(parentObject, text, left, top, cx, cy, controlId) {
-    style = DefaultStyle;
+    SetStyle(DefaultStyle);
 }
 
 PushButton::PushButton(WindowObject* parentObject, int dialogItemId)

@@ -8,7 +8,7 @@
 StaticText::StaticText(WindowObject* parentObject, const char* text, int left, int top, int cx,
                        int cy, int controlId, std::int32_t limit)
     : Control(parentObject, text, left, top, cx, cy, controlId), textLimit(limit) {
-    style = DefaultStyle;
+    SetStyle(DefaultStyle);
 }
 
 StaticText::StaticText(WindowObject* parentObject, int dialogItemId, std::int32_t limit)

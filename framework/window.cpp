@@ -119,7 +119,18 @@ void Window::OnWmActivate(MessageRecord& rec) {
 void Window::CreateNativeWindow(HWND parentHandle) {
     handle = CreateWindowExA(exStyle, ClassName(), title.get(), style, x, y, width, height, parentHandle,
                              reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), GetModuleHandleA(nullptr),
-                             createParam);
+                             nullptr);
+}
+
+void Window::SetPlace(int left, int top, int cx, int cy) {
+    x = left;
+    y = top;
+    SetSize(cx, cy);
+}
+
+void Window::SetSize(int cx, int cy) {
+    width = cx;
+    height = cy;
 }
 
 void Window::PaintContent(PAINTSTRUCT&) {}

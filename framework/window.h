@@ -35,6 +35,36 @@ public:
     // Called when the window is activated or deactivated: also restores or saves the focus.
     void OnWmActivate(MessageRecord& rec) override;
 
+    // Reads position and size from the native window; x and y in the
+    // parent's client coordinates for child windows. Nothing while the
+    // window is minimized or maximized.
+    void UpdateGeometry();
+
+    // The creation attributes, which Create hands to the native window: set
+    // them before it. Position and size follow the native window after it;
+    // a later setter changes the attributes only.
+    void SetStyle(std::uint32_t bits) { style = bits; }
+    void SetExStyle(std::uint32_t bits) { exStyle = bits; }
+    // Position, in the parent's client coordinates for a child, and size.
+    void SetPlace(int left, int top, int cx, int cy);
+    void SetSize(int cx, int cy);
+    void SetId(int controlId) { id = controlId; }
+
+    // The text the native window is made with; null for none.
+    const char* Title() const { return title.get(); }
+    std::uint32_t Style() const { return style; }
+    std::uint32_t ExStyle() const { return exStyle; }
+    int Left() const { return x; }
+    int Top() const { return y; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // The procedure that default processing calls: DefWindowProcA for a
+    // window of the class "BoundWindow", the replaced one for a control.
+    WNDPROC SavedProcedure() const { return savedProc; }
+    // The descendant that had the focus when it was last saved, or null.
+    HWND FocusChild() const { return focusChild; }
+
+protected:
     virtual void CreateNativeWindow(HWND parentHandle);
     // Called while the window is painted, between BeginPaint and EndPaint.
     virtual void PaintContent(PAINTSTRUCT& paint);
@@ -49,14 +79,11 @@ public:
     // Called when a system menu command (minimize, restore, ...) is chosen.
     virtual void OnWmSysCommand(MessageRecord& rec);
 
+private:
     // Remembers the descendant that has the focus.
     void SaveFocus();
     // Gives the focus back to the remembered descendant, if it still exists.
     void RestoreFocus();
-    // Reads position and size from the native window; x and y in the
-    // parent's client coordinates for child windows. Nothing while the
-    // window is minimized or maximized.
-    void UpdateGeometry();
 
     std::unique_ptr<char[]> title;
     std::uint32_t style{};
@@ -65,7 +92,6 @@ public:
     int y{};
     int width{};
     int height{};
-    void* createParam{};
     int id{};
     WNDPROC savedProc{};
     HWND focusChild{};

@@ -8,10 +8,13 @@
 #include "resources/resource_ids.h"
 #include "ui/core/assistant_limits.h"
 #include "ui/core/calibration_quality.h"
+#include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/local_time.h"
 #include "ui/trend_chart.h"
+
+#include <utility>
 
 namespace {
 
@@ -23,8 +26,11 @@ constexpr const char* RefusedNormal = "Error";
 }  // namespace
 
 CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink,
-                                     CalibrationTargets& calibrationTargets)
-    : ShadedDialog(parentObject, CalibrationDialogTemplate), link(transmitterLink), targets(calibrationTargets) {
+                                     DialogTargets& dialogTargets, bool& outOfRange)
+    : ShadedDialog(parentObject, CalibrationDialogTemplate),
+      link(transmitterLink),
+      targets(dialogTargets),
+      resultOutOfRange(outOfRange) {
     probeNameField = new FloatStatic(this, CalibrationProbeNameItem, 2);
     liveVoltageField = new FloatStatic(this, CalibrationLiveVoltageItem, 3);
     singlePointCheck = new CheckBox(this, CalibrationSinglePointItem);
@@ -116,16 +122,16 @@ void CalibrationDialog::OnOk() {
     const CalibrationEchoes echoes =
         WriteCalibration(link, result, CalibrationDate(today.wYear, today.wMonth, today.wDay));
     KeepRecord(result, echoes);
-    if (echoes.offsetWritten) targets.offsetEdit.SetReal(echoes.offset);
-    if (echoes.slopeWritten) targets.slopeEdit.SetReal(echoes.slope);
-    if (echoes.dateWritten) targets.calibrationField.SetDate(echoes.date);
+    if (echoes.offsetWritten) targets.ShowOffset(echoes.offset);
+    if (echoes.slopeWritten) targets.ShowSlope(echoes.slope);
+    if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);
     if (!echoes.offsetWritten || !echoes.slopeWritten || !echoes.dateWritten) {
         // OK tries again; Escape leaves with the calibration half written.
         MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     // The warning follows only a calibration that is on the device.
-    targets.outOfRange = result.outOfRange;
+    resultOutOfRange = result.outOfRange;
     ShadedDialog::OnOk();
 }
 
@@ -233,8 +239,7 @@ void CalibrationDialog::ShowPreview() {
 }
 
 void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {
-    if (targets.records == nullptr) return;
-    CalibrationRecord record = targets.recordStart;
+    CalibrationRecord record;
     record.time = TimeText(LocalTimeNow());
     record.probeType = calibration.ProbeType();
     record.singlePoint = calibration.SinglePoint();
@@ -269,5 +274,5 @@ void CalibrationDialog::KeepRecord(const CalibrationResult& result, const Calibr
         record.slopePercent = SlopePercent(result.slope);
         record.quality = BandText(GradePh(result));
     }
-    targets.records->push_back(record);
+    targets.KeepCalibrationRecord(std::move(record));
 }

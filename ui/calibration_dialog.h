@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/core/calibration.h"
-#include "ui/core/calibration_record.h"
 #include "ui/core/point_stability.h"
 #include "ui/core/standard_hint.h"
 #include "ui/shaded_dialog.h"
@@ -10,9 +9,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 class CheckBox;
+class DialogTargets;
 class FloatEdit;
 class FloatStatic;
 class ProgressBar;
@@ -21,24 +20,12 @@ class StaticText;
 class TransmitterLink;
 class TrendChart;
 
-// The main window's fields that the calibration dialog updates with the
-// device's echoes, and whether the written result lay outside the expected
-// range. The main window fills it and keeps it while the dialog runs.
-struct CalibrationTargets {
-    FloatStatic& calibrationField;
-    FloatEdit& offsetEdit;
-    FloatEdit& slopeEdit;
-    bool outOfRange;
-    // Each write of OK adds a record here, begun from `recordStart` (the
-    // device's identity, serial number and firmware); none without a list.
-    std::vector<CalibrationRecord>* records{};
-    CalibrationRecord recordStart{};
-};
-
 // Calibrates the probe in one or two points: shows the probe type and the
 // live voltage, averages the voltage for each point that the user starts
 // with the standard's normal value, and on OK writes slope, offset and
-// today's date. Built from template 4.
+// today's date. `targets` shows each echo and keeps a record of each write
+// of OK; `outOfRange` tells whether the calibration that OK left on the
+// device lies outside the expected range. Built from template 4.
 //
 // Under the table the assistant informs and never blocks: the trend of the
 // voltage, each point's drift, noise and stability (live while it is
@@ -47,8 +34,8 @@ struct CalibrationTargets {
 // points lie too close.
 class CalibrationDialog : public ShadedDialog {
 public:
-    CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink,
-                      CalibrationTargets& calibrationTargets);
+    CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets,
+                      bool& outOfRange);
     // Stops the sampling timer.
     ~CalibrationDialog() override;
 
@@ -73,7 +60,7 @@ public:
     void ShowPointFigures(std::int32_t index, bool completed);
     // Shows what OK would write now, its quality and the spacing line.
     void ShowPreview();
-    // Adds the record of a write of OK to the targets' list.
+    // Hands the record of a write of OK to the targets.
     void KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes);
 
     static constexpr UINT_PTR SamplingTimerId = 2;
@@ -104,7 +91,8 @@ public:
 
 private:
     TransmitterLink& link;
-    CalibrationTargets& targets;
+    DialogTargets& targets;
+    bool& resultOutOfRange;
     CalibrationState calibration{};
     UINT_PTR samplingTimer{};
     PointSeries series{};

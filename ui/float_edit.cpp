@@ -17,7 +17,7 @@ constexpr int ReadRealBuffer = static_cast<int>(ReadRealTextLimit) + 1;
 FloatEdit::FloatEdit(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
                      int controlId, std::int32_t decimalCount)
     : EditField(parentObject, text, left, top, cx, cy, controlId, 0, false), decimals(decimalCount) {
-    style = FieldStyle;
+    SetStyle(FieldStyle);
 }
 
 FloatEdit::FloatEdit(WindowObject* parentObject, int dialogItemId, std::int32_t decimalCount)

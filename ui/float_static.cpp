@@ -5,10 +5,10 @@
 #include "ui/shown_text.h"
 
 FloatStatic::FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
-                         std::int32_t decimalCount)
-    : StaticText(parentObject, text, left, top, cx, cy, 0, 0), decimals(decimalCount) {
-    style = FieldStyle;
-    exStyle = FieldExStyle;
+                         int controlId, std::int32_t decimalCount)
+    : StaticText(parentObject, text, left, top, cx, cy, controlId, 0), decimals(decimalCount) {
+    SetStyle(FieldStyle);
+    SetExStyle(FieldExStyle);
 }
 
 FloatStatic::FloatStatic(WindowObject* parentObject, int dialogItemId, std::int32_t decimalCount)

@@ -11,8 +11,8 @@
 // date, or a probe or output type name.
 class FloatStatic : public StaticText {
 public:
-    // A field made in code; its control id is always 0.
-    FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
+    // A field made in code.
+    FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy, int controlId,
                 std::int32_t decimalCount);
     // The field with this id in the parent dialog's template; the template's style stays.
     FloatStatic(WindowObject* parentObject, int dialogItemId, std::int32_t decimalCount);

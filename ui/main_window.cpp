@@ -26,7 +26,9 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -60,57 +62,56 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     : Window(parentObject, text),
       voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
       valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
-    style = MainStyle;
-    width = MainWidth;
-    height = MainHeight;
+    SetStyle(MainStyle);
+    SetSize(MainWidth, MainHeight);
 
     Label(this, "Port", 345, 14, 30, 18);
     portList = new PortComboBox(this, 385, 10, 85, 160, PortListId);
     Label(this, "Converter", 10, 12, 100, 18);
-    converterField = new FloatStatic(this, "", 120, 10, 140, 20, 2);
+    converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
     Label(this, "Firmware", 10, 37, 100, 18);
-    firmwareField = new FloatStatic(this, "", 120, 35, 140, 20, 2);
+    firmwareField = new FloatStatic(this, "", 120, 35, 140, 20, FirmwareFieldId, 2);
     Label(this, "Serial number", 10, 62, 100, 18);
-    serialField = new FloatStatic(this, "", 120, 60, 140, 20, 2);
+    serialField = new FloatStatic(this, "", 120, 60, 140, 20, SerialFieldId, 2);
     Label(this, "Output", 10, 87, 100, 18);
-    outputField = new FloatStatic(this, "", 120, 85, 140, 20, 2);
+    outputField = new FloatStatic(this, "", 120, 85, 140, 20, OutputFieldId, 2);
     Label(this, "Probe", 10, 112, 100, 18);
-    probeField = new FloatStatic(this, "", 120, 110, 140, 20, 2);
+    probeField = new FloatStatic(this, "", 120, 110, 140, 20, ProbeFieldId, 2);
     new PushButton(this, "...", 270, 110, 32, 20, ProbeButtonId);
     Label(this, "Calibration", 10, 137, 100, 18);
-    calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, 2);
+    calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, CalibrationFieldId, 2);
     new PushButton(this, "...", 270, 135, 32, 20, CalibrationButtonId);
 
     new GroupBox(this, "Input", 10, 165, 250, 210, 0);
     Label(this, "Damping", 20, 194, 70, 18);
     dampingList = new ComboBox(this, 100, 190, 80, 200, DampingListId, 0, false);
     Label(this, "Offset", 20, 224, 70, 18);
-    offsetEdit = new FloatEdit(this, "", 100, 220, 80, 24, 0, 3);
+    offsetEdit = new FloatEdit(this, "", 100, 220, 80, 24, OffsetEditId, 3);
     new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
     Label(this, "Slope", 20, 254, 70, 18);
-    slopeEdit = new FloatEdit(this, "", 100, 250, 80, 24, 0, 3);
+    slopeEdit = new FloatEdit(this, "", 100, 250, 80, 24, SlopeEditId, 3);
     new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
     Label(this, "Depth", 20, 284, 70, 18);
-    depthEdit = new FloatEdit(this, "", 100, 280, 80, 24, 0, 3);
+    depthEdit = new FloatEdit(this, "", 100, 280, 80, 24, DepthEditId, 3);
     new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
     Label(this, "Min", 20, 314, 70, 18);
-    minEdit = new FloatEdit(this, "", 100, 310, 80, 24, 0, 2);
+    minEdit = new FloatEdit(this, "", 100, 310, 80, 24, MinEditId, 2);
     new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
     Label(this, "Max", 20, 344, 70, 18);
-    maxEdit = new FloatEdit(this, "", 100, 340, 80, 24, 0, 2);
+    maxEdit = new FloatEdit(this, "", 100, 340, 80, 24, MaxEditId, 2);
     new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
 
     new GroupBox(this, "Internal values", 270, 165, 200, 210, 0);
     Label(this, "Voltage [mV]", 280, 192, 90, 18);
-    voltageField = new FloatStatic(this, "", 380, 190, 80, 20, 3);
+    voltageField = new FloatStatic(this, "", 380, 190, 80, 20, VoltageFieldId, 3);
     Label(this, "Value", 280, 217, 90, 18);
-    valueField = new FloatStatic(this, "", 380, 215, 80, 20, 2);
+    valueField = new FloatStatic(this, "", 380, 215, 80, 20, ValueFieldId, 2);
     Label(this, "Ratio [%]", 280, 242, 90, 18);
-    ratioField = new FloatStatic(this, "", 380, 240, 80, 20, 2);
+    ratioField = new FloatStatic(this, "", 380, 240, 80, 20, RatioFieldId, 2);
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
 
-    link = new TransmitterLink;
-    trace = new CommunicationTrace;
+    link = std::make_unique<TransmitterLink>();
+    trace = std::make_unique<CommunicationTrace>();
     EnableKeyboardHandling();
 }
 
@@ -118,11 +119,15 @@ MainWindow::~MainWindow() {
     if (pollTimer != 0) KillTimer(handle, PollTimerId);
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
-    link->Dispose();
-    delete trace;
+    link.reset();
 }
 
 void MainWindow::HandleMessage(MessageRecord& rec) {
+    // A registered number, not a constant: no case of the switch.
+    if (rec.message == MenuStateQueryMessage()) {
+        rec.result = MenuItemState(static_cast<UINT>(rec.wParam));
+        return;
+    }
     switch (rec.message) {
     case WM_TIMER:
         if (!calibrating && !searching) Poll();
@@ -316,14 +321,13 @@ void MainWindow::ReadToggled() {
 }
 
 void MainWindow::OpenProbeDialog() {
-    ProbeTargets targets{*probeField, *calibrationField, *offsetEdit, *slopeEdit, *minEdit, *maxEdit};
-    theApplication->RunModalDialog(new ProbeDialog(this, *link, targets));
+    theApplication->RunModalDialog(new ProbeDialog(this, *link, *this));
 }
 
 void MainWindow::OpenCalibrationDialog() {
-    CalibrationTargets targets{*calibrationField, *offsetEdit, *slopeEdit, false, &calibrationRecords, recordStart};
+    bool outOfRange = false;
     // Built before the device is touched, so that nothing is left to restore if building fails.
-    auto* const dialog = new CalibrationDialog(this, *link, targets);
+    auto* const dialog = new CalibrationDialog(this, *link, *this, outOfRange);
     calibrating = true;
     std::uint8_t saved = 0;  // stays 0 when the read fails
     GetDamping(*link, saved);
@@ -331,7 +335,7 @@ void MainWindow::OpenCalibrationDialog() {
     theApplication->RunModalDialog(dialog);
     if (saved != 0) RestoreDamping(saved);
     calibrating = false;
-    if (targets.outOfRange) {
+    if (outOfRange) {
         MessageBoxA(handle, "Probe parameters are outside the expected range!", "Calibration", MB_ICONWARNING | MB_OK);
     }
 }
@@ -340,4 +344,35 @@ void MainWindow::RestoreDamping(std::uint8_t damping) {
     for (int attempt = 0; attempt < DampingRestoreAttempts; ++attempt) {
         if (SetDamping(*link, damping)) return;
     }
+}
+
+void MainWindow::ShowProbeType(std::uint8_t type) {
+    probeField->SetProbeName(type);
+}
+
+void MainWindow::ShowCalibrationDate(std::uint32_t date) {
+    calibrationField->SetDate(date);
+}
+
+void MainWindow::ShowOffset(float offset) {
+    offsetEdit->SetReal(offset);
+}
+
+void MainWindow::ShowSlope(float slope) {
+    slopeEdit->SetReal(slope);
+}
+
+void MainWindow::ShowMin(float min) {
+    minEdit->SetReal(min);
+}
+
+void MainWindow::ShowMax(float max) {
+    maxEdit->SetReal(max);
+}
+
+void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {
+    record.identity = recordStart.identity;
+    record.serialNumber = recordStart.serialNumber;
+    record.firmware = recordStart.firmware;
+    calibrationRecords.push_back(std::move(record));
 }

@@ -5,11 +5,13 @@
 #include "ui/core/configuration_difference.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
+#include "ui/dialog_targets.h"
 #include "ui/live_value_recording.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,13 +26,24 @@ class TrendWindow;
 
 // The tool's only top-level window: picks the port, shows the device's
 // configuration and internal values, writes single values, and opens the
-// probe and calibration dialogs. It owns the link to the transmitter.
-class MainWindow : public Window {
+// probe and calibration dialogs, which show their writes' echoes in its
+// fields (DialogTargets). It owns the link to the transmitter.
+//
+// It answers the registered message "Vq8MenuItemState" with the state
+// (MIIM_STATE) of the menu item whose command is wParam, -1 without such an
+// item, for tests: under Wine another process cannot read its menu.
+class MainWindow : public Window, private DialogTargets {
 public:
     MainWindow(WindowObject* parentObject, const char* text);
     ~MainWindow() override;
 
-    // Called for every message: timer ticks poll, static colours are grey.
+    static constexpr std::uint32_t MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+private:
+    // Called for every message: timer ticks poll, a failed trace write
+    // says so, static colours are grey, a device change reads the port
+    // list again, a menu about to open is greyed and checked, and the
+    // menu state query is answered.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of this window notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
@@ -40,7 +53,16 @@ public:
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
     // Called when a static control asks for its colours.
-    virtual void OnCtlColorStatic(MessageRecord& rec);
+    void OnCtlColorStatic(MessageRecord& rec);
+
+    // What the dialogs change here (DialogTargets).
+    void ShowProbeType(std::uint8_t type) override;
+    void ShowCalibrationDate(std::uint32_t date) override;
+    void ShowOffset(float offset) override;
+    void ShowSlope(float slope) override;
+    void ShowMin(float min) override;
+    void ShowMax(float max) override;
+    void KeepCalibrationRecord(CalibrationRecord record) override;
 
     // Opens the chosen port, identifies the device and reads everything.
     void Connect();
@@ -68,10 +90,15 @@ public:
 
     // The menu (ui/main_window_menu.cpp): grows the window by the menu
     // bar's height so that the client area keeps its size, greys and checks
-    // the items, opens the user guide and shows the about box.
+    // the items, answers the menu state query, opens the user guide and
+    // shows the about box.
     void FitToMenuBar();
     MenuState CurrentMenuState() const;
     void UpdateMenu();
+    // The number of "Vq8MenuItemState"; registered on first use.
+    static UINT MenuStateQueryMessage();
+    // The MIIM_STATE of the item with this command, or -1.
+    LRESULT MenuItemState(UINT command) const;
     void OpenUserGuide();
     void ShowAbout();
     // View > Trend: shows the trend window, made on first use.
@@ -100,13 +127,13 @@ public:
     // Logs one answered poll while live values are recorded.
     void RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
 
-    static constexpr std::uint32_t MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     static constexpr int MainWidth = 485;
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr int DampingRestoreAttempts = 3;
 
+    // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};
     FloatStatic* converterField{};
     FloatStatic* firmwareField{};
@@ -124,10 +151,14 @@ public:
     FloatStatic* valueField{};
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
-    TransmitterLink* link{};
-    CommunicationTrace* trace{};
+    // Made on first use; a child too, owned by the ring.
+    TrendWindow* trendWindow{};
+
+    std::unique_ptr<TransmitterLink> link;
+    std::unique_ptr<CommunicationTrace> trace;
     UINT_PTR pollTimer{};
     bool calibrating{};
+    bool searching{};
     // A compatible device answered on the open port.
     bool connected{};
     // The calibrations written in this run, and what each record starts
@@ -138,6 +169,4 @@ public:
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;
-    TrendWindow* trendWindow{};
-    bool searching{};
 };

@@ -12,4 +12,20 @@ enum MainWindowControlId : int {
     WriteMinId = 110,
     WriteMaxId = 111,
     ReadCheckId = 112,
+    // The value fields, by which the tests find them; 113 to 149 stay free
+    // for controls of another kind.
+    ConverterFieldId = 150,
+    FirmwareFieldId = 151,
+    SerialFieldId = 152,
+    OutputFieldId = 153,
+    ProbeFieldId = 154,
+    CalibrationFieldId = 155,
+    OffsetEditId = 156,
+    SlopeEditId = 157,
+    DepthEditId = 158,
+    MinEditId = 159,
+    MaxEditId = 160,
+    VoltageFieldId = 161,
+    ValueFieldId = 162,
+    RatioFieldId = 163,
 };

@@ -1,6 +1,6 @@
-// The main window's menu: its commands, the greying of its items, the
-// window's growth by the menu bar, the trend window, the user guide and the
-// about box.
+// The main window's menu: its commands, the greying of its items and the
+// query of their state, the window's growth by the menu bar, the trend
+// window, the user guide and the about box.
 #include "ui/main_window.h"
 
 #include "framework/check_box.h"
@@ -58,7 +58,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
 void MainWindow::FitToMenuBar() {
     // The client area a window of the main size has without a menu.
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
     const int clientHeight = MainHeight - (frame.bottom - frame.top);
     RECT client{};
     GetClientRect(handle, &client);
@@ -89,6 +89,19 @@ void MainWindow::UpdateMenu() {
     }
     const UINT check = state.recordingLiveValues ? MF_CHECKED : MF_UNCHECKED;
     CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
+}
+
+UINT MainWindow::MenuStateQueryMessage() {
+    static const UINT message = RegisterWindowMessageA("Vq8MenuItemState");
+    return message;
+}
+
+LRESULT MainWindow::MenuItemState(UINT command) const {
+    MENUITEMINFOA item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STATE;
+    if (!GetMenuItemInfoA(GetMenu(handle), command, FALSE, &item)) return -1;
+    return static_cast<LRESULT>(item.fState);
 }
 
 // The guide's path stays wide from the system to its messages.

@@ -5,25 +5,25 @@
 #include "resources/resource_ids.h"
 #include "ui/core/probe_defaults.h"
 #include "ui/core/value_text.h"
-#include "ui/float_edit.h"
-#include "ui/float_static.h"
+#include "ui/dialog_targets.h"
 
 namespace {
 
 constexpr const char* IncompleteWrite = "The probe parameters were not completely written to the transmitter.";
 constexpr const char* Caption = "Probe";
 
-// A real's write, shown in `edit` when the device confirmed it.
-bool WriteReal(TransmitterLink& link, bool (*set)(TransmitterLink&, float&), float value, FloatEdit& edit) {
+// A real's write, its echo shown by `show` when the device confirmed it.
+bool WriteReal(TransmitterLink& link, bool (*set)(TransmitterLink&, float&), float value, DialogTargets& targets,
+               void (DialogTargets::*show)(float)) {
     if (!set(link, value)) return false;
-    edit.SetReal(value);
+    (targets.*show)(value);
     return true;
 }
 
 }  // namespace
 
-ProbeDialog::ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, ProbeTargets& probeTargets)
-    : ShadedDialog(parentObject, ProbeDialogTemplate), link(transmitterLink), targets(probeTargets) {
+ProbeDialog::ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets)
+    : ShadedDialog(parentObject, ProbeDialogTemplate), link(transmitterLink), targets(dialogTargets) {
     probeList = new ComboBox(this, ProbeTypeListItem, 0);
 }
 
@@ -56,17 +56,17 @@ bool ProbeDialog::WriteProbe(std::uint8_t type, const ProbeDefaults& row) {
     bool complete = true;
     std::uint8_t echoedType = type;
     if (SetProbeType(link, echoedType)) {
-        targets.probeField.SetProbeName(echoedType);
+        targets.ShowProbeType(echoedType);
     } else {
         complete = false;
     }
-    complete = WriteReal(link, SetOffset, row.offset, targets.offsetEdit) && complete;
-    complete = WriteReal(link, SetSlope, row.slope, targets.slopeEdit) && complete;
-    complete = WriteReal(link, SetMin, row.min, targets.minEdit) && complete;
-    complete = WriteReal(link, SetMax, row.max, targets.maxEdit) && complete;
+    complete = WriteReal(link, SetOffset, row.offset, targets, &DialogTargets::ShowOffset) && complete;
+    complete = WriteReal(link, SetSlope, row.slope, targets, &DialogTargets::ShowSlope) && complete;
+    complete = WriteReal(link, SetMin, row.min, targets, &DialogTargets::ShowMin) && complete;
+    complete = WriteReal(link, SetMax, row.max, targets, &DialogTargets::ShowMax) && complete;
     std::uint32_t date = 0;
     if (SetCalibrationDate(link, date)) {
-        targets.calibrationField.SetDate(date);
+        targets.ShowCalibrationDate(date);
     } else {
         complete = false;
     }

@@ -5,29 +5,17 @@
 #include <cstdint>
 
 class ComboBox;
-class FloatEdit;
-class FloatStatic;
+class DialogTargets;
 class TransmitterLink;
 struct ProbeDefaults;
-
-// The main window's fields that the probe dialog updates with the device's
-// echoes. The main window fills it and keeps it while the dialog runs.
-struct ProbeTargets {
-    FloatStatic& probeField;
-    FloatStatic& calibrationField;
-    FloatEdit& offsetEdit;
-    FloatEdit& slopeEdit;
-    FloatEdit& minEdit;
-    FloatEdit& maxEdit;
-};
 
 // Changes the transmitter's probe type: lists the four types with the
 // device's current one selected, and on OK writes the chosen type, that
 // type's default offset, slope, minimum and maximum, and a zero
-// calibration date. Built from template 3.
+// calibration date; `targets` shows each echo. Built from template 3.
 class ProbeDialog : public ShadedDialog {
 public:
-    ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, ProbeTargets& probeTargets);
+    ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets);
 
     // Called when the dialog initialises: reads the probe type and fills the list.
     void OnCreated() override;
@@ -42,7 +30,7 @@ private:
     bool WriteProbe(std::uint8_t type, const ProbeDefaults& row);
 
     TransmitterLink& link;
-    ProbeTargets& targets;
+    DialogTargets& targets;
     // The list names the device's probe types, not the read's failure.
     bool typeRead{};
 };

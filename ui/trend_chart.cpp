@@ -60,14 +60,14 @@ TrendChart::TrendChart(WindowObject* parentObject, int controlId, double windowS
       ownSeries(std::make_unique<TrendSeries>(windowSeconds, minimumSpan)),
       series(*ownSeries),
       unit(unitText) {
-    id = controlId;
+    SetId(controlId);
 }
 
 TrendChart::TrendChart(WindowObject* parentObject, int controlId, TrendSeries& readings, const char* unitText)
     : Window(parentObject, nullptr),
       series(readings),
       unit(unitText) {
-    id = controlId;
+    SetId(controlId);
 }
 
 const char* TrendChart::ClassName() {
@@ -104,10 +104,7 @@ LRESULT TrendChart::Answer(WPARAM query) const {
 }
 
 void TrendChart::SetBounds(const RECT& bounds) {
-    x = bounds.left;
-    y = bounds.top;
-    width = bounds.right - bounds.left;
-    height = bounds.bottom - bounds.top;
+    SetPlace(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void TrendChart::AddReading(double value, bool marked) {

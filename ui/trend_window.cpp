@@ -14,9 +14,8 @@ constexpr int LabelHeight = 18;
 TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values)
     : Window(parentObject, "Trend") {
     // A top-level window of its own, owned by the main window.
-    style = WS_OVERLAPPEDWINDOW;
-    width = InitialWidth;
-    height = InitialHeight;
+    SetStyle(WS_OVERLAPPEDWINDOW);
+    SetSize(InitialWidth, InitialHeight);
     voltageLabel = new StaticText(this, "Voltage [mV]", 0, 0, 0, 0, 0, 0);
     voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
     valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);

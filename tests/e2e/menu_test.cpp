@@ -1,33 +1,42 @@
 // The main window's menu end to end: its items and shortcuts, the window
-// grown by the menu bar, the greying of the device's items, and the
-// commands that need no device.
+// grown by the menu bar, the greying of the device's items as the tool
+// reads it, and the commands that need no device.
 #include "tests/e2e/support/tool_session.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr const char* SaveCommand = "201";
 constexpr const char* LoadCommand = "202";
 constexpr const char* RecordsCommand = "203";
 constexpr const char* RecordCommand = "204";
+constexpr const char* FindCommand = "210";
+
+// The items that need a device or some data, and one that needs neither:
+// the state the tool reads of each.
+struct ItemState {
+    const char* command;
+    const char* withoutDevice;
+    const char* connected;
+};
+
+constexpr ItemState ItemStates[] = {
+    {SaveCommand, "greyed", "enabled"},
+    {LoadCommand, "greyed", "enabled"},
+    {RecordsCommand, "greyed", "greyed"},  // no calibration written yet
+    {RecordCommand, "greyed", "enabled"},
+    {FindCommand, "enabled", "enabled"},
+};
 
 class MenuTest : public ToolSession {
 protected:
     std::string Ask(const std::string& line) { return driver->Value(line); }
     bool Ok(const std::string& line) { return driver->Ok(line); }
-
-    // No window with this title shows up within a second and a half.
-    bool StaysAway(const std::string& title) {
-        std::this_thread::sleep_for(1500ms);
-        return Ask("count " + title) == "0";
-    }
+    std::string State(const char* command) { return Ask(std::string("menustate ") + command); }
 };
 
 TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
@@ -60,16 +69,14 @@ TEST_F(MenuTest, WindowGrowsByTheMenuBarAndEveryControlKeepsItsPlace) {
     EXPECT_EQ(Ask(std::string("place ") + MainField::Converter), "120 10 140 20");
 }
 
-TEST_F(MenuTest, DeviceItemsDoNothingWithoutADevice) {
+TEST_F(MenuTest, DeviceItemsAreGreyedAndDoNothingUntilADeviceAnswers) {
+    for (const ItemState& item : ItemStates) EXPECT_EQ(State(item.command), item.withoutDevice) << item.command;
+    // Each returns once handled; a file dialog or message box would hold it.
     for (const char* command : {SaveCommand, LoadCommand, RecordsCommand, RecordCommand}) {
-        ASSERT_TRUE(Ok(std::string("command ") + command));
+        ASSERT_TRUE(Ok(std::string("commandwait ") + command)) << command;
     }
-    ASSERT_TRUE(Ok("keys ctrl+s"));
-    ASSERT_TRUE(Ok("keys ctrl+o"));
-    EXPECT_TRUE(StaysAway("Save As"));
-    EXPECT_TRUE(StaysAway("Open"));
-    EXPECT_TRUE(Requests().empty());
-    ASSERT_TRUE(Ok("alive"));
+    Connect();
+    for (const ItemState& item : ItemStates) EXPECT_EQ(State(item.command), item.connected) << item.command;
 }
 
 TEST_F(MenuTest, AboutTellsVersionCommitAndLicence) {

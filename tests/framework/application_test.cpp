@@ -103,8 +103,8 @@ TEST_P(KeyRouting, DialogNavigationTakesTheKeysOfTheKeyboardWindow) {
         main->EnableKeyboardHandling();
         button = new LoggingButton(main, "1", nullptr, "1");
         second = new LoggingButton(main, "2", nullptr, "2");
-        button->style |= WS_TABSTOP;
-        second->style |= WS_TABSTOP;
+        button->SetStyle(button->Style() | WS_TABSTOP);
+        second->SetStyle(second->Style() | WS_TABSTOP);
         return main;
     });
     DrainMessages();

@@ -65,8 +65,8 @@ class ControlKindTest : public ControlsTest, public testing::WithParamInterface<
 TEST_P(ControlKindTest, CreatesItsNativeClassWithItsStyles) {
     const ControlKind& kind = GetParam();
     Control* control = kind.make(host);
-    EXPECT_EQ(control->style, kind.style);
-    EXPECT_EQ(control->exStyle, kind.exStyle);
+    EXPECT_EQ(control->Style(), kind.style);
+    EXPECT_EQ(control->ExStyle(), kind.exStyle);
     EXPECT_STREQ(control->ClassName(), kind.className);
     Realize();
 
@@ -88,10 +88,10 @@ TEST_F(ControlsTest, PositionAndSizeAreReadBackInTheParentsClientCoordinates) {
     auto* button = new PushButton(host, "Push", 15, 25, 60, 24, Id);
     Realize();
 
-    EXPECT_EQ(button->x, 15);
-    EXPECT_EQ(button->y, 25);
-    EXPECT_EQ(button->width, 60);
-    EXPECT_EQ(button->height, 24);
+    EXPECT_EQ(button->Left(), 15);
+    EXPECT_EQ(button->Top(), 25);
+    EXPECT_EQ(button->Width(), 60);
+    EXPECT_EQ(button->Height(), 24);
 }
 
 TEST_F(ControlsTest, EditLimitAllowsOneCharacterLessThanTheTextLimit) {
@@ -220,7 +220,7 @@ TEST_F(ControlsTest, TextTransferRecordHoldsTextLimitCharacters) {
 TEST_F(ControlsTest, CheckBoxStates) {
     auto* check = new CheckBox(host, "Check", 0, 0, 80, 20, Id);
     auto* threeState = new CheckBox(host, "Three", 0, 30, 80, 20, Id + 1);
-    threeState->style = (threeState->style & ~0xFU) | BS_AUTO3STATE;
+    threeState->SetStyle((threeState->Style() & ~0xFU) | BS_AUTO3STATE);
     Realize();
 
     EXPECT_EQ(check->GetCheckState(), BST_UNCHECKED);
@@ -297,7 +297,7 @@ protected:
 TEST_F(BoundControlsTest, BoundControlsKeepTheTemplatesTextAndBehaviour) {
     for (Window* item : std::vector<Window*>{check, label, progress}) {
         EXPECT_EQ(WindowObject::ObjectFromHandle(item->handle), item);
-        EXPECT_EQ(item->title, nullptr);
+        EXPECT_EQ(item->Title(), nullptr);
     }
     EXPECT_EQ(WindowText(check->handle), "Template check");
     EXPECT_EQ(WindowText(label->handle), "Template label");

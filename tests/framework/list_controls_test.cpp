@@ -213,8 +213,8 @@ TEST_F(ComboBoxTest, StylesOfBothKinds) {
           std::tuple{static_cast<Control*>(editable), 0x50230142U, "ComboBox"},
           std::tuple{static_cast<Control*>(listBox), 0x50230003U, "ListBox"}}) {
         SCOPED_TRACE(className);
-        EXPECT_EQ(control->style, style);
-        EXPECT_EQ(control->exStyle, 0x200U);
+        EXPECT_EQ(control->Style(), style);
+        EXPECT_EQ(control->ExStyle(), 0x200U);
         EXPECT_STRCASEEQ(NativeClassName(control->handle).c_str(), className);
         const auto native = static_cast<std::uint32_t>(GetWindowLongA(control->handle, GWL_STYLE));
         // The class's own bits and the tab stop reach the native control.
@@ -265,7 +265,7 @@ TEST_F(ListHostTest, ListBoxTransferRecordOfASingleSelection) {
 
 TEST_F(ListHostTest, ListBoxTransferRecordOfAMultipleSelection) {
     auto* list = new ListBox(host, 0, 0, 150, 100, Id);
-    list->style |= LBS_MULTIPLESEL;
+    list->SetStyle(list->Style() | LBS_MULTIPLESEL);
     Realize();
     Strings strings{"a", "b", "c"};
     std::int32_t* selected = IndexArray::New(2);

@@ -40,38 +40,35 @@ using WindowTest = FrameworkTest;
 
 TEST_F(WindowTest, ConstructorsSetTheCreationAttributes) {
     Window topLevel(nullptr, "Main");
-    EXPECT_STREQ(topLevel.title.get(), "Main");
-    EXPECT_EQ(topLevel.style, 0x00CF0000u);
-    EXPECT_EQ(topLevel.exStyle, 0u);
-    EXPECT_EQ(topLevel.x, CW_USEDEFAULT);
-    EXPECT_EQ(topLevel.y, 0);
-    EXPECT_EQ(topLevel.width, CW_USEDEFAULT);
-    EXPECT_EQ(topLevel.height, 0);
-    EXPECT_EQ(topLevel.id, 0);
-    EXPECT_EQ(topLevel.createParam, nullptr);
-    EXPECT_EQ(topLevel.savedProc, &DefWindowProcA);
-    EXPECT_EQ(topLevel.focusChild, nullptr);
+    EXPECT_STREQ(topLevel.Title(), "Main");
+    EXPECT_EQ(topLevel.Style(), 0x00CF0000u);
+    EXPECT_EQ(topLevel.ExStyle(), 0u);
+    EXPECT_EQ(topLevel.Left(), CW_USEDEFAULT);
+    EXPECT_EQ(topLevel.Top(), 0);
+    EXPECT_EQ(topLevel.Width(), CW_USEDEFAULT);
+    EXPECT_EQ(topLevel.Height(), 0);
+    EXPECT_EQ(topLevel.SavedProcedure(), &DefWindowProcA);
+    EXPECT_EQ(topLevel.FocusChild(), nullptr);
     EXPECT_EQ(topLevel.flags, 0u);
     EXPECT_EQ(topLevel.GetId(), 0);
 
     char text[] = "Child";
     auto* child = new Window(&topLevel, text);
     std::strcpy(text, "Other");
-    EXPECT_STREQ(child->title.get(), "Child") << "an owned copy";
-    EXPECT_EQ(child->style, 0x50000000u);
+    EXPECT_STREQ(child->Title(), "Child") << "an owned copy";
+    EXPECT_EQ(child->Style(), 0x50000000u);
 
-    EXPECT_EQ(Window(nullptr, "").title, nullptr);
-    EXPECT_EQ(Window(nullptr, nullptr).title, nullptr);
+    EXPECT_EQ(Window(nullptr, "").Title(), nullptr);
+    EXPECT_EQ(Window(nullptr, nullptr).Title(), nullptr);
 
     auto* item = new Window(&topLevel, 104);
-    EXPECT_EQ(item->id, 104);
     EXPECT_EQ(item->GetId(), 104);
     EXPECT_TRUE(item->HasFlag(WindowObject::DialogItem));
-    EXPECT_EQ(item->title, nullptr);
-    EXPECT_EQ(item->style, 0u);
-    EXPECT_EQ(item->x, 0);
-    EXPECT_EQ(item->width, 0);
-    EXPECT_EQ(item->savedProc, nullptr);
+    EXPECT_EQ(item->Title(), nullptr);
+    EXPECT_EQ(item->Style(), 0u);
+    EXPECT_EQ(item->Left(), 0);
+    EXPECT_EQ(item->Width(), 0);
+    EXPECT_EQ(item->SavedProcedure(), nullptr);
 }
 
 TEST_F(WindowTest, ABoundWindowAnswersTheObjectQueryFromItsFirstMessageOn) {
@@ -88,7 +85,7 @@ TEST_F(WindowTest, ABoundWindowAnswersTheObjectQueryFromItsFirstMessageOn) {
     EXPECT_EQ(creatingWindow, nullptr);
     EXPECT_EQ(ProcedureOf(window.handle), window.instanceProc);
     EXPECT_EQ(WindowObject::ObjectFromHandle(window.handle), &window);
-    EXPECT_EQ(window.savedProc, &DefWindowProcA) << "the class procedure is not recorded";
+    EXPECT_EQ(window.SavedProcedure(), &DefWindowProcA) << "the class procedure is not recorded";
     EXPECT_EQ(Contains(log, "created w"), true);
     EXPECT_EQ(window.createdHandle, window.handle) << "OnCreated ran with the handle set";
     EXPECT_EQ(CountOf(window, WM_CREATE), 1);
@@ -135,31 +132,25 @@ TEST_F(WindowTest, InitialWindowProcWithNoWindowBeingCreatedGivesTheDefaultAnswe
 TEST_F(WindowTest, AControlMadeInCodeIsSubclassedAndMeasuredInItsParentsCoordinates) {
     EventLog log;
     Window parent(nullptr, "Parent");
-    parent.x = 50;
-    parent.y = 60;
-    parent.width = 300;
-    parent.height = 200;
+    parent.SetPlace(50, 60, 300, 200);
     auto* button = new LoggingButton(&parent, "Press", &log, "b");
-    button->x = 10;
-    button->y = 20;
-    button->width = 70;
-    button->height = 25;
-    button->id = 31;
+    button->SetPlace(10, 20, 70, 25);
+    button->SetId(31);
 
     ASSERT_TRUE(parent.Create());
     ASSERT_NE(button->handle, nullptr) << "created with its parent";
     EXPECT_EQ(GetParent(button->handle), parent.handle);
     EXPECT_EQ(ProcedureOf(button->handle), button->instanceProc);
     EXPECT_EQ(WindowObject::ObjectFromHandle(button->handle), button);
-    EXPECT_NE(button->savedProc, &DefWindowProcA) << "the button's own procedure is kept";
-    EXPECT_NE(button->savedProc, nullptr);
+    EXPECT_NE(button->SavedProcedure(), &DefWindowProcA) << "the button's own procedure is kept";
+    EXPECT_NE(button->SavedProcedure(), nullptr);
     EXPECT_EQ(GetWindowLongPtrA(button->handle, GWLP_ID), 31);
     EXPECT_TRUE(Contains(log, "created b"));
 
-    EXPECT_EQ(button->x, 10);
-    EXPECT_EQ(button->y, 20);
-    EXPECT_EQ(button->width, 70);
-    EXPECT_EQ(button->height, 25);
+    EXPECT_EQ(button->Left(), 10);
+    EXPECT_EQ(button->Top(), 20);
+    EXPECT_EQ(button->Width(), 70);
+    EXPECT_EQ(button->Height(), 25);
 
     // Still a working button behind the object.
     SendMessageA(button->handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Pressed"));
@@ -178,11 +169,11 @@ TEST_F(WindowTest, ADialogItemBindsTheParentsControlWithItsId) {
     auto* item = new LoggingWindow(&parent, 55, &log, "item");
     ASSERT_TRUE(item->Create());
     EXPECT_EQ(item->handle, control);
-    EXPECT_EQ(item->savedProc, buttonProcedure);
+    EXPECT_EQ(item->SavedProcedure(), buttonProcedure);
     EXPECT_EQ(WindowObject::ObjectFromHandle(control), item);
     EXPECT_TRUE(Contains(log, "created item"));
-    EXPECT_EQ(item->width, 40);
-    EXPECT_EQ(item->height, 20);
+    EXPECT_EQ(item->Width(), 40);
+    EXPECT_EQ(item->Height(), 20);
 
     auto* missing = new LoggingWindow(&parent, 56, &log, "missing");
     EXPECT_FALSE(missing->Create());
@@ -301,7 +292,7 @@ TEST_P(ControlCommand, ReachesTheRightHandlers) {
     HWND control = nullptr;
     if (test.controlHasObject) {
         auto* button = new LoggingButton(&parent, "b", &log, "b");
-        button->id = 8;
+        button->SetId(8);
         ASSERT_TRUE(button->Create());
         control = button->handle;
     } else {
@@ -450,43 +441,36 @@ TEST_F(WindowTest, TheEndOfSessionIsAllowedOnlyWhenTheCloseQueryAllows) {
 
 TEST_F(WindowTest, ResizingUpdatesTheSizeOnlyWhenRestored) {
     Window window(nullptr, "Sizes");
-    window.x = 10;
-    window.y = 10;
-    window.width = 200;
-    window.height = 150;
+    window.SetPlace(10, 10, 200, 150);
     ASSERT_TRUE(window.Create());
-    window.width = -1;
-    window.height = -1;
+    window.SetSize(-1, -1);
 
     SendMessageA(window.handle, WM_SIZE, SIZE_MINIMIZED, 0);
     SendMessageA(window.handle, WM_SIZE, SIZE_MAXIMIZED, 0);
-    EXPECT_EQ(window.width, -1);
-    EXPECT_EQ(window.height, -1);
+    EXPECT_EQ(window.Width(), -1);
+    EXPECT_EQ(window.Height(), -1);
 
     SendMessageA(window.handle, WM_SIZE, SIZE_RESTORED, 0);
-    EXPECT_EQ(window.width, 200);
-    EXPECT_EQ(window.height, 150);
+    EXPECT_EQ(window.Width(), 200);
+    EXPECT_EQ(window.Height(), 150);
 
     MoveWindow(window.handle, 30, 40, 240, 160, FALSE);
-    EXPECT_EQ(window.x, 30) << "screen coordinates for a top-level window";
-    EXPECT_EQ(window.y, 40);
-    EXPECT_EQ(window.width, 240);
-    EXPECT_EQ(window.height, 160);
+    EXPECT_EQ(window.Left(), 30) << "screen coordinates for a top-level window";
+    EXPECT_EQ(window.Top(), 40);
+    EXPECT_EQ(window.Width(), 240);
+    EXPECT_EQ(window.Height(), 160);
 }
 
 TEST_F(WindowTest, GeometryIsLeftAloneWhileMinimized) {
     Window window(nullptr, "Minimized");
-    window.x = 10;
-    window.y = 10;
-    window.width = 200;
-    window.height = 150;
+    window.SetPlace(10, 10, 200, 150);
     ASSERT_TRUE(window.Create());
     ShowWindow(window.handle, SW_SHOWMINNOACTIVE);
     ASSERT_TRUE(IsIconic(window.handle));
-    window.x = window.y = window.width = window.height = -1;
+    window.SetPlace(-1, -1, -1, -1);
     window.UpdateGeometry();
-    EXPECT_EQ(window.x, -1);
-    EXPECT_EQ(window.width, -1);
+    EXPECT_EQ(window.Left(), -1);
+    EXPECT_EQ(window.Width(), -1);
     ShowWindow(window.handle, SW_HIDE);
 }
 
@@ -507,8 +491,7 @@ TEST_F(WindowTest, ShowEnableAndDisableActOnTheNativeWindow) {
 TEST_F(WindowTest, PaintingOpensTheContentBetweenBeginAndEndPaint) {
     EventLog log;
     LoggingWindow window(nullptr, "Painted", &log, "w");
-    window.width = 100;
-    window.height = 100;
+    window.SetSize(100, 100);
     ASSERT_TRUE(window.Create());
     window.Show(SW_SHOWNA);
     InvalidateRect(window.handle, nullptr, TRUE);
@@ -523,7 +506,7 @@ TEST_F(WindowTest, ActivationSetsTheKeyboardWindowAndSavesAndRestoresTheFocus) {
     window.EnableKeyboardHandling();
     auto* first = new LoggingButton(&window, "1", nullptr, "1");
     auto* second = new LoggingButton(&window, "2", nullptr, "2");
-    second->y = 30;
+    second->SetPlace(second->Left(), 30, second->Width(), second->Height());
     Window plain(nullptr, "Plain");
     ASSERT_TRUE(window.Create());
     ASSERT_TRUE(plain.Create());
@@ -537,7 +520,7 @@ TEST_F(WindowTest, ActivationSetsTheKeyboardWindowAndSavesAndRestoresTheFocus) {
     SetActiveWindow(plain.handle);
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == plain.handle; }));
     EXPECT_EQ(application.keyboardWindow, nullptr) << "plain has no keyboard handling";
-    EXPECT_EQ(window.focusChild, second->handle);
+    EXPECT_EQ(window.FocusChild(), second->handle);
 
     SetActiveWindow(window.handle);
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == window.handle; }));
@@ -555,10 +538,10 @@ TEST_F(WindowTest, MinimizingSavesTheFocusedChild) {
     ShowWindow(window.handle, SW_SHOW);
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == window.handle; }));
     SetFocus(button->handle);
-    window.focusChild = nullptr;
+    ASSERT_EQ(window.FocusChild(), nullptr) << "nothing saved while the window stayed active";
 
     SendMessageA(window.handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_EQ(window.focusChild, button->handle);
+    EXPECT_EQ(window.FocusChild(), button->handle);
     EXPECT_TRUE(IsIconic(window.handle)) << "the default processing follows";
     SendMessageA(window.handle, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(window.handle));

@@ -46,7 +46,7 @@ class ShownTextTest : public testing::Test {
 protected:
     void SetUp() override {
         host = new Window(nullptr, "Shown text test");
-        value = new CountingField<FloatStatic>(host, "", 0, 0, 80, 20, 3);
+        value = new CountingField<FloatStatic>(host, "", 0, 0, 80, 20, 0, 3);
         edit = new CountingField<FloatEdit>(host, "", 0, 30, 80, 20, 301, 3);
         ASSERT_TRUE(host->Create());
     }

@@ -62,6 +62,7 @@ public:
         if (verb == "key") return Key(command);
         if (verb == "menu") return "ok " + MenuItems(current);
         if (verb == "accelerators") return "ok " + Accelerators(current);
+        if (verb == "menustate") return MenuItemState(command);
         if (verb == "keys") return !command.words.empty() && PressChord(current, command.words[0]) ? "ok" : "error keys";
         if (verb == "command") return PostCommand(command);
         if (verb == "client") return ClientSize(current);
@@ -359,6 +360,24 @@ private:
         PostMessageW(target, WM_KEYDOWN, key, 1);
         PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
         return "ok";
+    }
+
+    // The tool answers "Vq8MenuItemState" with the MIIM_STATE of the item
+    // whose command is wParam, -1 without one: under Wine another process
+    // cannot read its menu.
+    std::string MenuItemState(const CommandLine& command) const {
+        if (command.words.empty()) return "error missing id";
+        const UINT query = RegisterWindowMessageA("Vq8MenuItemState");
+        const auto id = static_cast<WPARAM>(std::strtoul(command.words[0].c_str(), nullptr, 0));
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(current, query, id, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result)) {
+            return "error not answering";
+        }
+        const auto state = static_cast<LRESULT>(result);
+        if (state == -1) return "error no item " + command.words[0];
+        std::string text = (state & MFS_GRAYED) != 0 ? "greyed" : "enabled";
+        if ((state & MFS_CHECKED) != 0) text += " checked";
+        return "ok " + text;
     }
 
     std::string PostCommand(const CommandLine& command) {

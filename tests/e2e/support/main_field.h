@@ -1,25 +1,25 @@
 #pragma once
 
-// The main window's controls as the driver names them, one line each: the
-// value fields by class and creation order, the others by id. A new control
-// of the main window changes this table only.
+// The main window's controls as the driver names them, one line each, by
+// their ids (ui/main_window_ids.h). A new control of the main window
+// changes this table only.
 namespace MainField {
-// The value fields: static and edit controls by creation order.
-inline constexpr const char* Converter = "Static#2";
-inline constexpr const char* Firmware = "Static#4";
-inline constexpr const char* Serial = "Static#6";
-inline constexpr const char* Output = "Static#8";
-inline constexpr const char* Probe = "Static#10";
-inline constexpr const char* Calibration = "Static#12";
-inline constexpr const char* Voltage = "Static#20";
-inline constexpr const char* Value = "Static#22";
-inline constexpr const char* Ratio = "Static#24";
-inline constexpr const char* Offset = "Edit#0";
-inline constexpr const char* Slope = "Edit#1";
-inline constexpr const char* Depth = "Edit#2";
-inline constexpr const char* Min = "Edit#3";
-inline constexpr const char* Max = "Edit#4";
-// The controls found by id (ui/main_window_ids.h).
+// The value fields.
+inline constexpr const char* Converter = "id:150";
+inline constexpr const char* Firmware = "id:151";
+inline constexpr const char* Serial = "id:152";
+inline constexpr const char* Output = "id:153";
+inline constexpr const char* Probe = "id:154";
+inline constexpr const char* Calibration = "id:155";
+inline constexpr const char* Offset = "id:156";
+inline constexpr const char* Slope = "id:157";
+inline constexpr const char* Depth = "id:158";
+inline constexpr const char* Min = "id:159";
+inline constexpr const char* Max = "id:160";
+inline constexpr const char* Voltage = "id:161";
+inline constexpr const char* Value = "id:162";
+inline constexpr const char* Ratio = "id:163";
+// The port list, the buttons and the check box.
 inline constexpr const char* PortList = "id:101";
 inline constexpr const char* ProbeButton = "id:104";
 inline constexpr const char* CalibrationButton = "id:105";
