@@ -91,19 +91,6 @@ void MainWindow::UpdateMenu() {
     CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
 }
 
-UINT MainWindow::MenuStateQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8MenuItemState");
-    return message;
-}
-
-LRESULT MainWindow::MenuItemState(UINT command) const {
-    MENUITEMINFOA item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_STATE;
-    if (!GetMenuItemInfoA(GetMenu(handle), command, FALSE, &item)) return -1;
-    return static_cast<LRESULT>(item.fState);
-}
-
 // The guide's path stays wide from the system to its messages.
 void MainWindow::OpenUserGuide() {
     const std::wstring folder = ProgramFolder();
@@ -149,4 +136,17 @@ void MainWindow::ToggleLiveValueRecording() {
         ReadToggled();
     }
     UpdateMenu();
+}
+
+UINT MainWindow::MenuStateQueryMessage() {
+    static const UINT message = RegisterWindowMessageA("Vq8MenuItemState");
+    return message;
+}
+
+LRESULT MainWindow::MenuItemState(UINT command) const {
+    MENUITEMINFOA item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STATE;
+    if (!GetMenuItemInfoA(GetMenu(handle), command, FALSE, &item)) return -1;
+    return static_cast<LRESULT>(item.fState);
 }
