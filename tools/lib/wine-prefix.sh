@@ -13,3 +13,10 @@ esac
 # running.
 wine_loader=wine
 if [ "$WINEARCH" = win64 ] && [ -x /usr/lib/wine/wine64 ]; then wine_loader=/usr/lib/wine/wine64; fi
+# Debian's Wine comes without its preloader, which elsewhere reserves the
+# addresses Wine needs before anything else can land there. With the
+# address space laid out at random, about one program start in five
+# thousand then fails ("failed to map the shared user data", c0000018, or
+# status 1 before a word). Laid out without randomness, every start finds
+# the same free addresses. Wine's own processes inherit the setting.
+wine_command=(setarch "$(uname -m)" --addr-no-randomize "$wine_loader")
