@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Makes the package's "User guide.html" from docs/user-guide.md with
-python3-markdown; the pictures go into the page as data URLs, so that the
-page is one file that shows them wherever it is copied.
+python3-markdown, fenced code blocks as <pre> with their lines; the pictures
+go into the page as data URLs, so that the page is one file that shows them
+wherever it is copied.
 
     user_guide_html.py SOURCE.md OUTPUT.html
 """
@@ -22,6 +23,8 @@ h2 { border-bottom: 1px solid #ccc; padding-bottom: 0.2em; margin-top: 2em; }
 table { border-collapse: collapse; margin: 1em 0; }
 th, td { border: 1px solid #bbb; padding: 0.3em 0.6em; text-align: left; vertical-align: top; }
 code { background: #f2f2f2; padding: 0 0.2em; }
+pre { background: #f2f2f2; padding: 0.5em 0.8em; overflow-x: auto; }
+pre code { padding: 0; }
 img { max-width: 100%; border: 1px solid #999; }
 """
 
@@ -45,7 +48,7 @@ def inline_pictures(body, folder):
 
 def main(source, output):
     with open(source, encoding="utf-8") as text:
-        body = markdown.markdown(text.read(), extensions=["tables", "toc", "sane_lists"], output_format="html")
+        body = markdown.markdown(text.read(), extensions=["fenced_code", "tables", "toc", "sane_lists"], output_format="html")
     body, missing = inline_pictures(body, os.path.dirname(os.path.abspath(source)))
     if missing:
         sys.exit(f"{source}: no such picture beside it: {', '.join(missing)}")
