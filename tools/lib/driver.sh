@@ -35,3 +35,50 @@ window_picture() {
   mkdir -p "$(dirname "$2")"
   import -display "$DISPLAY" -window "$window" "$2"
 }
+
+# same_pixels PICTURE PICTURE: whether the two are the same size and every
+# pixel the same.
+same_pixels() {
+  compare -metric AE "$1" "$2" null: >/dev/null 2>&1
+}
+
+# still_picture TITLE FILE: window_picture once the driver's current window
+# (TITLE) has handled every pending paint and two pictures in a row agree:
+# what it painted may reach the display a moment later.
+still_picture() {
+  local previous="$2.previous.png" _
+  ask paint || return 1
+  window_picture "$1" "$previous" || return 1
+  for _ in $(seq 50); do
+    window_picture "$1" "$2" || return 1
+    same_pixels "$previous" "$2" && { rm -f "$previous"; return 0; }
+    mv "$2" "$previous"
+  done
+  echo "the picture of \"$1\" did not come to rest" >&2
+  return 1
+}
+
+# window_place TITLE: the shown top-level window's left, top, width and height on the display.
+window_place() {
+  local window
+  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$window" ] || { echo "no window \"$1\"" >&2; return 1; }
+  xdotool getwindowgeometry --shell "$window" | awk -F= '
+    $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+    END { print x, y, w, h }'
+}
+
+# pictures_together BELOW TITLE ABOVE TITLE FILE: the two windows' pictures
+# where they stand on the display, ABOVE over BELOW, on white.
+pictures_together() {
+  local bx by bw bh ax ay aw ah left top right bottom
+  read -r bx by bw bh < <(window_place "$2") && [ -n "$bh" ] || return 1
+  read -r ax ay aw ah < <(window_place "$4") && [ -n "$ah" ] || return 1
+  left=$((bx < ax ? bx : ax))
+  top=$((by < ay ? by : ay))
+  right=$((bx + bw > ax + aw ? bx + bw : ax + aw))
+  bottom=$((by + bh > ay + ah ? by + bh : ay + ah))
+  convert -size "$((right - left))x$((bottom - top))" xc:white \
+    "$1" -geometry "+$((bx - left))+$((by - top))" -composite \
+    "$3" -geometry "+$((ax - left))+$((ay - top))" -composite "$5"
+}

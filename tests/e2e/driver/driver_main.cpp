@@ -72,6 +72,7 @@ public:
         if (verb == "devicechange") return DeviceChange(current, command.TextAfter(0));
         if (verb == "commandwait") return SendCommand(command);
         if (verb == "title") return "ok " + WindowText(current);
+        if (verb == "paint") return Paint(current);
         if (command.words.empty()) return "error missing control";
         HWND control = FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
@@ -223,6 +224,13 @@ private:
     static bool Answers(HWND window) {
         DWORD_PTR result = 0;
         return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result) != 0;
+    }
+
+    // RDW_UPDATENOW sends each pending WM_PAINT of the window and its
+    // children to their thread and waits until it is handled.
+    static std::string Paint(HWND window) {
+        if (!Answers(window)) return "error not answering";
+        return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) ? "ok" : "error redraw";
     }
 
     static std::string SetText(HWND control, const std::string& text) {
