@@ -43,10 +43,11 @@ same_pixels() {
 }
 
 # still_picture TITLE FILE: window_picture once the driver's current window
-# (TITLE) has handled every pending paint and two pictures in a row agree:
-# what it painted may reach the display a moment later.
+# (TITLE) is the active one, is painted afresh and two pictures in a row
+# agree: what it painted may reach the display a moment later.
 still_picture() {
   local previous="$2.previous.png" _
+  ask activate || return 1
   ask paint || return 1
   window_picture "$1" "$previous" || return 1
   for _ in $(seq 50); do

@@ -73,6 +73,8 @@ public:
         if (verb == "commandwait") return SendCommand(command);
         if (verb == "title") return "ok " + WindowText(current);
         if (verb == "paint") return Paint(current);
+        if (verb == "activate") return Activate(current);
+        if (verb == "focus") return Focus(current);
         if (command.words.empty()) return "error missing control";
         HWND control = FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
@@ -226,11 +228,45 @@ private:
         return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result) != 0;
     }
 
-    // RDW_UPDATENOW sends each pending WM_PAINT of the window and its
-    // children to their thread and waits until it is handled.
+    // The window and its children painted afresh, frame and background
+    // included, and RDW_UPDATENOW waits until their thread has done it: what
+    // they show then follows from their state alone. Paints that only
+    // handle what is pending may leave a trace of the order of earlier ones
+    // (a focus rectangle drawn on a button before its own paint came).
     static std::string Paint(HWND window) {
         if (!Answers(window)) return "error not answering";
-        return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) ? "ok" : "error redraw";
+        const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_UPDATENOW;
+        return RedrawWindow(window, nullptr, nullptr, flags) ? "ok" : "error redraw";
+    }
+
+    // Makes the window the foreground one, as a click on it would, and waits
+    // until its thread has it active; answers whether it was already.
+    static std::string Activate(HWND window) {
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        auto active = [window, thread] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetForegroundWindow() == window && GetGUIThreadInfo(thread, &info) && info.hwndActive == window;
+        };
+        if (active()) return "ok already";
+        SetForegroundWindow(window);
+        const auto end = Clock::now() + WaitDeadline;
+        while (!active()) {
+            if (Clock::now() > end) return "error not active";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "ok activated";
+    }
+
+    // The control of the window that has the keyboard focus, as id:N.
+    static std::string Focus(HWND window) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return "error no thread";
+        if (info.hwndFocus == nullptr) return "ok none";
+        if (info.hwndFocus == window) return "ok window";
+        if (!IsChild(window, info.hwndFocus)) return "ok elsewhere";
+        return "ok id:" + std::to_string(GetDlgCtrlID(info.hwndFocus));
     }
 
     static std::string SetText(HWND control, const std::string& text) {
