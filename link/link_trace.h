@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/serial_port.h"
+
 #include <cstdint>
 
 // How a transaction ended, as the link found the answer.
@@ -10,6 +12,7 @@ enum class TransactionOutcome : std::uint8_t {
     Nak,              // the device sent NAK (15) instead of an answer
     WrongLength,      // a sound answer of another length than asked for
     UnexpectedStart,  // a zero-sum frame that starts neither with 06 nor 15
+    PortLost,         // the port's device was lost (SerialPort::Lost): the link closed it
 };
 
 // One request and its answer as they went over the line. The byte views
@@ -24,6 +27,7 @@ struct LinkTransaction {
     std::uint32_t answerSize;
     TransactionOutcome outcome;
     std::uint32_t elapsedMicroseconds;  // from the request going out to the last byte read
+    SerialLoss loss;                    // how the device was lost, for PortLost
 };
 
 // Receives every transaction of a link that has one set (TransmitterLink::SetTrace).
@@ -31,4 +35,7 @@ class LinkTraceSink {
 public:
     virtual ~LinkTraceSink() = default;
     virtual void Record(const LinkTransaction& transaction) = 0;
+    // A port closed as lost without a transaction that found it
+    // (TransmitterLink::DropUnlistedPort).
+    virtual void RecordLoss(const char* port, const SerialLoss& loss) = 0;
 };

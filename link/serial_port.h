@@ -21,6 +21,21 @@ enum class SerialOpenError : std::uint8_t {
     Refused,  // anything else: no access, not a serial device
 };
 
+// What ended a device's service while its port was open (SerialPort::Loss).
+enum class SerialLossKind : std::uint8_t {
+    None,
+    HungUp,        // the line hung up: a read came back at once with nothing
+    ReadFailed,    // a read failed as only a gone device or a dead handle fails
+    WriteFailed,   // a write did
+    StatusFailed,  // the query of the line's state did
+    Unlisted,      // the system no longer lists the port (TransmitterLink::DropUnlistedPort)
+};
+
+struct SerialLoss {
+    SerialLossKind kind{};
+    std::uint32_t error{};  // the system's error code (GetLastError, errno); 0 for a hang-up
+};
+
 // Time-outs in milliseconds, field for field the Win32 COMMTIMEOUTS record.
 struct SerialTimeouts {
     std::uint32_t readInterval{};
@@ -32,7 +47,9 @@ struct SerialTimeouts {
 
 // One opened serial device with synchronous, bounded I/O. It chooses no
 // settings of its own; the caller passes every value. Every operation on a
-// closed port is harmless and returns at once. One backend source file per
+// closed port is harmless and returns at once, and so is every read and
+// write once the device is lost (a pulled converter: hung up, removed, its
+// handle failed), until the port is closed. One backend source file per
 // platform implements it.
 class SerialPort : public BaseObject {
 public:
@@ -60,15 +77,22 @@ public:
     bool SetTimeouts(const SerialTimeouts& timeouts);
 
     // Returns once `count` bytes have arrived or the read time-out expired,
-    // with the number of bytes delivered (0 on failure).
+    // with the number of bytes delivered (0 on failure). A read that brings
+    // fewer bytes also checks the device, which a lost one fails.
     std::uint32_t Read(void* destination, std::uint32_t count);
     // Returns the number of bytes handed to the device within the write time-out.
     std::uint32_t Write(const void* source, std::uint32_t count);
     void Purge(std::uint32_t flags);
+
+    // Whether the open device was lost, and how; only a new Open mends it.
+    // Open and Close clear it.
+    bool Lost() const { return loss.kind != SerialLossKind::None; }
+    const SerialLoss& Loss() const { return loss; }
 
 private:
     std::intptr_t handle = InvalidHandle;
     // Kept for backends whose devices do not hold time-outs themselves.
     SerialTimeouts timeouts{};
     SerialOpenError openError{};
+    SerialLoss loss{};
 };

@@ -43,6 +43,19 @@ SerialOpenError OpenErrorOf(int error) {
     }
 }
 
+// Errors of read() and write() that only a gone device or a dead
+// descriptor gives: a pulled USB converter, a hung-up pseudo-terminal.
+bool MeansLost(int error) {
+    switch (error) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case EBADF:
+    case EPIPE: return true;
+    default: return false;
+    }
+}
+
 int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
@@ -119,6 +132,7 @@ bool SerialPort::Open(const char* path) {
     }
     if (fd >= 0) ioctl(fd, TIOCEXCL);
     handle = fd;
+    loss = {};
     return IsOpen();
 }
 
@@ -128,6 +142,7 @@ void SerialPort::Close() {
     ioctl(Fd(handle), TIOCNXCL);
     close(Fd(handle));
     handle = InvalidHandle;
+    loss = {};
 }
 
 void SerialPort::SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
@@ -163,7 +178,7 @@ bool SerialPort::SetTimeouts(const SerialTimeouts& values) {
 }
 
 std::uint32_t SerialPort::Read(void* destination, std::uint32_t count) {
-    if (!IsOpen() || count == 0) return 0;
+    if (!IsOpen() || Lost() || count == 0) return 0;
     int fd = Fd(handle);
     auto* out = static_cast<unsigned char*>(destination);
     std::uint32_t delivered = 0;
@@ -188,8 +203,13 @@ std::uint32_t SerialPort::Read(void* destination, std::uint32_t count) {
         ssize_t n = read(fd, out + delivered, count - delivered);
         if (n > 0) {
             delivered += static_cast<std::uint32_t>(n);
-        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-            break;  // hung up or failed: return what arrived
+        } else if (n == 0) {
+            // Readable with nothing to read: the line hung up.
+            loss = {SerialLossKind::HungUp, 0};
+            break;
+        } else if (errno != EAGAIN && errno != EINTR) {
+            if (MeansLost(errno)) loss = {SerialLossKind::ReadFailed, static_cast<std::uint32_t>(errno)};
+            break;
         }
         if (immediate) break;
     }
@@ -197,7 +217,7 @@ std::uint32_t SerialPort::Read(void* destination, std::uint32_t count) {
 }
 
 std::uint32_t SerialPort::Write(const void* source, std::uint32_t count) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() || Lost()) return 0;
     int fd = Fd(handle);
     const auto* in = static_cast<const unsigned char*>(source);
     std::uint64_t totalMs = std::uint64_t{timeouts.writeTotalMultiplier} * count + timeouts.writeTotalConstant;
@@ -210,7 +230,10 @@ std::uint32_t SerialPort::Write(const void* source, std::uint32_t count) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) break;
+        if (n < 0 && errno != EAGAIN) {
+            if (MeansLost(errno)) loss = {SerialLossKind::WriteFailed, static_cast<std::uint32_t>(errno)};
+            break;
+        }
         if (!WaitFor(fd, POLLOUT, totalMs != 0 ? &deadline : nullptr)) break;
     }
     return written;

@@ -25,6 +25,33 @@ SerialOpenError OpenErrorOf(DWORD error) {
     }
 }
 
+// Errors of ReadFile, WriteFile, ClearCommError or WaitCommEvent that only a
+// gone device or a dead handle gives: a pulled USB converter, a Bluetooth
+// port out of reach, a pseudo-terminal hung up under Wine (ERROR_NOT_READY).
+bool MeansLost(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_BAD_COMMAND:
+    case ERROR_NOT_READY:
+    case ERROR_GEN_FAILURE:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_BAD_UNIT: return true;
+    default: return false;
+    }
+}
+
+// Whether a read that brought nothing came back well before its total
+// time-out, as only a hung-up line's does.
+bool ReturnedEarly(const SerialTimeouts& timeouts, std::uint32_t count, ULONGLONG elapsedMs) {
+    const ULONGLONG totalMs = ULONGLONG{timeouts.readTotalMultiplier} * count + timeouts.readTotalConstant;
+    return totalMs != 0 && elapsedMs < totalMs / 2;
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() {
@@ -34,6 +61,7 @@ SerialPort::~SerialPort() {
 bool SerialPort::Open(const char* path) {
     HANDLE opened = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     handle = reinterpret_cast<std::intptr_t>(opened);
+    loss = {};
     openError = opened != INVALID_HANDLE_VALUE ? SerialOpenError::None : OpenErrorOf(GetLastError());
     return opened != INVALID_HANDLE_VALUE;
 }
@@ -42,6 +70,7 @@ void SerialPort::Close() {
     if (!IsOpen()) return;
     CloseHandle(Native(handle));
     handle = InvalidHandle;
+    loss = {};
 }
 
 void SerialPort::SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
@@ -67,16 +96,36 @@ bool SerialPort::SetTimeouts(const SerialTimeouts& values) {
 }
 
 std::uint32_t SerialPort::Read(void* destination, std::uint32_t count) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() || Lost()) return 0;
     DWORD delivered = 0;
-    if (!ReadFile(Native(handle), destination, count, &delivered, nullptr)) return 0;
+    const ULONGLONG started = GetTickCount64();
+    if (!ReadFile(Native(handle), destination, count, &delivered, nullptr)) {
+        const DWORD error = GetLastError();
+        if (MeansLost(error)) loss = {SerialLossKind::ReadFailed, error};
+        return 0;
+    }
+    if (delivered == count) return delivered;
+    // A time-out, or a device that is gone: under Wine a hung-up line reads
+    // nothing until the time-out, and the status query then fails.
+    DWORD lineErrors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(Native(handle), &lineErrors, &status)) {
+        const DWORD error = GetLastError();
+        if (MeansLost(error)) loss = {SerialLossKind::StatusFailed, error};
+    } else if (delivered == 0 && ReturnedEarly(timeouts, count, GetTickCount64() - started)) {
+        loss = {SerialLossKind::HungUp, 0};
+    }
     return delivered;
 }
 
 std::uint32_t SerialPort::Write(const void* source, std::uint32_t count) {
-    if (!IsOpen()) return 0;
+    if (!IsOpen() || Lost()) return 0;
     DWORD written = 0;
-    if (!WriteFile(Native(handle), source, count, &written, nullptr)) return 0;
+    if (!WriteFile(Native(handle), source, count, &written, nullptr)) {
+        const DWORD error = GetLastError();
+        if (MeansLost(error)) loss = {SerialLossKind::WriteFailed, error};
+        return 0;
+    }
     return written;
 }
 

@@ -41,8 +41,16 @@ void TraceFile::Close() {
 }
 
 void TraceFile::Record(const LinkTransaction& transaction) {
+    WriteRecord(TransactionFields(transaction));
+}
+
+void TraceFile::RecordLoss(const char* port, const SerialLoss& loss) {
+    WriteRecord(std::string(port) + "\t\t" + OutcomeText(TransactionOutcome::PortLost) + ": " + LossText(loss) + "\t\t");
+}
+
+void TraceFile::WriteRecord(const std::string& fields) {
     if (!file.is_open()) return;
-    if (WriteLine(LocalTimeText(std::chrono::system_clock::now()) + '\t' + TransactionFields(transaction))) return;
+    if (WriteLine(LocalTimeText(std::chrono::system_clock::now()) + '\t' + fields)) return;
     Close();
     if (writeError) writeError();
 }

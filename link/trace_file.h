@@ -31,8 +31,12 @@ public:
     void SetWriteErrorHandler(std::function<void()> handler) { writeError = std::move(handler); }
 
     void Record(const LinkTransaction& transaction) override;
+    // A line with the time, the port and "port lost: ..." as its answer.
+    void RecordLoss(const char* port, const SerialLoss& loss) override;
 
 private:
+    // The time, then `fields`.
+    void WriteRecord(const std::string& fields);
     bool WriteLine(const std::string& line);
 
     std::ofstream file;

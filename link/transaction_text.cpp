@@ -103,8 +103,22 @@ const char* OutcomeText(TransactionOutcome outcome) {
     case TransactionOutcome::Nak: return "NAK";
     case TransactionOutcome::WrongLength: return "wrong length";
     case TransactionOutcome::UnexpectedStart: return "not an answer";
+    case TransactionOutcome::PortLost: return "port lost";
     }
     return "";
+}
+
+std::string LossText(const SerialLoss& loss) {
+    const char* what = "";
+    switch (loss.kind) {
+    case SerialLossKind::None: return "";
+    case SerialLossKind::HungUp: return "hung up";
+    case SerialLossKind::Unlisted: return "no longer listed";
+    case SerialLossKind::ReadFailed: what = "read failed"; break;
+    case SerialLossKind::WriteFailed: what = "write failed"; break;
+    case SerialLossKind::StatusFailed: what = "line status failed"; break;
+    }
+    return std::string(what) + ", error " + std::to_string(loss.error);
 }
 
 std::string HexBytes(const std::uint8_t* bytes, std::uint32_t count) {
@@ -123,6 +137,7 @@ std::string AnswerText(const LinkTransaction& transaction) {
     const std::string bytes = HexBytes(transaction.answer, transaction.answerSize);
     if (transaction.outcome == TransactionOutcome::Answered) return bytes;
     std::string text = OutcomeText(transaction.outcome);
+    if (transaction.outcome == TransactionOutcome::PortLost) text += ": " + LossText(transaction.loss);
     if (!bytes.empty()) text += " (" + bytes + ")";
     return text;
 }

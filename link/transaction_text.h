@@ -11,10 +11,14 @@
 std::string CommandName(std::uint8_t code);
 // "no answer", "bad checksum", "NAK", "wrong length", ...; empty for Answered.
 const char* OutcomeText(TransactionOutcome outcome);
+// How a device was lost: "hung up", "write failed, error 21", "no longer
+// listed"; empty for none.
+std::string LossText(const SerialLoss& loss);
 // Bytes as upper-case hex pairs separated by one space: "06 02 03 01 F4".
 std::string HexBytes(const std::uint8_t* bytes, std::uint32_t count);
 // The answer's bytes when it was sound; otherwise the outcome, with the bytes
-// that came in brackets: "bad checksum (06 01 05 F5)".
+// that came in brackets: "bad checksum (06 01 05 F5)", and for a lost port
+// how it was lost: "port lost: write failed, error 21".
 std::string AnswerText(const LinkTransaction& transaction);
 // The command and its decoded value: "offset = 1.235" for a get that was
 // answered, "offset" for one that failed, "set offset = 1.5" for a set, with

@@ -38,6 +38,14 @@ bool TransmitterLink::Open(const char* name) {
 void TransmitterLink::Close() {
     port->Purge(PurgeFlags::All);
     port->Close();
+    loss = {};
+}
+
+void TransmitterLink::DropUnlistedPort() {
+    if (!port->IsOpen()) return;
+    Close();
+    loss = {SerialLossKind::Unlisted, 0};
+    if (trace != nullptr) trace->RecordLoss(portName.c_str(), loss);
 }
 
 bool TransmitterLink::Get(std::uint8_t code, void* destination, std::uint32_t size) {
@@ -57,24 +65,53 @@ bool TransmitterLink::Set(std::uint8_t code, void* value, std::uint32_t size) {
 
 TransactionOutcome TransmitterLink::Transact(std::uint8_t code, std::uint32_t length,
                                             std::uint32_t expectedLength) {
-    if (trace == nullptr || !port->IsOpen()) {
-        SendRequest(code, length);
-        return ReceiveAnswer(expectedLength);
+    if (!port->IsOpen()) {
+        // Nothing goes out: the work waiting for the line still runs.
+        RunDeferred();
+        received = 0;
+        return TransactionOutcome::NoAnswer;
     }
-    const Clock::time_point start = Clock::now();
+    const bool traced = trace != nullptr;
+    const Clock::time_point start = traced ? Clock::now() : Clock::time_point{};
     SendRequest(code, length);
     std::uint8_t request[FrameSize];
-    std::memcpy(request, frame, length + 4);
-    const TransactionOutcome outcome = ReceiveAnswer(expectedLength);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    Trace(request, length + 4, outcome, static_cast<std::uint32_t>(elapsed.count()));
+    if (traced) std::memcpy(request, frame, length + 4);
+    // A request that could not go out waits for no answer; a read may find the loss too.
+    TransactionOutcome outcome = TransactionOutcome::PortLost;
+    if (!port->Lost()) outcome = ReceiveAnswer(expectedLength);
+    if (port->Lost()) outcome = TransactionOutcome::PortLost;
+    Count(code, length != 0, outcome);
+    if (traced) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+        Trace(request, length + 4, outcome, static_cast<std::uint32_t>(elapsed.count()));
+    }
+    if (outcome == TransactionOutcome::PortLost) {
+        // Every later request would fail too, some only after the read
+        // time-out of a line that is gone: nothing more is sent.
+        const SerialLoss lost = port->Loss();
+        port->Close();
+        loss = lost;
+    }
     return outcome;
+}
+
+void TransmitterLink::Count(std::uint8_t code, bool isSet, TransactionOutcome outcome) {
+    if (outcome == TransactionOutcome::Answered) {
+        ++counts.answered;
+        counts.failedInARow = 0;
+        return;
+    }
+    ++counts.failed;
+    ++counts.failedInARow;
+    counts.lastFailure = outcome;
+    counts.lastFailedCode = code;
+    counts.lastFailedWasSet = isSet;
 }
 
 void TransmitterLink::Trace(const std::uint8_t* request, std::uint32_t requestSize, TransactionOutcome outcome,
                             std::uint32_t elapsedMicroseconds) const {
     trace->Record(LinkTransaction{portName.c_str(), request[1], request[2] != 0, request, requestSize, frame,
-                                  received, outcome, elapsedMicroseconds});
+                                  received, outcome, elapsedMicroseconds, port->Loss()});
 }
 
 void TransmitterLink::SendRequest(std::uint8_t code, std::uint32_t length) {

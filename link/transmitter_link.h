@@ -8,6 +8,17 @@
 #include <functional>
 #include <string>
 
+// What the link's transactions came to since the counts were last reset:
+// the failed ones are those on an open port that got no sound answer.
+struct ExchangeCounts {
+    std::uint32_t answered{};
+    std::uint32_t failed{};
+    std::uint32_t failedInARow{};  // failed since the last answered one
+    TransactionOutcome lastFailure{};
+    std::uint8_t lastFailedCode{};
+    bool lastFailedWasSet{};
+};
+
 // The tool's one path to the transmitter: opens a serial port with the
 // fixed line settings and runs request/answer transactions on it.
 //
@@ -31,6 +42,18 @@ public:
     bool Open(const char* name);
     void Close();
     bool IsOpen() const { return port->IsOpen(); }
+    // Whether the port was closed because its device was lost (a pulled
+    // converter, a hung-up line), and how; cleared by Open and Close. The
+    // transaction that found it is traced as PortLost, none after it.
+    bool PortLost() const { return loss.kind != SerialLossKind::None; }
+    const SerialLoss& Loss() const { return loss; }
+    // Closes an open port as lost because the system no longer lists it
+    // (a converter pulled while the line was quiet); traced as one line.
+    void DropUnlistedPort();
+
+    // What the transactions came to since the last reset; Open keeps them.
+    const ExchangeCounts& Counts() const { return counts; }
+    void ResetCounts() { counts = {}; }
     // Why the last Open failed.
     SerialOpenError OpenError() const { return port->OpenError(); }
     // The name last given to Open.
@@ -58,6 +81,7 @@ private:
                std::uint32_t elapsedMicroseconds) const;
     void SendRequest(std::uint8_t code, std::uint32_t length);
     TransactionOutcome ReceiveAnswer(std::uint32_t expectedLength);
+    void Count(std::uint8_t code, bool isSet, TransactionOutcome outcome);
     std::uint32_t ReadBytes(std::uint8_t* position, std::uint32_t wanted);
     std::uint8_t FrameSum(std::uint32_t count) const;
 
@@ -67,4 +91,6 @@ private:
     LinkTraceSink* trace{};
     std::string portName;
     std::function<void()> deferred;
+    SerialLoss loss{};
+    ExchangeCounts counts{};
 };

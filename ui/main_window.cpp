@@ -142,7 +142,7 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         // A serial converter plugged in or out.
         if (rec.wParam == DBT_DEVNODES_CHANGED || rec.wParam == DBT_DEVICEARRIVAL ||
             rec.wParam == DBT_DEVICEREMOVECOMPLETE) {
-            portList->Refresh();
+            RefreshPorts();
         }
         rec.result = TRUE;
         return;
@@ -164,7 +164,7 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     switch (childId) {
     case PortListId:
         if (code == CBN_SELCHANGE) Connect();
-        if (code == CBN_DROPDOWN) portList->Refresh();
+        if (code == CBN_DROPDOWN) RefreshPorts();
         return;
     case ProbeButtonId: OpenProbeDialog(); return;
     case CalibrationButtonId: OpenCalibrationDialog(); return;
@@ -200,16 +200,27 @@ void MainWindow::Connect() {
     UpdateMenu();
     char name[PortNameBuffer]{};
     portList->GetSelectedString(name, PortNameBuffer - 1);
+    status.phase = LinkPhase::Connecting;
+    status.port = name;
+    status.counting = true;
+    status.swapNoticed = false;
+    link->ResetCounts();
+    answersSeen = 0;
     if (link->Open(name)) {
         const std::optional<std::string> identity = Identity(*link);
         if (IsCompatibleIdentity(identity)) {
-            const ShownByTheEnd shown(*link);
-            link->Defer([this, text = *identity] { ShowText(*converterField, text.c_str()); });
-            recordStart = CalibrationRecord{};
-            recordStart.identity = *identity;
-            connected = true;
-            UpdateMenu();
-            ReadAll();
+            {
+                const ShownByTheEnd shown(*link);
+                link->Defer([this, text = *identity] { ShowText(*converterField, text.c_str()); });
+                recordStart = CalibrationRecord{};
+                recordStart.identity = *identity;
+                connected = true;
+                status.phase = LinkPhase::Connected;
+                status.identity = *identity;
+                UpdateMenu();
+                ReadAll();
+            }
+            AfterExchanges();
             return;
         }
         if (identity.has_value()) {
@@ -218,6 +229,8 @@ void MainWindow::Connect() {
         link->Close();
     }
     ClearIdentityFields();
+    status.phase = LinkPhase::NotConnected;
+    AfterExchanges();
 }
 
 void MainWindow::ClearIdentityFields() {
@@ -232,6 +245,7 @@ void MainWindow::FindTransmitter() {
     // The port in use is tried like any other.
     link->Close();
     connected = false;
+    status.phase = LinkPhase::NotConnected;
     UpdateMenu();
     portList->Refresh();
     SearchInterruption interruption;
@@ -243,6 +257,7 @@ void MainWindow::FindTransmitter() {
     } else {
         portList->SetSelectedIndex(-1);
         ClearIdentityFields();
+        AfterExchanges();
     }
     if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
         const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
@@ -259,6 +274,7 @@ void MainWindow::ReadAll() {
     std::int32_t serial = 0;
     if (SerialNumber(*link, serial)) link->Defer([this, serial] { serialField->SetInteger(serial); });
     recordStart.serialNumber = serial;
+    status.serialNumber = serial;
     std::uint8_t output = 0;
     if (GetOutputType(*link, output)) link->Defer([this, output] { outputField->SetOutputName(output); });
     std::uint8_t probe = 0;
@@ -277,10 +293,21 @@ void MainWindow::ReadAll() {
 }
 
 void MainWindow::Poll() {
+    PollValues();
+    AfterExchanges();
+}
+
+void MainWindow::PollValues() {
     const ShownByTheEnd shown(*link);
     float voltage = 0.0f;
-    if (!GetVoltage(*link, voltage)) return;
+    if (!GetVoltage(*link, voltage)) {
+        status.liveFailing = true;
+        return;
+    }
     const double now = TrendClockSeconds();
+    status.liveAnswered = true;
+    status.liveFailing = false;
+    status.lastLiveAnswerAt = now;
     link->Defer([this, voltage] { voltageField->SetReal(voltage); });
     voltageTrend.Add(now, static_cast<double>(voltage), false);
     float value = 0.0f;
@@ -300,6 +327,7 @@ void MainWindow::Poll() {
 
 void MainWindow::DampingChanged() {
     SetDamping(*link, static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF));
+    AfterExchanges();
 }
 
 void MainWindow::WriteValue(FloatEdit& edit, SetOperation set) {
@@ -307,21 +335,28 @@ void MainWindow::WriteValue(FloatEdit& edit, SetOperation set) {
     // A typed text that is no number writes nothing; an empty field writes 0.0.
     if (!edit.GetRealToWrite(value)) return;
     if (set(*link, value)) edit.SetReal(value);
+    AfterExchanges();
 }
 
 void MainWindow::ReadToggled() {
     if (readCheck->GetCheckState() != 0) {
         if (pollTimer != 0) return;
         pollTimer = SetTimer(handle, PollTimerId, PollPeriodMs, nullptr);
+        status.reading = true;
+        status.readingSince = TrendClockSeconds();
+        status.liveAnswered = false;
+        status.liveFailing = false;
         Poll();
     } else if (pollTimer != 0) {
         KillTimer(handle, PollTimerId);
         pollTimer = 0;
+        status.reading = false;
     }
 }
 
 void MainWindow::OpenProbeDialog() {
     theApplication->RunModalDialog(new ProbeDialog(this, *link, *this));
+    AfterExchanges();
 }
 
 void MainWindow::OpenCalibrationDialog() {
@@ -335,6 +370,7 @@ void MainWindow::OpenCalibrationDialog() {
     theApplication->RunModalDialog(dialog);
     if (saved != 0) RestoreDamping(saved);
     calibrating = false;
+    AfterExchanges();
     if (outOfRange) {
         MessageBoxA(handle, "Probe parameters are outside the expected range!", "Calibration", MB_ICONWARNING | MB_OK);
     }

@@ -3,6 +3,7 @@
 #include "framework/window.h"
 #include "ui/core/calibration_record.h"
 #include "ui/core/configuration_difference.h"
+#include "ui/core/connection_status.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 #include "ui/dialog_targets.h"
@@ -71,6 +72,7 @@ private:
     void ClearIdentityFields();
     // Reads the internal values: voltage, then value and ratio.
     void Poll();
+    void PollValues();
     void DampingChanged();
     using SetOperation = bool (*)(TransmitterLink&, float&);
     void WriteValue(FloatEdit& edit, SetOperation set);
@@ -87,6 +89,14 @@ private:
     void FindTransmitter();
     // Writes the damping, trying again after a failure, three attempts in all.
     void RestoreDamping(std::uint8_t damping);
+
+    // The link's state (ui/main_window_link.cpp).
+    // Called after the tool used the link: takes in what its transactions
+    // came to and whether the port's device was lost.
+    void AfterExchanges();
+    // Reads the port list again; a port in use that is no longer listed is
+    // closed as lost.
+    void RefreshPorts();
 
     // The menu (ui/main_window_menu.cpp): grows the window by the menu
     // bar's height so that the client area keeps its size, greys and checks
@@ -161,6 +171,9 @@ private:
     bool searching{};
     // A compatible device answered on the open port.
     bool connected{};
+    // What the status bar tells, and the answers counted when it was last brought up to date.
+    ConnectionStatus status;
+    std::uint32_t answersSeen{};
     // The calibrations written in this run, and what each record starts
     // from: the connected device's identity, firmware and serial number.
     std::vector<CalibrationRecord> calibrationRecords;

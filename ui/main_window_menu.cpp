@@ -44,8 +44,14 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
     case RecordTraceCommand: trace->Toggle(handle, *link); return;
-    case SaveConfigurationCommand: SaveConfiguration(); return;
-    case LoadConfigurationCommand: LoadConfiguration(); return;
+    case SaveConfigurationCommand:
+        SaveConfiguration();
+        AfterExchanges();
+        return;
+    case LoadConfigurationCommand:
+        LoadConfiguration();
+        AfterExchanges();
+        return;
     case SaveCalibrationRecordsCommand: SaveCalibrationRecords(); return;
     case RecordLiveValuesCommand: ToggleLiveValueRecording(); return;
     case UserGuideCommand: OpenUserGuide(); return;

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
+// What a dead port may cost the tool: processor time over ten seconds.
+constexpr double DeadPortProcessorSeconds = 0.02;
+constexpr auto MeasuredSpan = std::chrono::seconds(10);
 
 class HangUpTest : public DialogSession {
 protected:
@@ -21,7 +26,46 @@ protected:
             }
         }
     }
+
+    // Waits until no process of the prefix holds `terminal` open.
+    static bool WaitUntilReleased(const std::string& terminal) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (PrefixHoldsOpen(terminal)) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
 };
+
+// A pulled converter under "Read": the tool closes the port and spends no
+// processor time on it; the device got nothing after the request that it
+// hung up on.
+TEST_F(HangUpTest, AHungUpLineIsClosedAndCostsNoProcessorTime) {
+    Connect();
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
+    const std::string terminal = device.SlavePath();
+    ASSERT_TRUE(PrefixHoldsOpen(terminal)) << "the tool holds its port";
+    const std::size_t from = device.Trace().size();
+    Fault("hangup@voltagex1");
+    ASSERT_TRUE(WaitForTraceText(from, "hang-up"));
+
+    EXPECT_TRUE(WaitUntilReleased(terminal)) << "the port is closed";
+    const double before = ProcessorSeconds(tool->Pid());
+    ASSERT_GE(before, 0.0);
+    // The span is what is measured: the processor time it costs.
+    std::this_thread::sleep_for(MeasuredSpan);
+    const double spent = ProcessorSeconds(tool->Pid()) - before;
+    EXPECT_LT(spent, DeadPortProcessorSeconds) << "seconds of processor time in 10 s with a dead port";
+    RecordProperty("DeadPortProcessorSeconds", std::to_string(spent));
+
+    const std::vector<sim::TraceEntry> trace = device.Trace();
+    ASSERT_GE(trace.size(), from + 2);
+    EXPECT_NE(trace.back().text.find("hang-up"), std::string::npos) << "nothing came after the hang-up";
+    EXPECT_EQ(trace[trace.size() - 2].bytes, (std::vector<std::uint8_t>{0x01, VoltageCode, 0x00, 0xDB}));
+    EXPECT_TRUE(Ok("alive"));
+    EXPECT_EQ(Ask(std::string("check ") + MainField::ReadCheck), "1") << "\"Read\" stays as the user left it";
+}
 
 TEST_F(HangUpTest, ToolKeepsRunningAndConnectsAgainOnceTheLineIsBack) {
     ASSERT_TRUE(device.SetValue("voltage", "42.5"));

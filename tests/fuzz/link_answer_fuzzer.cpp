@@ -92,6 +92,7 @@ struct LastTransaction : LinkTraceSink {
         answerSize = transaction.answerSize;
         text = TransactionFields(transaction);
     }
+    void RecordLoss(const char*, const SerialLoss&) override { ++count; }
 };
 
 }  // namespace

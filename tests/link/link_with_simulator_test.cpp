@@ -165,15 +165,27 @@ TEST_F(LinkWithSimulator, DifferingEchoReplacesTheValue) {
     EXPECT_EQ(readBack, 2.5f);
 }
 
-TEST_F(LinkWithSimulator, HangUpFailsAndANewLineConnectsAgain) {
+// The hang-up closes the port: nothing more goes out, and only a new Open
+// (of a new line) reaches the device again.
+TEST_F(LinkWithSimulator, HangUpClosesThePortAndANewLineConnectsAgain) {
     Fault("hangup@identityx1");
     EXPECT_EQ(Identity(link), std::nullopt);
     ASSERT_TRUE(device.WaitForTrace(2, EventDeadline));
-    EXPECT_EQ(Identity(link), std::nullopt) << "the line is gone";
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(link.PortLost());
+    EXPECT_EQ(link.Loss().kind, SerialLossKind::HungUp);
+    EXPECT_EQ(link.Counts().failed, 1u);
+    EXPECT_EQ(link.Counts().lastFailure, TransactionOutcome::PortLost);
 
+    EXPECT_EQ(Identity(link), std::nullopt) << "the line is gone";
+    EXPECT_EQ(link.Counts().failed, 1u) << "a request that never went out is no failed exchange";
     ASSERT_TRUE(device.Reopen());
+    EXPECT_EQ(device.Trace().size(), 2u) << "nothing was sent after the loss";
+
     ASSERT_TRUE(link.Open(device.SlavePath().c_str()));
+    EXPECT_FALSE(link.PortLost());
     EXPECT_EQ(Identity(link), "VQ8");
+    EXPECT_EQ(link.Counts().answered, 1u);
 }
 
 }  // namespace

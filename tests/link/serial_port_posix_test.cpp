@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 
@@ -109,6 +110,33 @@ TEST_F(SerialPortIo, WriteReachesTheDevice) {
     const std::uint8_t request[] = {0x01, 0x21, 0x00, 0xDE};
     EXPECT_EQ(port.Write(request, sizeof request), 4u);
     EXPECT_EQ(line.Receive(4), (std::vector<std::uint8_t>{0x01, 0x21, 0x00, 0xDE}));
+}
+
+// A hung-up line reads as nothing at once: the port takes it for a lost
+// device and from then on neither reads nor writes, until it is closed.
+TEST_F(SerialPortIo, HangUpLosesTheDeviceAndStopsReadsAndWrites) {
+    std::uint8_t buffer[2]{};
+    EXPECT_EQ(port.Read(buffer, 2), 0u);
+    EXPECT_FALSE(port.Lost()) << "a time-out is no loss";
+
+    line.HangUp();
+    EXPECT_EQ(port.Read(buffer, 2), 0u);
+    EXPECT_TRUE(port.Lost());
+    EXPECT_EQ(port.Loss().kind, SerialLossKind::HungUp);
+    const std::uint8_t request[] = {0x01, 0x21, 0x00, 0xDE};
+    EXPECT_EQ(port.Write(request, sizeof request), 0u);
+    EXPECT_EQ(port.Loss().kind, SerialLossKind::HungUp) << "the first loss is kept";
+
+    port.Close();
+    EXPECT_FALSE(port.Lost());
+}
+
+TEST_F(SerialPortIo, WriteOnAHungUpLineLosesTheDevice) {
+    line.HangUp();
+    const std::uint8_t request[] = {0x01, 0x21, 0x00, 0xDE};
+    EXPECT_EQ(port.Write(request, sizeof request), 0u);
+    EXPECT_EQ(port.Loss().kind, SerialLossKind::WriteFailed);
+    EXPECT_EQ(port.Loss().error, static_cast<std::uint32_t>(EIO));
 }
 
 TEST_F(SerialPortIo, PurgeDiscardsReceivedBytes) {

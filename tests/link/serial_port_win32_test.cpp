@@ -1,7 +1,8 @@
 // The Win32 serial backend under Wine, on a COM port whose device link
 // points at a simulated transmitter (see tools/wine-with-simulator). The
-// simulator runs with the fault echo@offset (tests/link/CMakeLists.txt): it
-// stores and echoes every offset set plus 1.0.
+// simulator runs with the faults echo@offset (tests/link/CMakeLists.txt): it
+// stores and echoes every offset set plus 1.0, and hangup@depth: a depth
+// request hangs the line up. Each case meets a simulator of its own.
 #include "link/serial_port.h"
 #include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
@@ -110,6 +111,23 @@ TEST_F(Win32Serial, SilenceTimesOutAfterTheReadTimeout) {
     EXPECT_EQ(value, 9);
     EXPECT_GE(waited, std::chrono::milliseconds(150)) << "the read time-out passed";
     EXPECT_EQ(Identity(link), "VQ8") << "the link still works after a time-out";
+    EXPECT_FALSE(link.PortLost()) << "a time-out is no loss";
+}
+
+// Under Wine a hung-up line reads nothing until the time-out, with the
+// processor busy all along; the failed status query after it tells the
+// loss, and the link closes the port so that no read spins again.
+TEST_F(Win32Serial, HangUpIsALossAndClosesThePort) {
+    TransmitterLink link;
+    ASSERT_TRUE(link.Open(port.c_str()));
+    float depth = 0.0f;
+    EXPECT_FALSE(GetDepth(link, depth));
+    EXPECT_TRUE(link.PortLost());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_NE(link.Loss().kind, SerialLossKind::None);
+    EXPECT_NE(link.Loss().error, 0u) << "the system's error is kept";
+    EXPECT_EQ(Identity(link), std::nullopt);
+    EXPECT_EQ(link.Counts().failed, 1u) << "the identity request never went out";
 }
 
 }  // namespace

@@ -25,11 +25,14 @@
 
 namespace {
 
+// Every field, the empty ones at the end too.
 std::vector<std::string> Split(const std::string& line, char separator) {
     std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, separator)) fields.push_back(field);
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(separator, start)) != std::string::npos; start = end + 1) {
+        fields.push_back(line.substr(start, end - start));
+    }
+    fields.push_back(line.substr(start));
     return fields;
 }
 
@@ -120,6 +123,23 @@ TEST_F(TraceFileTest, AnsweredGetShowsBytesTimeAndValue) {
     EXPECT_EQ(lines[0].command, "offset = 1.235");
 }
 
+// A port dropped because the system no longer lists it: one line, and none
+// for the requests after it, which never go out.
+TEST_F(TraceFileTest, DroppedPortIsOneLine) {
+    link.DropUnlistedPort();
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(link.PortLost());
+    float offset = 0;
+    EXPECT_FALSE(GetOffset(link, offset));
+    const std::vector<TraceLine> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].port, device.SlavePath());
+    EXPECT_EQ(lines[0].request, "");
+    EXPECT_EQ(lines[0].answer, "port lost: no longer listed");
+    EXPECT_EQ(lines[0].command, "");
+    EXPECT_TRUE(device.Trace().empty()) << "nothing reached the device";
+}
+
 // One command against one fault of the simulator: the answer field and the
 // command field the line must hold.
 struct FaultCase {
@@ -197,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SetEchoesAnother", "echo@damping", WriteDampingFive, "01 2C 01 05 CD", "06 01 04 F5",
                   "set damping = 5, echo 4"},
         FaultCase{"SetSilent", "silence@damping", WriteDampingFive, "01 2C 01 05 CD", "no answer", "set damping = 5"},
+        FaultCase{"HangUp", "hangup@offset", ReadOffset, "01 30 00 CF", "port lost: hung up", "offset"},
         FaultCase{"Damping", "", ReadDamping, "01 2C 00 D3", "06 01 00 F9", "damping = 0"},
         FaultCase{"Identity", "", ReadIdentity, "01 21 00 DE", "06 08 56 51 38 00 00 00 00 00 13",
                   "identity = \"VQ8\""},

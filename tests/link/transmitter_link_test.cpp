@@ -148,6 +148,46 @@ TEST(LinkOpen, MissingPortFailsAndLeavesTheLinkClosed) {
     EXPECT_FALSE(link.IsOpen());
 }
 
+// The counts of the transactions: each failure's kind and code, the failures
+// in a row since the last answer, and a reset.
+TEST_F(LinkOverScriptedLine, CountsTellAnsweredFromFailedTransactions) {
+    std::uint8_t value = 0;
+    ASSERT_TRUE(Answered({0x05}, [&] { return link.Get(0x2C, &value, 1); }));
+    EXPECT_FALSE(Exchange([&] { return link.Get(0x2C, &value, 1); }, 4, {{0x06, 0x01, 0x05, 0xF5}}));
+    EXPECT_FALSE(Exchange([&] { return link.Get(0x2B, &value, 1); }, 4, {}));
+    ExchangeCounts counts = link.Counts();
+    EXPECT_EQ(counts.answered, 1u);
+    EXPECT_EQ(counts.failed, 2u);
+    EXPECT_EQ(counts.failedInARow, 2u);
+    EXPECT_EQ(counts.lastFailure, TransactionOutcome::NoAnswer);
+    EXPECT_EQ(counts.lastFailedCode, 0x2B);
+
+    ASSERT_TRUE(Answered({0x05}, [&] { return link.Get(0x2C, &value, 1); }));
+    EXPECT_EQ(link.Counts().failedInARow, 0u);
+    EXPECT_EQ(link.Counts().failed, 2u);
+    link.ResetCounts();
+    EXPECT_EQ(link.Counts().answered, 0u);
+    EXPECT_EQ(link.Counts().failed, 0u);
+}
+
+// A device that hangs up between request and answer: the link closes the
+// port at once and sends nothing more.
+TEST_F(LinkOverScriptedLine, HangUpClosesThePort) {
+    std::uint8_t value = 0;
+    auto device = std::async(std::launch::async, [&] {
+        Bytes received = line.Receive(4);
+        line.HangUp();
+        return received;
+    });
+    EXPECT_FALSE(link.Get(0x2C, &value, 1));
+    EXPECT_EQ(device.get(), (Bytes{0x01, 0x2C, 0x00, 0xD3}));
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(link.PortLost());
+    EXPECT_EQ(link.Counts().lastFailure, TransactionOutcome::PortLost);
+    link.Close();
+    EXPECT_FALSE(link.PortLost()) << "closing forgets the loss";
+}
+
 // That they cost no read time-out is a figure of tools/bench.
 TEST(LinkClosed, TransactionsFailAndKeepTheValue) {
     TransmitterLink link;

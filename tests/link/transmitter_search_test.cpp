@@ -72,6 +72,7 @@ TEST_F(SearchTest, TraceOfTheSearchHoldsOneIdentityRequestPerOpenedPort) {
     struct Collect : LinkTraceSink {
         std::vector<std::string> lines;
         void Record(const LinkTransaction& t) override { lines.push_back(std::string(t.port) + " " + Kind(t)); }
+        void RecordLoss(const char* port, const SerialLoss&) override { lines.push_back(std::string(port) + " lost"); }
         static std::string Kind(const LinkTransaction& t) {
             return t.code == 33 && t.requestSize == 4 ? "identity" : "other";
         }

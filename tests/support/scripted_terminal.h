@@ -87,6 +87,10 @@ public:
         return true;
     }
 
+    // Closes the device side, as a pulled converter does: the program's
+    // reads and writes on the terminal then fail.
+    void HangUp() { pair.Close(); }
+
 private:
     sim::PseudoTerminal pair;
 };

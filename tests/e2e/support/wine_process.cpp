@@ -88,11 +88,20 @@ std::string FileText(const std::filesystem::path& path) {
     return text;
 }
 
+// The fields of /proc/PID/stat after "pid (comm) ": the state first; utime
+// and stime (fields 14 and 15 of the whole line) at 11 and 12.
+std::vector<std::string> StatFields(pid_t pid) {
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
+    return std::vector<std::string>(std::istream_iterator<std::string>(fields), {});
+}
+
 }  // namespace
 
-std::string PrefixProcessesText() {
+std::vector<pid_t> PrefixProcesses() {
     const std::string wanted = "WINEPREFIX=" + WinePrefix();
-    std::string text;
+    std::vector<pid_t> pids;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string pid = entry.path().filename().string();
@@ -101,18 +110,45 @@ std::string PrefixProcessesText() {
         std::istringstream variables(environment);
         bool ours = false;
         for (std::string variable; std::getline(variables, variable, '\0');) ours = ours || variable == wanted;
-        if (!ours) continue;
-        // stat: pid (comm) state ... utime stime are fields 14 and 15.
-        std::string stat = FileText(entry.path() / "stat");
-        std::size_t close = stat.rfind(')');
-        std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 2));
-        std::vector<std::string> after(std::istream_iterator<std::string>(fields), {});
-        std::string command = FileText(entry.path() / "cmdline");
+        if (ours) pids.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+    return pids;
+}
+
+std::string PrefixProcessesText() {
+    std::string text;
+    for (const pid_t pid : PrefixProcesses()) {
+        const std::vector<std::string> after = StatFields(pid);
+        std::string command = FileText("/proc/" + std::to_string(pid) + "/cmdline");
         std::replace(command.begin(), command.end(), '\0', ' ');
-        text += pid + " " + (after.size() > 12 ? after[0] + " cpu " + after[11] + "+" + after[12] + " ticks " : "? ") +
-                command + "\n";
+        text += std::to_string(pid) + " " +
+                (after.size() > 12 ? after[0] + " cpu " + after[11] + "+" + after[12] + " ticks " : "? ") + command + "\n";
     }
     return text;
+}
+
+double ProcessorSeconds(pid_t pid) {
+    const std::vector<std::string> after = StatFields(pid);
+    if (after.size() <= 12) return -1.0;
+    const double ticks = std::stod(after[11]) + std::stod(after[12]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool PrefixHoldsOpen(const std::string& path) {
+    for (const pid_t pid : PrefixProcesses()) {
+        std::error_code error;
+        const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::error_code unreadable;
+            const std::string target = std::filesystem::read_symlink(entry.path(), unreadable).string();
+            // A terminal that is gone reads as "PATH (deleted)".
+            if (!unreadable && target.rfind(path, 0) == 0 &&
+                (target.size() == path.size() || target.compare(path.size(), 10, " (deleted)") == 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Not the test runner's error output: Wine's desktop process, started by

@@ -4,6 +4,8 @@
 // standard input and output on pipes. The destructor ends it by its pid.
 #include "tests/e2e/support/child_process.h"
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ std::string WindowsBuildDir();
 // build), in prefixes of their own.
 bool Wine64();
 std::string WinePrefix();
+// The Linux processes of this prefix: those whose environment names it.
+std::vector<pid_t> PrefixProcesses();
 // The Wine processes of this prefix, a line each: pid, state, CPU time and
 // command line (for a failure's message).
 std::string PrefixProcessesText();
+// The processor time, user and system, that a process has used so far
+// (/proc/PID/stat), in seconds; -1 when it cannot be read.
+double ProcessorSeconds(pid_t pid);
+// Whether a process of this prefix (the programs, the wineserver) holds
+// the file or device `path` open.
+bool PrefixHoldsOpen(const std::string& path);

@@ -19,11 +19,13 @@ SerialPort::~SerialPort() {
 bool SerialPort::Open(const char* path) {
     handle = std::strcmp(path, MissingDevice) == 0 ? InvalidHandle : ScriptedHandle;
     openError = IsOpen() ? SerialOpenError::None : SerialOpenError::Missing;
+    loss = {};
     return IsOpen();
 }
 
 void SerialPort::Close() {
     handle = InvalidHandle;
+    loss = {};
 }
 
 void SerialPort::SetLine(std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t) {}

@@ -1,0 +1,79 @@
+#include "ui/core/connection_status.h"
+
+#include "link/transaction_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string ClockText(const TimeStamp& time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return text;
+}
+
+std::string StateText(const ConnectionStatus& status, double now) {
+    switch (status.phase) {
+    case LinkPhase::NotConnected: return "Not connected";
+    case LinkPhase::Connecting: return "Connecting to " + status.port + "\u2026";
+    case LinkPhase::Connected:
+        if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
+            return status.port + ": another transmitter (" + std::to_string(status.serialNumber) + ")";
+        }
+        return status.port + ": " + status.identity + " " + std::to_string(status.serialNumber);
+    case LinkPhase::NoAnswer: return status.port + ": no answer since " + ClockText(status.lastAnswerTime);
+    case LinkPhase::Removed: return status.port + ": converter removed";
+    }
+    return "";
+}
+
+// "0.4 s" under ten seconds, whole seconds from there on.
+std::string AgeText(double seconds) {
+    if (seconds < 0.0) seconds = 0.0;
+    char text[32];
+    if (seconds < 10.0) {
+        std::snprintf(text, sizeof text, "%.1f s", std::floor(seconds * 10.0) / 10.0);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f s", std::floor(seconds));
+    }
+    return text;
+}
+
+std::string LiveText(const ConnectionStatus& status, double now) {
+    if (!status.reading) return "";
+    const double since = status.liveAnswered ? status.lastLiveAnswerAt : status.readingSince;
+    if (status.liveFailing || !status.liveAnswered) {
+        char text[48];
+        std::snprintf(text, sizeof text, "Live, no answer for %.0f s", std::floor(std::fmax(now - since, 0.0)));
+        return text;
+    }
+    return "Live, " + AgeText(now - since) + " ago";
+}
+
+}  // namespace
+
+StatusTexts StatusBarTexts(const ConnectionStatus& status, double now) {
+    StatusTexts texts;
+    texts.state = StateText(status, now);
+    texts.live = LiveText(status, now);
+    if (status.counting) {
+        texts.errors = std::to_string(status.errors) + (status.errors == 1 ? " error" : " errors");
+    }
+    if (status.counting && status.errors > 0) {
+        const std::string request = std::string(status.lastErrorWasSet ? "set " : "") + CommandName(status.lastErrorCode);
+        texts.errorsTip = std::string("Last error: ") + OutcomeText(status.lastErrorKind) + " (" + request + ")";
+    }
+    return texts;
+}
+
+void ObserveExchanges(ConnectionStatus& status, const ExchangeCounts& counts, std::uint32_t answeredBefore,
+                      const TimeStamp& wallTime) {
+    status.errors = counts.failed;
+    status.lastErrorKind = counts.lastFailure;
+    status.lastErrorCode = counts.lastFailedCode;
+    status.lastErrorWasSet = counts.lastFailedWasSet;
+    if (status.phase != LinkPhase::Connected && status.phase != LinkPhase::NoAnswer) return;
+    if (counts.answered != answeredBefore) status.lastAnswerTime = wallTime;
+    status.phase = counts.failedInARow > 0 ? LinkPhase::NoAnswer : LinkPhase::Connected;
+}
