@@ -14,10 +14,10 @@ bool commonControlsReady = false;
 
 void StartUpFramework() {
     if (objectQueryMessage == 0) objectQueryMessage = RegisterWindowMessageA("BoundObjectPtr");
-    // For the class "msctls_progress32".
+    // For the classes "msctls_progress32", "msctls_statusbar32" and "tooltips_class32".
     if (!commonControlsReady) {
-        InitCommonControls();
-        commonControlsReady = true;
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+        commonControlsReady = InitCommonControlsEx(&classes) != FALSE;
     }
 }
 

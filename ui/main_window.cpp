@@ -6,6 +6,7 @@
 #include "framework/group_box.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
+#include "framework/status_bar.h"
 #include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr int DampingSteps = 30;
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
+// The status bar's parts end here: the state, the live values' age, the errors.
+constexpr int StateRightEdge = 235;
+constexpr int LiveRightEdge = 380;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -109,6 +113,7 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     Label(this, "Ratio [%]", 280, 242, 90, 18);
     ratioField = new FloatStatic(this, "", 380, 240, 80, 20, RatioFieldId, 2);
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
+    statusBar = new StatusBar(this, StatusBarId);
 
     link = std::make_unique<TransmitterLink>();
     trace = std::make_unique<CommunicationTrace>();
@@ -117,6 +122,7 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
 
 MainWindow::~MainWindow() {
     if (pollTimer != 0) KillTimer(handle, PollTimerId);
+    KillTimer(handle, StatusTimerId);
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
     link.reset();
@@ -130,7 +136,11 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     }
     switch (rec.message) {
     case WM_TIMER:
-        if (!calibrating && !searching) Poll();
+        if (rec.wParam == StatusTimerId) {
+            OnStatusTick();
+        } else if (!calibrating && !searching) {
+            Poll();
+        }
         return;
     case CommunicationTrace::WriteFailedMessage:
         trace->OnWriteFailed(handle, *link);
@@ -191,8 +201,11 @@ void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
 void MainWindow::OnCreated() {
     Window::OnCreated();
     for (int step = 0; step <= DampingSteps; ++step) dampingList->InsertString(std::to_string(step).c_str(), -1);
-    FitToMenuBar();
+    statusBar->SetParts({StateRightEdge, LiveRightEdge, -1});
+    FitToBars();
     UpdateMenu();
+    ShowStatus();
+    SetTimer(handle, StatusTimerId, StatusPeriodMs, nullptr);
 }
 
 void MainWindow::Connect() {
@@ -206,6 +219,7 @@ void MainWindow::Connect() {
     status.swapNoticed = false;
     link->ResetCounts();
     answersSeen = 0;
+    ShowStatusNow();
     if (link->Open(name)) {
         const std::optional<std::string> identity = Identity(*link);
         if (IsCompatibleIdentity(identity)) {
@@ -247,6 +261,7 @@ void MainWindow::FindTransmitter() {
     connected = false;
     status.phase = LinkPhase::NotConnected;
     UpdateMenu();
+    ShowStatusNow();
     portList->Refresh();
     SearchInterruption interruption;
     const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(), interruption);
@@ -293,6 +308,11 @@ void MainWindow::ReadAll() {
 }
 
 void MainWindow::Poll() {
+    // A closed port sends nothing: the status bar's tick tells the ages.
+    if (!link->IsOpen()) {
+        status.liveFailing = true;
+        return;
+    }
     PollValues();
     AfterExchanges();
 }
@@ -351,6 +371,7 @@ void MainWindow::ReadToggled() {
         KillTimer(handle, PollTimerId);
         pollTimer = 0;
         status.reading = false;
+        ShowStatus();
     }
 }
 

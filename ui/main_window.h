@@ -22,6 +22,7 @@ class CommunicationTrace;
 class FloatEdit;
 class FloatStatic;
 class PortComboBox;
+class StatusBar;
 class TransmitterLink;
 class TrendWindow;
 
@@ -97,12 +98,18 @@ private:
     // Reads the port list again; a port in use that is no longer listed is
     // closed as lost.
     void RefreshPorts();
+    // Brings the status bar's parts up to date (ShowStatusNow: painted at
+    // once, for a state that the next blocking work would hide).
+    void ShowStatus();
+    void ShowStatusNow();
+    // Called once a second: the status bar's ages move on.
+    void OnStatusTick();
 
     // The menu (ui/main_window_menu.cpp): grows the window by the menu
-    // bar's height so that the client area keeps its size, greys and checks
-    // the items, answers the menu state query, opens the user guide and
-    // shows the about box.
-    void FitToMenuBar();
+    // bar's and the status bar's heights so that the client area above the
+    // status bar keeps its size, greys and checks the items, answers the
+    // menu state query, opens the user guide and shows the about box.
+    void FitToBars();
     MenuState CurrentMenuState() const;
     void UpdateMenu();
     // The number of "Vq8MenuItemState"; registered on first use.
@@ -141,6 +148,8 @@ private:
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
+    static constexpr UINT_PTR StatusTimerId = 2;
+    static constexpr UINT StatusPeriodMs = 1000;
     static constexpr int DampingRestoreAttempts = 3;
 
     // The controls it talks to; they belong to the child ring.
@@ -161,6 +170,7 @@ private:
     FloatStatic* valueField{};
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
+    StatusBar* statusBar{};
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};
 

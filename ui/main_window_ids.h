@@ -12,6 +12,7 @@ enum MainWindowControlId : int {
     WriteMinId = 110,
     WriteMaxId = 111,
     ReadCheckId = 112,
+    StatusBarId = 113,
     // The value fields, by which the tests find them; 113 to 149 stay free
     // for controls of another kind.
     ConverterFieldId = 150,

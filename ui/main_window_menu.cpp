@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include "framework/check_box.h"
+#include "framework/status_bar.h"
 #include "link/transmitter_link.h"
 #include "commit.h"
 #include "ui/communication_trace.h"
@@ -61,19 +62,21 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     }
 }
 
-void MainWindow::FitToMenuBar() {
-    // The client area a window of the main size has without a menu.
+void MainWindow::FitToBars() {
+    // The client area a window of the main size has without a menu, and the status bar below it.
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
-    const int clientHeight = MainHeight - (frame.bottom - frame.top);
+    const int clientHeight = MainHeight - (frame.bottom - frame.top) + statusBar->BarHeight();
     RECT client{};
     GetClientRect(handle, &client);
     const int growth = clientHeight - client.bottom;
-    if (growth == 0) return;
-    RECT bounds{};
-    GetWindowRect(handle, &bounds);
-    SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top + growth,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (growth != 0) {
+        RECT bounds{};
+        GetWindowRect(handle, &bounds);
+        SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top + growth,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    statusBar->FitToParent();
 }
 
 MenuState MainWindow::CurrentMenuState() const {

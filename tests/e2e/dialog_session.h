@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // What a trend chart reports through the driver: its axis limits, the
@@ -42,6 +44,39 @@ protected:
 
     // The driver acts on the main window again.
     bool UseMainWindow() { return Ok(std::string("window ") + Title); }
+
+    // The main window's status bar parts: the state, the live values' age, the errors.
+    std::vector<std::string> StatusParts() {
+        const std::string answer = driver->Command(std::string("statusbar ") + MainField::StatusBar);
+        std::vector<std::string> parts;
+        if (answer.rfind("ok ", 0) != 0) return parts;
+        std::size_t start = 3;
+        for (std::size_t end; (end = answer.find('|', start)) != std::string::npos; start = end + 1) {
+            parts.push_back(answer.substr(start, end - start));
+        }
+        parts.push_back(answer.substr(start));
+        return parts;
+    }
+
+    // Waits until status bar part `part` matches `pattern` (a regular
+    // expression); the part's last text when it never does.
+    testing::AssertionResult WaitForStatus(std::size_t part, const std::string& pattern,
+                                           std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+        const std::regex wanted(pattern);
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        std::string last;
+        for (;;) {
+            const std::vector<std::string> parts = StatusParts();
+            if (part < parts.size()) {
+                last = parts[part];
+                if (std::regex_match(last, wanted)) return testing::AssertionSuccess();
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                return testing::AssertionFailure() << "status part " << part << " is \"" << last << "\", not " << pattern;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
 
     // The requests made after the first `first` ones.
     std::vector<DeviceRequest> RequestsFrom(std::size_t first) const {

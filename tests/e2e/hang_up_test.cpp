@@ -38,9 +38,9 @@ protected:
     }
 };
 
-// A pulled converter under "Read": the tool closes the port and spends no
-// processor time on it; the device got nothing after the request that it
-// hung up on.
+// A pulled converter under "Read": the tool closes the port, says so and
+// spends no processor time on it; the device got nothing after the request
+// that it hung up on.
 TEST_F(HangUpTest, AHungUpLineIsClosedAndCostsNoProcessorTime) {
     Connect();
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
@@ -51,6 +51,7 @@ TEST_F(HangUpTest, AHungUpLineIsClosedAndCostsNoProcessorTime) {
     ASSERT_TRUE(WaitForTraceText(from, "hang-up"));
 
     EXPECT_TRUE(WaitUntilReleased(terminal)) << "the port is closed";
+    EXPECT_TRUE(WaitForStatus(0, "COM5: converter removed"));
     const double before = ProcessorSeconds(tool->Pid());
     ASSERT_GE(before, 0.0);
     // The span is what is measured: the processor time it costs.

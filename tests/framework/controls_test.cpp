@@ -5,6 +5,7 @@
 #include "framework/progress_bar.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
+#include "framework/status_bar.h"
 #include "tests/framework/dialog_controls_resource.h"
 #include "tests/framework/dialog_controls_support.h"
 #include "tests/support/param_name.h"
@@ -58,6 +59,7 @@ const ControlKind controlKinds[] = {
     {"MultiLineEdit",
      [](WindowObject* p) { return new EditField(p, "", 0, 0, 80, 60, Id, 0, true); }, "Edit",
      0x50331004, 0x200, true},
+    {"StatusBar", [](WindowObject* p) { return new StatusBar(p, Id); }, "msctls_statusbar32", 0x50000000, 0, false},
 };
 
 class ControlKindTest : public ControlsTest, public testing::WithParamInterface<ControlKind> {};
@@ -182,6 +184,49 @@ TEST_F(ControlsTest, StaticTextGetsSetsAndClearsItsText) {
     EXPECT_EQ(WindowText(label->handle), "Other");
     label->ClearText();
     EXPECT_EQ(WindowText(label->handle), "");
+}
+
+// The bar lies along the bottom of its parent's client area, each part
+// shows its text, and a part's tooltip is a tooltip control's tool over it.
+TEST_F(ControlsTest, StatusBarShowsItsPartsTextsAndTooltips) {
+    auto* bar = new StatusBar(host, Id);
+    Realize();
+    bar->SetParts({60, 120, -1});
+    bar->FitToParent();
+    RECT client{};
+    GetClientRect(host->handle, &client);
+    EXPECT_GT(bar->BarHeight(), 0);
+    EXPECT_EQ(bar->Top() + bar->Height(), client.bottom);
+    EXPECT_EQ(bar->Width(), client.right);
+    EXPECT_EQ(SendMessageW(bar->handle, SB_GETPARTS, 0, 0), 3);
+
+    bar->SetPartText(1, L"Live, 0.4 s ago \u2026");
+    bar->SetPartText(1, L"Live, 0.4 s ago \u2026");
+    wchar_t text[64]{};
+    EXPECT_EQ(LOWORD(SendMessageW(bar->handle, SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text))), 17);
+    EXPECT_STREQ(text, L"Live, 0.4 s ago \u2026");
+
+    bar->SetPartTip(2, L"Last error: no answer (voltage)");
+    bar->SetPartTip(2, L"Last error: NAK (set offset)");
+    HWND tips = nullptr;
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetWindow(window, GW_OWNER) == host->handle && NativeClassName(window) == "tooltips_class32") tips = window;
+    }
+    ASSERT_NE(tips, nullptr) << "a tooltip control owned by the bar's window";
+    wchar_t tip[80]{};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = bar->handle;
+    tool.uId = 2;
+    tool.lpszText = tip;
+    SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(tip, L"Last error: NAK (set offset)");
+    RECT part{};
+    SendMessageW(bar->handle, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&part));
+    tool.lpszText = nullptr;
+    ASSERT_TRUE(SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(tool.rect.left, part.left) << "the tool covers the part";
+    EXPECT_EQ(tool.rect.right, part.right);
 }
 
 TEST_F(ControlsTest, TextTransferRecordHoldsTextLimitCharacters) {

@@ -7,6 +7,7 @@
 #include "tests/e2e/driver/command_line.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/serial_registry.h"
+#include "tests/e2e/driver/status_bar_reading.h"
 #include "tests/e2e/driver/utf8_text.h"
 #include "tests/e2e/driver/window_lookup.h"
 
@@ -101,6 +102,17 @@ public:
                    std::to_string(SendMessageW(control, PBM_GETRANGE, FALSE, 0));
         }
         if (verb == "trend") return Trend(control);
+        if (verb == "statusbar") {
+            bool read = false;
+            const std::string parts = StatusBarParts(control, read);
+            return read ? "ok " + parts : "error cannot read the status bar";
+        }
+        if (verb == "tooltip") {
+            if (command.words.size() < 2) return "error tooltip CONTROL PART";
+            bool found = false;
+            const std::string tip = StatusBarTip(control, std::atoi(command.words[1].c_str()), found);
+            return found ? "ok " + tip : "error no tooltip for part " + command.words[1];
+        }
         return "error unknown command " + verb;
     }
 

@@ -30,4 +30,6 @@ inline constexpr const char* WriteDepth = "id:109";
 inline constexpr const char* WriteMin = "id:110";
 inline constexpr const char* WriteMax = "id:111";
 inline constexpr const char* ReadCheck = "id:112";
+// The status bar: the state, the live values' age, the errors (parts 0 to 2).
+inline constexpr const char* StatusBar = "id:113";
 }  // namespace MainField

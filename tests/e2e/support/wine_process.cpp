@@ -128,6 +128,20 @@ std::string PrefixProcessesText() {
 }
 
 double ProcessorSeconds(pid_t pid) {
+    // Each thread's time on a processor in nanoseconds (schedstat), finer
+    // than stat's clock ticks of 10 ms; stat where schedstat is missing.
+    double nanoseconds = 0.0;
+    bool found = false;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::istringstream fields(FileText(task.path() / "schedstat"));
+        double onProcessor = 0.0;
+        if (fields >> onProcessor) {
+            nanoseconds += onProcessor;
+            found = true;
+        }
+    }
+    if (found) return nanoseconds / 1e9;
     const std::vector<std::string> after = StatFields(pid);
     if (after.size() <= 12) return -1.0;
     const double ticks = std::stod(after[11]) + std::stod(after[12]);

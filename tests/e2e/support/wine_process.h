@@ -33,8 +33,9 @@ std::vector<pid_t> PrefixProcesses();
 // The Wine processes of this prefix, a line each: pid, state, CPU time and
 // command line (for a failure's message).
 std::string PrefixProcessesText();
-// The processor time, user and system, that a process has used so far
-// (/proc/PID/stat), in seconds; -1 when it cannot be read.
+// The processor time that a process's threads have used so far, user and
+// system (/proc/PID/task/*/schedstat, else /proc/PID/stat), in seconds; -1
+// when it cannot be read.
 double ProcessorSeconds(pid_t pid);
 // Whether a process of this prefix (the programs, the wineserver) holds
 // the file or device `path` open.

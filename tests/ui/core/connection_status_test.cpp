@@ -37,6 +37,8 @@ struct TextCase {
     StatusTexts texts;
 };
 
+void PrintTo(const TextCase& row, std::ostream* os) { *os << row.name; }
+
 class StatusBarText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(StatusBarText, TellsTheState) {

@@ -1,0 +1,99 @@
+#include "framework/status_bar.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <string>
+
+namespace {
+
+// The classic controls (no version 6 manifest) take only this much of TOOLINFOW.
+const UINT ToolInfoSize = TTTOOLINFOW_V2_SIZE;
+
+TOOLINFOW ToolOf(HWND bar, int part) {
+    TOOLINFOW tool{};
+    tool.cbSize = ToolInfoSize;
+    tool.hwnd = bar;
+    tool.uId = static_cast<UINT_PTR>(part);
+    return tool;
+}
+
+}  // namespace
+
+StatusBar::StatusBar(WindowObject* parentObject, int controlId) : Control(parentObject, "", 0, 0, 0, 0, controlId) {
+    // No tab stop, no size grip: the main window keeps its size.
+    SetStyle(WS_CHILD | WS_VISIBLE);
+}
+
+StatusBar::~StatusBar() {
+    if (tips != nullptr && IsWindow(tips)) DestroyWindow(tips);
+}
+
+const char* StatusBar::ClassName() {
+    return STATUSCLASSNAMEA;
+}
+
+void StatusBar::OnCreated() {
+    Control::OnCreated();
+    // Classic, as the rest of the window: Wine themes a status window even
+    // without the version 6 controls, and its themed drawing costs three
+    // times as much processor time.
+    SetWindowTheme(handle, L"", L"");
+    tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(handle, GA_ROOT),
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void StatusBar::SetParts(const std::vector<int>& rightEdges) {
+    edges = rightEdges;
+    tipAdded.resize(edges.size(), false);
+    SendMessageW(handle, SB_SETPARTS, static_cast<WPARAM>(edges.size()), reinterpret_cast<LPARAM>(edges.data()));
+    PlaceTips();
+}
+
+void StatusBar::SetPartText(int part, const wchar_t* text) {
+    const LRESULT length = LOWORD(SendMessageW(handle, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+    std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(handle, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&shown[0]));
+    shown.resize(static_cast<std::size_t>(length));
+    if (shown == text) return;
+    SendMessageW(handle, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+}
+
+void StatusBar::SetPartTip(int part, const wchar_t* text) {
+    if (tips == nullptr || part < 0 || static_cast<std::size_t>(part) >= tipAdded.size()) return;
+    TOOLINFOW tool = ToolOf(handle, part);
+    tool.lpszText = const_cast<wchar_t*>(text);
+    if (!tipAdded[static_cast<std::size_t>(part)]) {
+        // The tooltip control watches the bar's mouse messages itself.
+        tool.uFlags = TTF_SUBCLASS;
+        SendMessageW(handle, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&tool.rect));
+        tipAdded[static_cast<std::size_t>(part)] =
+            SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+        return;
+    }
+    SendMessageW(tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+int StatusBar::BarHeight() const {
+    RECT bounds{};
+    GetWindowRect(handle, &bounds);
+    return bounds.bottom - bounds.top;
+}
+
+void StatusBar::FitToParent() {
+    // A status window places itself at its parent's bottom on WM_SIZE.
+    SendMessageW(handle, WM_SIZE, 0, 0);
+    UpdateGeometry();
+    PlaceTips();
+}
+
+void StatusBar::PlaceTips() {
+    if (tips == nullptr) return;
+    for (std::size_t part = 0; part < tipAdded.size(); ++part) {
+        if (!tipAdded[part]) continue;
+        TOOLINFOW tool = ToolOf(handle, static_cast<int>(part));
+        SendMessageW(handle, SB_GETRECT, part, reinterpret_cast<LPARAM>(&tool.rect));
+        SendMessageW(tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
