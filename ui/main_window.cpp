@@ -232,6 +232,7 @@ void MainWindow::Connect() {
                 status.phase = LinkPhase::Connected;
                 status.identity = *identity;
                 UpdateMenu();
+                if (status.reading) StartPolling();
                 ReadAll();
             }
             AfterExchanges();
@@ -359,20 +360,30 @@ void MainWindow::WriteValue(FloatEdit& edit, SetOperation set) {
 }
 
 void MainWindow::ReadToggled() {
-    if (readCheck->GetCheckState() != 0) {
-        if (pollTimer != 0) return;
-        pollTimer = SetTimer(handle, PollTimerId, PollPeriodMs, nullptr);
-        status.reading = true;
-        status.readingSince = TrendClockSeconds();
-        status.liveAnswered = false;
-        status.liveFailing = false;
-        Poll();
-    } else if (pollTimer != 0) {
-        KillTimer(handle, PollTimerId);
-        pollTimer = 0;
-        status.reading = false;
+    const bool on = readCheck->GetCheckState() != 0;
+    if (on == status.reading) return;
+    status.reading = on;
+    if (!on) {
+        StopPolling();
         ShowStatus();
+        return;
     }
+    status.readingSince = TrendClockSeconds();
+    status.liveAnswered = false;
+    status.liveFailing = false;
+    // A lost port is polled again once it is taken up.
+    if (status.phase != LinkPhase::Removed) StartPolling();
+    Poll();
+}
+
+void MainWindow::StartPolling() {
+    if (pollTimer == 0) pollTimer = SetTimer(handle, PollTimerId, PollPeriodMs, nullptr);
+}
+
+void MainWindow::StopPolling() {
+    if (pollTimer == 0) return;
+    KillTimer(handle, PollTimerId);
+    pollTimer = 0;
 }
 
 void MainWindow::OpenProbeDialog() {

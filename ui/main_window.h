@@ -77,7 +77,11 @@ private:
     void DampingChanged();
     using SetOperation = bool (*)(TransmitterLink&, float&);
     void WriteValue(FloatEdit& edit, SetOperation set);
+    // Called when "Read" is ticked or unticked: polls once a second while it is on.
     void ReadToggled();
+    // The poll's timer, which stops while a lost port is closed.
+    void StartPolling();
+    void StopPolling();
     // Called when the "..." button beside the Probe field is pressed: runs
     // the probe dialog while polling goes on.
     void OpenProbeDialog();

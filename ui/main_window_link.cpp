@@ -29,6 +29,7 @@ void MainWindow::AfterExchanges() {
         // The link closed the port: nothing more is sent until it is taken up again.
         status.phase = LinkPhase::Removed;
         connected = false;
+        StopPolling();
         UpdateMenu();
     }
     const ExchangeCounts& counts = link->Counts();

@@ -52,6 +52,9 @@ TEST_F(HangUpTest, AHungUpLineIsClosedAndCostsNoProcessorTime) {
 
     EXPECT_TRUE(WaitUntilReleased(terminal)) << "the port is closed";
     EXPECT_TRUE(WaitForStatus(0, "COM5: converter removed"));
+    EXPECT_TRUE(WaitForStatus(1, R"(Live, no answer since \d\d:\d\d:\d\d)")) << "a time that stands";
+    // What the loss changed is painted before the span starts: the span is the dead port's alone.
+    ASSERT_TRUE(Ok("paint"));
     const double before = ProcessorSeconds(tool->Pid());
     ASSERT_GE(before, 0.0);
     // The span is what is measured: the processor time it costs.

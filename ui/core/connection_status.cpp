@@ -42,6 +42,9 @@ std::string AgeText(double seconds) {
 
 std::string LiveText(const ConnectionStatus& status, double now) {
     if (!status.reading) return "";
+    // Nothing is read while the port is closed: a time that stands, not
+    // seconds that count (a repaint a second is a dead port's main cost).
+    if (status.phase == LinkPhase::Removed) return "Live, no answer since " + ClockText(status.lastAnswerTime);
     const double since = status.liveAnswered ? status.lastLiveAnswerAt : status.readingSince;
     if (status.liveFailing || !status.liveAnswered) {
         char text[48];

@@ -105,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
                  }),
                  {"COM5: no answer since 10:31:05", "Live, no answer for 12 s", "12 errors",
                   "Last error: no answer (voltage)"}},
+        TextCase{"LiveWhileRemoved",
+                 With([](ConnectionStatus& s) {
+                     s.phase = LinkPhase::Removed;
+                     s.reading = true;
+                     s.liveAnswered = true;
+                     s.lastLiveAnswerAt = Now - 12.3;
+                     s.liveFailing = true;
+                 }),
+                 {"COM5: converter removed", "Live, no answer since 10:31:05", "0 errors", ""}},
         TextCase{"LiveNeverAnswered",
                  With([](ConnectionStatus& s) {
                      s.reading = true;
