@@ -134,6 +134,10 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         rec.result = MenuItemState(static_cast<UINT>(rec.wParam));
         return;
     }
+    if (rec.message == FieldColourQueryMessage()) {
+        rec.result = FieldTextColour(static_cast<int>(rec.wParam));
+        return;
+    }
     switch (rec.message) {
     case WM_TIMER:
         if (rec.wParam == StatusTimerId) {
@@ -147,6 +151,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_CTLCOLORSTATIC:
         OnCtlColorStatic(rec);
+        return;
+    case WM_CTLCOLOREDIT:
+        OnCtlColorEdit(rec);
         return;
     case WM_DEVICECHANGE:
         // A serial converter plugged in or out.
@@ -163,10 +170,6 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     default:
         Window::HandleMessage(rec);
     }
-}
-
-void MainWindow::OnCtlColorStatic(MessageRecord& rec) {
-    AnswerLightGrey(rec);
 }
 
 void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
@@ -284,27 +287,45 @@ void MainWindow::FindTransmitter() {
 
 void MainWindow::ReadAll() {
     const ShownByTheEnd shown(*link);
+    MarkRead(ConverterFieldId, true);
     std::uint16_t version = 0;
-    if (FirmwareVersion(*link, version)) link->Defer([this, version] { firmwareField->SetVersion(version); });
+    const bool versionRead = FirmwareVersion(*link, version);
+    if (versionRead) link->Defer([this, version] { firmwareField->SetVersion(version); });
+    MarkRead(FirmwareFieldId, versionRead);
     recordStart.firmware = version;
     std::int32_t serial = 0;
-    if (SerialNumber(*link, serial)) link->Defer([this, serial] { serialField->SetInteger(serial); });
+    const bool serialRead = SerialNumber(*link, serial);
+    if (serialRead) link->Defer([this, serial] { serialField->SetInteger(serial); });
+    MarkRead(SerialFieldId, serialRead);
     recordStart.serialNumber = serial;
     status.serialNumber = serial;
     std::uint8_t output = 0;
-    if (GetOutputType(*link, output)) link->Defer([this, output] { outputField->SetOutputName(output); });
+    const bool outputRead = GetOutputType(*link, output);
+    if (outputRead) link->Defer([this, output] { outputField->SetOutputName(output); });
+    MarkRead(OutputFieldId, outputRead);
     std::uint8_t probe = 0;
-    if (GetProbeType(*link, probe)) link->Defer([this, probe] { probeField->SetProbeName(probe); });
+    const bool probeRead = GetProbeType(*link, probe);
+    if (probeRead) link->Defer([this, probe] { probeField->SetProbeName(probe); });
+    MarkRead(ProbeFieldId, probeRead);
     std::uint32_t date = 0;
-    if (GetCalibrationDate(*link, date)) link->Defer([this, date] { calibrationField->SetDate(date); });
+    const bool dateRead = GetCalibrationDate(*link, date);
+    if (dateRead) link->Defer([this, date] { calibrationField->SetDate(date); });
+    MarkRead(CalibrationFieldId, dateRead);
     std::uint8_t damping = 0;
-    if (GetDamping(*link, damping)) link->Defer([this, damping] { dampingList->SetSelectedIndex(damping); });
-    float real = 0.0f;
-    if (GetOffset(*link, real)) link->Defer([this, real] { offsetEdit->SetReal(real); });
-    if (GetSlope(*link, real)) link->Defer([this, real] { slopeEdit->SetReal(real); });
-    if (GetDepth(*link, real)) link->Defer([this, real] { depthEdit->SetReal(real); });
-    if (GetMin(*link, real)) link->Defer([this, real] { minEdit->SetReal(real); });
-    if (GetMax(*link, real)) link->Defer([this, real] { maxEdit->SetReal(real); });
+    const bool dampingRead = GetDamping(*link, damping);
+    if (dampingRead) link->Defer([this, damping] { dampingList->SetSelectedIndex(damping); });
+    MarkRead(DampingListId, dampingRead);
+    struct RealRead {
+        bool (*get)(TransmitterLink&, float&);
+        FloatEdit* edit;
+    };
+    for (const RealRead& read : {RealRead{GetOffset, offsetEdit}, RealRead{GetSlope, slopeEdit},
+                                 RealRead{GetDepth, depthEdit}, RealRead{GetMin, minEdit}, RealRead{GetMax, maxEdit}}) {
+        float real = 0.0f;
+        const bool answered = read.get(*link, real);
+        if (answered) link->Defer([edit = read.edit, real] { edit->SetReal(real); });
+        MarkRead(read.edit->GetId(), answered);
+    }
     Poll();
 }
 
@@ -323,8 +344,11 @@ void MainWindow::PollValues() {
     float voltage = 0.0f;
     if (!GetVoltage(*link, voltage)) {
         status.liveFailing = true;
+        // Value and ratio follow the voltage's reading: none was taken.
+        for (const int field : {VoltageFieldId, ValueFieldId, RatioFieldId}) MarkRead(field, false);
         return;
     }
+    MarkRead(VoltageFieldId, true);
     const double now = TrendClockSeconds();
     status.liveAnswered = true;
     status.liveFailing = false;
@@ -333,12 +357,14 @@ void MainWindow::PollValues() {
     voltageTrend.Add(now, static_cast<double>(voltage), false);
     float value = 0.0f;
     const bool valueRead = GetValue(*link, value);
+    MarkRead(ValueFieldId, valueRead);
     if (valueRead) {
         link->Defer([this, value] { valueField->SetReal(value); });
         valueTrend.Add(now, static_cast<double>(value), false);
     }
     float ratio = 0.0f;
     const bool ratioRead = GetRatio(*link, ratio);
+    MarkRead(RatioFieldId, ratioRead);
     const auto percent = static_cast<float>(static_cast<double>(ratio) * 100.0);
     if (ratioRead) ratioField->SetReal(percent);
     if (trendWindow != nullptr) trendWindow->Redraw();
@@ -347,7 +373,9 @@ void MainWindow::PollValues() {
 }
 
 void MainWindow::DampingChanged() {
-    SetDamping(*link, static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF));
+    if (SetDamping(*link, static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF))) {
+        MarkRead(DampingListId, true);
+    }
     AfterExchanges();
 }
 
@@ -355,7 +383,10 @@ void MainWindow::WriteValue(FloatEdit& edit, SetOperation set) {
     float value = 0.0f;
     // A typed text that is no number writes nothing; an empty field writes 0.0.
     if (!edit.GetRealToWrite(value)) return;
-    if (set(*link, value)) edit.SetReal(value);
+    if (set(*link, value)) {
+        edit.SetReal(value);
+        MarkRead(edit.GetId(), true);
+    }
     AfterExchanges();
 }
 
@@ -416,26 +447,32 @@ void MainWindow::RestoreDamping(std::uint8_t damping) {
 
 void MainWindow::ShowProbeType(std::uint8_t type) {
     probeField->SetProbeName(type);
+    MarkRead(ProbeFieldId, true);
 }
 
 void MainWindow::ShowCalibrationDate(std::uint32_t date) {
     calibrationField->SetDate(date);
+    MarkRead(CalibrationFieldId, true);
 }
 
 void MainWindow::ShowOffset(float offset) {
     offsetEdit->SetReal(offset);
+    MarkRead(OffsetEditId, true);
 }
 
 void MainWindow::ShowSlope(float slope) {
     slopeEdit->SetReal(slope);
+    MarkRead(SlopeEditId, true);
 }
 
 void MainWindow::ShowMin(float min) {
     minEdit->SetReal(min);
+    MarkRead(MinEditId, true);
 }
 
 void MainWindow::ShowMax(float max) {
     maxEdit->SetReal(max);
+    MarkRead(MaxEditId, true);
 }
 
 void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {

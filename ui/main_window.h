@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CheckBox;
@@ -33,7 +34,9 @@ class TrendWindow;
 //
 // It answers the registered message "Vq8MenuItemState" with the state
 // (MIIM_STATE) of the menu item whose command is wParam, -1 without such an
-// item, for tests: under Wine another process cannot read its menu.
+// item, for tests: under Wine another process cannot read its menu; and
+// "Vq8FieldTextColour" with the text colour (COLORREF) that it draws the
+// control whose id is wParam with, -1 for no such control.
 class MainWindow : public Window, private DialogTargets {
 public:
     MainWindow(WindowObject* parentObject, const char* text);
@@ -54,8 +57,12 @@ private:
     void FillClassInfo(WNDCLASSA& classInfo) override;
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
-    // Called when a static control asks for its colours.
+    // Called when a static control asks for its colours: light grey, and
+    // the disabled text colour for a value field that is not current.
     void OnCtlColorStatic(MessageRecord& rec);
+    // Called when an edit field or the damping list asks for its colours:
+    // the disabled text colour for a value field that is not current.
+    void OnCtlColorEdit(MessageRecord& rec);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -108,6 +115,21 @@ private:
     void ShowStatusNow();
     // Called once a second: the status bar's ages move on.
     void OnStatusTick();
+    // A value field's last read failed (answered false) or answered; a
+    // field that failed is drawn in the disabled text colour until a read
+    // or a confirmed write of it answers again.
+    void MarkRead(int fieldId, bool answered);
+    // Whether the value field is drawn in the disabled text colour: its
+    // last read failed, or no device is connected (the texts stay).
+    bool Greyed(int fieldId) const;
+    // Repaints the value fields after their greying changed.
+    void RepaintField(int fieldId) const;
+    void RepaintFields() const;
+    // The number of "Vq8FieldTextColour"; registered on first use.
+    static UINT FieldColourQueryMessage();
+    // The text colour the field with this id is drawn with, as its own
+    // colour message gives it; -1 for no such control.
+    LRESULT FieldTextColour(int fieldId);
 
     // The menu (ui/main_window_menu.cpp): grows the window by the menu
     // bar's and the status bar's heights so that the client area above the
@@ -188,6 +210,11 @@ private:
     // What the status bar tells, and the answers counted when it was last brought up to date.
     ConnectionStatus status;
     std::uint32_t answersSeen{};
+    // The value fields whose last read failed, by id; and whether the
+    // fields are the connected device's (not before the first connect,
+    // after a failed one, after the port was lost).
+    std::set<int> staleFields;
+    bool fieldsCurrent{};
     // The calibrations written in this run, and what each record starts
     // from: the connected device's identity, firmware and serial number.
     std::vector<CalibrationRecord> calibrationRecords;

@@ -102,6 +102,7 @@ public:
                    std::to_string(SendMessageW(control, PBM_GETRANGE, FALSE, 0));
         }
         if (verb == "trend") return Trend(control);
+        if (verb == "textcolour") return TextColour(control);
         if (verb == "statusbar") {
             bool read = false;
             const std::string parts = StatusBarParts(control, read);
@@ -434,6 +435,25 @@ private:
         std::string text = (state & MFS_GRAYED) != 0 ? "greyed" : "enabled";
         if ((state & MFS_CHECKED) != 0) text += " checked";
         return "ok " + text;
+    }
+
+    // The tool answers "Vq8FieldTextColour" with the COLORREF it draws the
+    // control whose id is wParam with: "grey" for the disabled text colour,
+    // "normal" for the window text colour, else RRGGBB.
+    std::string TextColour(HWND control) const {
+        const UINT query = RegisterWindowMessageA("Vq8FieldTextColour");
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(current, query, static_cast<WPARAM>(GetDlgCtrlID(control)), 0, SMTO_ABORTIFHUNG,
+                                 AnswerTimeoutMs, &result)) {
+            return "error not answering";
+        }
+        const auto colour = static_cast<LRESULT>(result);
+        if (colour == -1) return "error no colour";
+        if (static_cast<COLORREF>(colour) == GetSysColor(COLOR_GRAYTEXT)) return "ok grey";
+        if (static_cast<COLORREF>(colour) == GetSysColor(COLOR_WINDOWTEXT)) return "ok normal";
+        char text[16];
+        std::snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        return std::string("ok ") + text;
     }
 
     std::string PostCommand(const CommandLine& command) {
