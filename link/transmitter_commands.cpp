@@ -76,7 +76,7 @@ bool SetProbeType(TransmitterLink& link, std::uint8_t& type) { return SetWire(li
 
 bool GetDamping(TransmitterLink& link, std::uint8_t& damping) { return GetWire(link, Command::Damping, damping); }
 
-bool SetDamping(TransmitterLink& link, std::uint8_t damping) {
+bool SetDamping(TransmitterLink& link, std::uint8_t& damping) {
     return SetWire(link, Command::Damping, damping);
 }
 

@@ -50,8 +50,7 @@ bool GetProbeType(TransmitterLink& link, std::uint8_t& type);
 bool SetProbeType(TransmitterLink& link, std::uint8_t& type);
 
 bool GetDamping(TransmitterLink& link, std::uint8_t& damping);
-// The device's echo is discarded.
-bool SetDamping(TransmitterLink& link, std::uint8_t damping);
+bool SetDamping(TransmitterLink& link, std::uint8_t& damping);
 
 // The date as packed BCD: year << 16 | month << 8 | day (0x20240315).
 bool GetCalibrationDate(TransmitterLink& link, std::uint32_t& date);

@@ -12,6 +12,7 @@
 #include "resources/resource_ids.h"
 #include "ui/calibration_dialog.h"
 #include "ui/core/assistant_limits.h"
+#include "ui/core/unconfirmed_write.h"
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
@@ -34,6 +35,7 @@
 namespace {
 
 constexpr int DampingSteps = 30;
+constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here: the state, the live values' age, the errors.
 constexpr int StateRightEdge = 235;
@@ -184,11 +186,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case DampingListId:
         if (code == CBN_SELCHANGE) DampingChanged();
         return;
-    case WriteOffsetId: WriteValue(*offsetEdit, SetOffset); return;
-    case WriteSlopeId: WriteValue(*slopeEdit, SetSlope); return;
-    case WriteDepthId: WriteValue(*depthEdit, SetDepth); return;
-    case WriteMinId: WriteValue(*minEdit, SetMin); return;
-    case WriteMaxId: WriteValue(*maxEdit, SetMax); return;
+    case WriteOffsetId: WriteValue(*offsetEdit, SetOffset, "Offset"); return;
+    case WriteSlopeId: WriteValue(*slopeEdit, SetSlope, "Slope"); return;
+    case WriteDepthId: WriteValue(*depthEdit, SetDepth, "Depth"); return;
+    case WriteMinId: WriteValue(*minEdit, SetMin, "Min"); return;
+    case WriteMaxId: WriteValue(*maxEdit, SetMax, "Max"); return;
     case ReadCheckId: ReadToggled(); return;
     default: Window::OnChildNotify(rec, childId);
     }
@@ -222,6 +224,9 @@ void MainWindow::Connect() {
     status.swapNoticed = false;
     link->ResetCounts();
     answersSeen = 0;
+    // What an earlier device confirmed is no value of this one.
+    confirmedReals.clear();
+    confirmedDamping.reset();
     ShowStatusNow();
     if (link->Open(name)) {
         const std::optional<std::string> identity = Identity(*link);
@@ -314,6 +319,7 @@ void MainWindow::ReadAll() {
     std::uint8_t damping = 0;
     const bool dampingRead = GetDamping(*link, damping);
     if (dampingRead) link->Defer([this, damping] { dampingList->SetSelectedIndex(damping); });
+    if (dampingRead) confirmedDamping = damping;
     MarkRead(DampingListId, dampingRead);
     struct RealRead {
         bool (*get)(TransmitterLink&, float&);
@@ -324,6 +330,7 @@ void MainWindow::ReadAll() {
         float real = 0.0f;
         const bool answered = read.get(*link, real);
         if (answered) link->Defer([edit = read.edit, real] { edit->SetReal(real); });
+        if (answered) confirmedReals[read.edit->GetId()] = real;
         MarkRead(read.edit->GetId(), answered);
     }
     Poll();
@@ -373,21 +380,64 @@ void MainWindow::PollValues() {
 }
 
 void MainWindow::DampingChanged() {
-    if (SetDamping(*link, static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF))) {
-        MarkRead(DampingListId, true);
+    const std::uint32_t failedBefore = link->Counts().failed;
+    auto damping = static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF);
+    if (SetDamping(*link, damping)) {
+        ConfirmDamping(damping);
+        AfterExchanges();
+        return;
     }
     AfterExchanges();
+    ReportUnconfirmedDamping(failedBefore);
 }
 
-void MainWindow::WriteValue(FloatEdit& edit, SetOperation set) {
+void MainWindow::WriteValue(FloatEdit& edit, SetOperation set, const char* name) {
     float value = 0.0f;
     // A typed text that is no number writes nothing; an empty field writes 0.0.
     if (!edit.GetRealToWrite(value)) return;
+    const std::uint32_t failedBefore = link->Counts().failed;
     if (set(*link, value)) {
-        edit.SetReal(value);
-        MarkRead(edit.GetId(), true);
+        ConfirmReal(edit, value);
+        AfterExchanges();
+        return;
     }
     AfterExchanges();
+    // The field goes back to what the device holds, as far as the tool knows.
+    const auto confirmed = confirmedReals.find(edit.GetId());
+    if (confirmed != confirmedReals.end()) {
+        edit.SetReal(confirmed->second);
+    } else {
+        edit.ClearText();
+    }
+    char shown[32]{};
+    edit.GetText(shown, sizeof shown);
+    MessageBoxA(handle, UnconfirmedWriteText(name, FailureSince(failedBefore), shown).c_str(), WriteCaption,
+                MB_ICONERROR | MB_OK);
+}
+
+void MainWindow::ConfirmReal(FloatEdit& edit, float value) {
+    edit.SetReal(value);
+    confirmedReals[edit.GetId()] = value;
+    MarkRead(edit.GetId(), true);
+}
+
+void MainWindow::ConfirmDamping(std::uint8_t damping) {
+    dampingList->SetSelectedIndex(damping);
+    confirmedDamping = damping;
+    MarkRead(DampingListId, true);
+}
+
+void MainWindow::ReportUnconfirmedDamping(std::uint32_t failedBefore) {
+    dampingList->SetSelectedIndex(confirmedDamping.has_value() ? *confirmedDamping : -1);
+    const std::string shown = confirmedDamping.has_value() ? std::to_string(*confirmedDamping) : std::string();
+    MessageBoxA(handle, UnconfirmedWriteText("Damping", FailureSince(failedBefore), shown).c_str(), WriteCaption,
+                MB_ICONERROR | MB_OK);
+}
+
+WriteFailure MainWindow::FailureSince(std::uint32_t failedBefore) const {
+    if (link->Counts().failed != failedBefore) return WriteFailureOf(link->Counts().lastFailure);
+    // Nothing went out.
+    return link->PortLost() ? WriteFailure::PortLost : WriteFailure::NotConnected;
 }
 
 void MainWindow::ReadToggled() {
@@ -428,21 +478,30 @@ void MainWindow::OpenCalibrationDialog() {
     auto* const dialog = new CalibrationDialog(this, *link, *this, outOfRange);
     calibrating = true;
     std::uint8_t saved = 0;  // stays 0 when the read fails
-    GetDamping(*link, saved);
-    if (saved != 0) SetDamping(*link, 0);
+    if (GetDamping(*link, saved)) confirmedDamping = saved;
+    // The list keeps showing the damping that the dialog's end restores.
+    std::uint8_t zero = 0;
+    if (saved != 0 && SetDamping(*link, zero)) confirmedDamping = zero;
     theApplication->RunModalDialog(dialog);
-    if (saved != 0) RestoreDamping(saved);
+    const std::uint32_t failedBefore = link->Counts().failed;
+    const bool restored = saved == 0 || RestoreDamping(saved);
     calibrating = false;
     AfterExchanges();
+    if (!restored) ReportUnconfirmedDamping(failedBefore);
     if (outOfRange) {
         MessageBoxA(handle, "Probe parameters are outside the expected range!", "Calibration", MB_ICONWARNING | MB_OK);
     }
 }
 
-void MainWindow::RestoreDamping(std::uint8_t damping) {
+bool MainWindow::RestoreDamping(std::uint8_t damping) {
     for (int attempt = 0; attempt < DampingRestoreAttempts; ++attempt) {
-        if (SetDamping(*link, damping)) return;
+        std::uint8_t echo = damping;
+        if (SetDamping(*link, echo)) {
+            ConfirmDamping(echo);
+            return true;
+        }
     }
+    return false;
 }
 
 void MainWindow::ShowProbeType(std::uint8_t type) {
@@ -456,23 +515,19 @@ void MainWindow::ShowCalibrationDate(std::uint32_t date) {
 }
 
 void MainWindow::ShowOffset(float offset) {
-    offsetEdit->SetReal(offset);
-    MarkRead(OffsetEditId, true);
+    ConfirmReal(*offsetEdit, offset);
 }
 
 void MainWindow::ShowSlope(float slope) {
-    slopeEdit->SetReal(slope);
-    MarkRead(SlopeEditId, true);
+    ConfirmReal(*slopeEdit, slope);
 }
 
 void MainWindow::ShowMin(float min) {
-    minEdit->SetReal(min);
-    MarkRead(MinEditId, true);
+    ConfirmReal(*minEdit, min);
 }
 
 void MainWindow::ShowMax(float max) {
-    maxEdit->SetReal(max);
-    MarkRead(MaxEditId, true);
+    ConfirmReal(*maxEdit, max);
 }
 
 void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {

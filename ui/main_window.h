@@ -4,6 +4,7 @@
 #include "ui/core/calibration_record.h"
 #include "ui/core/configuration_difference.h"
 #include "ui/core/connection_status.h"
+#include "ui/core/unconfirmed_write.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 #include "ui/dialog_targets.h"
@@ -12,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -81,9 +83,21 @@ private:
     // Reads the internal values: voltage, then value and ratio.
     void Poll();
     void PollValues();
+    // Writes the damping chosen in the list.
     void DampingChanged();
     using SetOperation = bool (*)(TransmitterLink&, float&);
-    void WriteValue(FloatEdit& edit, SetOperation set);
+    // Writes the number typed in `edit` and shows the device's echo; a write
+    // the device did not confirm puts the field back to the value it last
+    // confirmed and says so, naming the value `name`.
+    void WriteValue(FloatEdit& edit, SetOperation set, const char* name);
+    // Shows a value the device confirmed (read or echoed) in its field and keeps it.
+    void ConfirmReal(FloatEdit& edit, float value);
+    void ConfirmDamping(std::uint8_t damping);
+    // Puts the damping list back to the confirmed damping and says that a
+    // damping write failed.
+    void ReportUnconfirmedDamping(std::uint32_t failedBefore);
+    // Why the write after `failedBefore` failed exchanges was not confirmed.
+    WriteFailure FailureSince(std::uint32_t failedBefore) const;
     // Called when "Read" is ticked or unticked: polls once a second while it is on.
     void ReadToggled();
     // The poll's timer, which stops while a lost port is closed.
@@ -99,8 +113,9 @@ private:
     // port in use, probes every port with the identity request and
     // connects the first transmitter as if the user had chosen its port.
     void FindTransmitter();
-    // Writes the damping, trying again after a failure, three attempts in all.
-    void RestoreDamping(std::uint8_t damping);
+    // Writes the damping, trying again after a failure, three attempts in
+    // all; true once the device confirmed it.
+    bool RestoreDamping(std::uint8_t damping);
 
     // The link's state (ui/main_window_link.cpp).
     // Called after the tool used the link: takes in what its transactions
@@ -215,6 +230,10 @@ private:
     // after a failed one, after the port was lost).
     std::set<int> staleFields;
     bool fieldsCurrent{};
+    // The values the device last confirmed (read or echoed) of the fields a
+    // write changes: the reals by their field's id, and the damping.
+    std::map<int, float> confirmedReals;
+    std::optional<std::uint8_t> confirmedDamping;
     // The calibrations written in this run, and what each record starts
     // from: the connected device's identity, firmware and serial number.
     std::vector<CalibrationRecord> calibrationRecords;

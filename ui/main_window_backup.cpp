@@ -161,20 +161,22 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
 bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted) {
     const auto writeReal = [this](SetOperation set, float real, FloatEdit& edit) {
         if (!set(*link, real)) return false;
-        edit.SetReal(real);
+        ConfirmReal(edit, real);
         return true;
     };
     switch (value) {
     case WritableValue::ProbeType: {
         std::uint8_t type = wanted.probeType;
         if (!SetProbeType(*link, type)) return false;
-        probeField->SetProbeName(type);
+        ShowProbeType(type);
         return true;
     }
-    case WritableValue::Damping:
-        if (!SetDamping(*link, wanted.damping)) return false;
-        dampingList->SetSelectedIndex(wanted.damping);
+    case WritableValue::Damping: {
+        std::uint8_t damping = wanted.damping;
+        if (!SetDamping(*link, damping)) return false;
+        ConfirmDamping(damping);
         return true;
+    }
     case WritableValue::Offset: return writeReal(SetOffset, wanted.offset, *offsetEdit);
     case WritableValue::Slope: return writeReal(SetSlope, wanted.slope, *slopeEdit);
     case WritableValue::Depth: return writeReal(SetDepth, wanted.depth, *depthEdit);
@@ -183,7 +185,7 @@ bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration
     case WritableValue::CalibrationDate: {
         std::uint32_t date = wanted.calibrationDate;
         if (!SetCalibrationDate(*link, date)) return false;
-        calibrationField->SetDate(date);
+        ShowCalibrationDate(date);
         return true;
     }
     }

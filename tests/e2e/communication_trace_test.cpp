@@ -53,12 +53,17 @@ TEST_F(CommunicationTraceTest, ConnectWriteSilenceAndChecksumFaultLineByLine) {
     Connect();
     ASSERT_TRUE(driver->Ok(std::string("settext ") + MainField::Offset + " 1.5"));
     ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteOffset));
+    // Each failed write is reported once.
     Fault("silence@slopex1");
     ASSERT_TRUE(driver->Ok(std::string("settext ") + MainField::Slope + " -58"));
-    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteSlope));
+    ASSERT_TRUE(driver->Ok(std::string("postclick ") + MainField::WriteSlope));
+    ASSERT_TRUE(driver->Ok("box Write"));
+    ASSERT_TRUE(driver->Ok("dismiss"));
     Fault("checksum@depthx1");
     ASSERT_TRUE(driver->Ok(std::string("settext ") + MainField::Depth + " 2"));
-    ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteDepth));
+    ASSERT_TRUE(driver->Ok(std::string("postclick ") + MainField::WriteDepth));
+    ASSERT_TRUE(driver->Ok("box Write"));
+    ASSERT_TRUE(driver->Ok("dismiss"));
     ASSERT_TRUE(StopRecording(*driver));
     ASSERT_TRUE(driver->Ok(std::string("click ") + MainField::WriteMin)) << "a write after the recording stopped";
 

@@ -63,11 +63,28 @@ struct Operation {
     const char* name;
     Check run;
     std::array<Outcome, FaultCount> outcomes;
-    // For the Write rows: the button, its field and the value's code.
+    // For the Write rows: the button, its field, the value's code, its name
+    // in the tool's messages and the text of the value the device holds.
     const char* button = nullptr;
     const char* field = nullptr;
     int code = 0;
+    const char* valueName = nullptr;
+    const char* held = nullptr;
 };
+
+// Why a write the fault failed was not confirmed, as the tool's message says.
+std::string FailureReason(const std::string& fault) {
+    if (fault == "silence" || fault == "split:300") return "the transmitter did not answer";
+    if (fault == "nak") return "the transmitter refused it (NAK)";
+    if (fault == "hangup") return "the converter was removed";
+    return "the transmitter's answer was damaged";
+}
+
+// The one message of a write that the device did not confirm.
+std::string UnconfirmedText(const char* valueName, const std::string& fault, const char* held) {
+    return std::string(valueName) + " was not written: " + FailureReason(fault) +
+           ". The field shows the value it last confirmed (" + held + ").";
+}
 
 struct Cell {
     const Operation* operation;
@@ -107,29 +124,53 @@ protected:
 public:
     // The operations, one per row of the table.
 
-    // A Write button: typed "1,5"; shown as the echo on success, kept on failure.
+    // Waits for the message of a write that the device did not confirm and dismisses it.
+    void ExpectUnconfirmed(const std::string& text) {
+        ASSERT_TRUE(Ok("box Write")) << "the write is reported";
+        EXPECT_EQ(Ask("text id:65535"), text);
+        ASSERT_TRUE(Ok("dismiss"));
+        EXPECT_EQ(Ask("count Write"), "0") << "one message";
+    }
+
+    // A Write button: typed "1,5"; shown as the echo on success; on failure
+    // the field goes back to the value the device holds, with one message.
     void WriteButton(const std::string& fault, Outcome outcome) {
         const Operation& op = *GetParam().operation;
         Connect();
         ASSERT_TRUE(Ok(std::string("settext ") + op.field + " 1,5"));
         std::size_t from = Inject(fault, "@" + std::to_string(op.code) + "x1");
-        ASSERT_TRUE(Ok(std::string("click ") + op.button));
+        const bool confirmed = outcome == Outcome::Succeeds || outcome == Outcome::Echoed;
+        if (confirmed) {
+            ASSERT_TRUE(Ok(std::string("click ") + op.button));
+        } else {
+            ASSERT_TRUE(Ok(std::string("postclick ") + op.button));
+            ExpectUnconfirmed(UnconfirmedText(op.valueName, fault, op.held));
+        }
         ExpectHit(from);
         const bool realIsThreeDecimals = op.code != MinCode && op.code != MaxCode;
         const char* shown = outcome == Outcome::Succeeds ? (realIsThreeDecimals ? "1.500" : "1.50")
                             : outcome == Outcome::Echoed ? (realIsThreeDecimals ? "2.500" : "2.50")
-                                                         : "1,5";
+                                                         : op.held;
         EXPECT_EQ(Text(op.field), shown);
         EXPECT_EQ(Writes(), (std::vector<DeviceRequest>{Write(op.code, 1.5f)}));
     }
 
-    // Choosing a damping: nothing visible changes whatever the answer.
+    // Choosing a damping: the list shows the device's echo, or on failure
+    // goes back to the damping the device holds, with one message.
     void Damping(const std::string& fault, Outcome outcome) {
+        ASSERT_TRUE(device.SetValue("damping", "5"));
         Connect();
         std::size_t from = Inject(fault, "@dampingx1");
-        ASSERT_TRUE(Ok(std::string("select ") + MainField::DampingList + " 12"));
+        const bool confirmed = outcome == Outcome::Succeeds || outcome == Outcome::Echoed;
+        if (confirmed) {
+            ASSERT_TRUE(Ok(std::string("select ") + MainField::DampingList + " 12"));
+        } else {
+            ASSERT_TRUE(Ok(std::string("postselect ") + MainField::DampingList + " 12"));
+            ExpectUnconfirmed(UnconfirmedText("Damping", fault, "5"));
+        }
         ExpectHit(from);
-        EXPECT_EQ(Ask(std::string("selection ") + MainField::DampingList), "12 12");
+        EXPECT_EQ(Ask(std::string("selection ") + MainField::DampingList),
+                  outcome == Outcome::Succeeds ? "12 12" : outcome == Outcome::Echoed ? "13 13" : "5 5");
         EXPECT_EQ(Writes(), (std::vector<DeviceRequest>{{DampingCode, {12}}}));
         EXPECT_EQ(device.Model().Values().damping, outcome == Outcome::Echoed ? 13 : 12);
     }
@@ -347,9 +388,13 @@ public:
         ASSERT_EQ(device.Model().Values().damping, 0);
         std::size_t from = Inject(fault, "@dampingx1");
         CloseCalibration();
+        // Every attempt fails on a lost port: the list goes back to the damping the device holds.
+        if (outcome == Outcome::LineLost) ExpectUnconfirmed(UnconfirmedText("Damping", fault, "0"));
         // The main window answers once the restore has run.
         ASSERT_TRUE(Ok("alive"));
         ExpectHit(from);
+        EXPECT_EQ(Ask(std::string("selection ") + MainField::DampingList),
+                  outcome == Outcome::LineLost ? "0 0" : outcome == Outcome::Echoed ? "4 4" : "5 5");
         std::vector<DeviceRequest> expected{{DampingCode, {0}}, {DampingCode, {5}}};
         if (outcome == Outcome::Fails) expected.push_back({DampingCode, {5}});
         // The late rest fails the second attempt; the third succeeds.
@@ -361,11 +406,14 @@ public:
 
 const Operation Operations[] = {
     {"Connect", &FaultMatrix::Connecting, OnGet},
-    {"WriteOffset", &FaultMatrix::WriteButton, OnSet, MainField::WriteOffset, MainField::Offset, OffsetCode},
-    {"WriteSlope", &FaultMatrix::WriteButton, OnSet, MainField::WriteSlope, MainField::Slope, SlopeCode},
-    {"WriteDepth", &FaultMatrix::WriteButton, OnSet, MainField::WriteDepth, MainField::Depth, DepthCode},
-    {"WriteMin", &FaultMatrix::WriteButton, OnSet, MainField::WriteMin, MainField::Min, MinCode},
-    {"WriteMax", &FaultMatrix::WriteButton, OnSet, MainField::WriteMax, MainField::Max, MaxCode},
+    {"WriteOffset", &FaultMatrix::WriteButton, OnSet, MainField::WriteOffset, MainField::Offset, OffsetCode, "Offset",
+     "0.000"},
+    {"WriteSlope", &FaultMatrix::WriteButton, OnSet, MainField::WriteSlope, MainField::Slope, SlopeCode, "Slope",
+     "-59.160"},
+    {"WriteDepth", &FaultMatrix::WriteButton, OnSet, MainField::WriteDepth, MainField::Depth, DepthCode, "Depth",
+     "0.000"},
+    {"WriteMin", &FaultMatrix::WriteButton, OnSet, MainField::WriteMin, MainField::Min, MinCode, "Min", "0.00"},
+    {"WriteMax", &FaultMatrix::WriteButton, OnSet, MainField::WriteMax, MainField::Max, MaxCode, "Max", "14.00"},
     {"Damping", &FaultMatrix::Damping, OnSet},
     {"Polling", &FaultMatrix::Polling, OnGet},
     {"ProbeDialogOpening", &FaultMatrix::ProbeOpening, OnGet},

@@ -140,9 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{"TrailingSpaceWritesNothing", MainField::WriteMax, MainField::Max,
                               "12 ", false, 0.0f, "12 "},
                     WriteCase{"ShowsTheDevicesEcho", MainField::WriteOffset, MainField::Offset,
-                              "1.5", true, 1.5f, "2.500", "echo@offsetx1"},
-                    WriteCase{"FailedWriteKeepsTheTypedText", MainField::WriteOffset, MainField::Offset,
-                              "3,25", true, 3.25f, "3,25", "silence@offset"}),
+                              "1.5", true, 1.5f, "2.500", "echo@offsetx1"}),
     ByName());
 
 TEST_F(MainWindowTest, ChoosingADampingWritesIt) {

@@ -111,8 +111,10 @@ TEST_F(LinkWithSimulator, LateAnswerIsNotTakenForTheNextRequestOfTheSameWidth) {
 }
 
 TEST_F(LinkWithSimulator, SetDampingIsKeptWithinTheDevicesRange) {
-    ASSERT_TRUE(SetDamping(link, 45));
-    std::uint8_t damping = 0;
+    std::uint8_t damping = 45;
+    ASSERT_TRUE(SetDamping(link, damping));
+    EXPECT_EQ(damping, 30) << "the echo";
+    damping = 0;
     ASSERT_TRUE(GetDamping(link, damping));
     EXPECT_EQ(damping, 30);
 }

@@ -160,7 +160,8 @@ bool ReadDamping(TransmitterLink& link) {
     return GetDamping(link, value);
 }
 bool WriteDampingFive(TransmitterLink& link) {
-    return SetDamping(link, 5);
+    std::uint8_t damping = 5;
+    return SetDamping(link, damping);
 }
 bool ReadIdentity(TransmitterLink& link) {
     return Identity(link).has_value();

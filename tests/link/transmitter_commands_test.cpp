@@ -74,9 +74,11 @@ TEST_F(Commands, SerialNumberIsSigned) {
     EXPECT_EQ(number, -2);
 }
 
-TEST_F(Commands, SetDampingSucceedsWhateverTheEcho) {
-    EXPECT_TRUE(Answered({29}, [&] { return SetDamping(link, 5); }, 5));
+TEST_F(Commands, SetDampingTakesTheEcho) {
+    std::uint8_t damping = 5;
+    EXPECT_TRUE(Answered({29}, [&] { return SetDamping(link, damping); }, 5));
     EXPECT_EQ(request, (Bytes{0x01, 0x2C, 0x01, 0x05, 0xCD}));
+    EXPECT_EQ(damping, 29);
 }
 
 TEST_F(Commands, SetOffsetTakesTheEcho) {
