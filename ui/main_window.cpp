@@ -151,6 +151,14 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case CommunicationTrace::WriteFailedMessage:
         trace->OnWriteFailed(handle, *link);
         return;
+    case TakeUpMessage:
+        TryTakeUp();
+        return;
+    case WM_ENABLE:
+        // A dialog or message box of the tool has closed.
+        if (rec.wParam != FALSE && takeUpPending) PostMessageA(handle, TakeUpMessage, 0, 0);
+        Window::HandleMessage(rec);
+        return;
     case WM_CTLCOLORSTATIC:
         OnCtlColorStatic(rec);
         return;
@@ -227,6 +235,7 @@ void MainWindow::Connect() {
     // What an earlier device confirmed is no value of this one.
     confirmedReals.clear();
     confirmedDamping.reset();
+    failedPolls = 0;
     ShowStatusNow();
     if (link->Open(name)) {
         const std::optional<std::string> identity = Identity(*link);
@@ -342,19 +351,31 @@ void MainWindow::Poll() {
         status.liveFailing = true;
         return;
     }
-    PollValues();
+    if (PollValues() == PollEnd::AnotherTransmitter) {
+        ConnectAnother();
+        return;
+    }
     AfterExchanges();
 }
 
-void MainWindow::PollValues() {
+MainWindow::PollEnd MainWindow::PollValues() {
     const ShownByTheEnd shown(*link);
     float voltage = 0.0f;
     if (!GetVoltage(*link, voltage)) {
+        ++failedPolls;
         status.liveFailing = true;
         // Value and ratio follow the voltage's reading: none was taken.
         for (const int field : {VoltageFieldId, ValueFieldId, RatioFieldId}) MarkRead(field, false);
-        return;
+        return PollEnd::Done;
     }
+    if (failedPolls >= SilentPolls) {
+        // After a silence another transmitter may answer: its values are no
+        // reading of the one connected.
+        std::int32_t serial = 0;
+        if (!SerialNumber(*link, serial)) return PollEnd::Done;
+        if (serial != status.serialNumber) return PollEnd::AnotherTransmitter;
+    }
+    failedPolls = 0;
     MarkRead(VoltageFieldId, true);
     const double now = TrendClockSeconds();
     status.liveAnswered = true;
@@ -377,6 +398,7 @@ void MainWindow::PollValues() {
     if (trendWindow != nullptr) trendWindow->Redraw();
     RecordPoll(voltage, valueRead ? std::optional<float>(value) : std::nullopt,
                ratioRead ? std::optional<float>(percent) : std::nullopt);
+    return PollEnd::Done;
 }
 
 void MainWindow::DampingChanged() {
@@ -471,6 +493,7 @@ void MainWindow::OpenProbeDialog() {
     theApplication->RunModalDialog(new ProbeDialog(this, *link, *this));
     AfterExchanges();
 }
+
 
 void MainWindow::OpenCalibrationDialog() {
     bool outOfRange = false;

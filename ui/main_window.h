@@ -82,7 +82,10 @@ private:
     void ClearIdentityFields();
     // Reads the internal values: voltage, then value and ratio.
     void Poll();
-    void PollValues();
+    // What a poll came to: after a silence, the first answer is checked
+    // for another transmitter before its values are shown.
+    enum class PollEnd { Done, AnotherTransmitter };
+    PollEnd PollValues();
     // Writes the damping chosen in the list.
     void DampingChanged();
     using SetOperation = bool (*)(TransmitterLink&, float&);
@@ -122,8 +125,17 @@ private:
     // came to and whether the port's device was lost.
     void AfterExchanges();
     // Reads the port list again; a port in use that is no longer listed is
-    // closed as lost.
+    // closed as lost, and a lost port that is listed again is chosen again
+    // and taken up.
     void RefreshPorts();
+    // Tries to reach the transmitter again on the port of a lost or silent
+    // link: (re)opens it and asks for the identity and the serial number.
+    // The same transmitter is connected again as it was; another one is
+    // connected as for a new choice. Waits while a dialog of the tool is open.
+    void TryTakeUp();
+    // Connects to another transmitter found on the port in use: the whole
+    // connect, and the status bar names it for a while.
+    void ConnectAnother();
     // Brings the status bar's parts up to date (ShowStatusNow: painted at
     // once, for a state that the next blocking work would hide).
     void ShowStatus();
@@ -191,6 +203,12 @@ private:
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
     static constexpr UINT StatusPeriodMs = 1000;
+    // Posted to take a port up again outside the handler that found it back.
+    static constexpr UINT TakeUpMessage = WM_APP + 19;
+    // How often a lost or silent link is tried again, in seconds.
+    static constexpr double TakeUpPeriodSeconds = 2.0;
+    // Failed polls in a row after which an answer is checked for another transmitter.
+    static constexpr int SilentPolls = 3;
     static constexpr int DampingRestoreAttempts = 3;
 
     // The controls it talks to; they belong to the child ring.
@@ -234,6 +252,11 @@ private:
     // write changes: the reals by their field's id, and the damping.
     std::map<int, float> confirmedReals;
     std::optional<std::uint8_t> confirmedDamping;
+    // The polls that failed in a row; the last try to take the port up
+    // again; a try held off by an open dialog.
+    int failedPolls{};
+    double lastTakeUp{};
+    bool takeUpPending{};
     // The calibrations written in this run, and what each record starts
     // from: the connected device's identity, firmware and serial number.
     std::vector<CalibrationRecord> calibrationRecords;

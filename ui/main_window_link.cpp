@@ -4,6 +4,8 @@
 #include "ui/main_window.h"
 
 #include "framework/status_bar.h"
+#include "link/port_name_collection.h"
+#include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "ui/light_grey.h"
 #include "ui/local_time.h"
@@ -41,6 +43,15 @@ int ControlIdOf(const MessageRecord& rec) {
     return GetDlgCtrlID(reinterpret_cast<HWND>(rec.lParam));
 }
 
+// The serial ports the system lists now, without touching the port list.
+std::vector<std::string> PortNameCollectionNames() {
+    std::vector<std::string> names;
+    auto* const ports = new PortNameCollection;
+    ports->ForEach([&names](void* name) { names.emplace_back(static_cast<const char*>(name)); });
+    ports->Dispose();
+    return names;
+}
+
 }  // namespace
 
 void MainWindow::AfterExchanges() {
@@ -70,11 +81,17 @@ void MainWindow::AfterExchanges() {
 
 void MainWindow::RefreshPorts() {
     portList->Refresh();
-    if (!link->IsOpen()) return;
     const std::vector<std::string> names = portList->Names();
-    if (std::find(names.begin(), names.end(), link->PortName()) != names.end()) return;
-    link->DropUnlistedPort();
-    AfterExchanges();
+    const bool listed = std::find(names.begin(), names.end(), status.port) != names.end();
+    if (link->IsOpen() && std::find(names.begin(), names.end(), link->PortName()) == names.end()) {
+        link->DropUnlistedPort();
+        AfterExchanges();
+        return;
+    }
+    if (status.phase != LinkPhase::Removed || !listed) return;
+    // The port in use is back: chosen again, and taken up outside this handler.
+    if (portList->GetSelectedIndex() < 0) portList->SelectName(status.port);
+    PostMessageA(handle, TakeUpMessage, 0, 0);
 }
 
 void MainWindow::ShowStatus() {
@@ -93,6 +110,66 @@ void MainWindow::ShowStatusNow() {
 void MainWindow::OnStatusTick() {
     // The dialogs use the link too: what their transactions came to counts.
     AfterExchanges();
+    // A lost port, or a silent line that no poll tries, is tried again now and then.
+    const bool lost = status.phase == LinkPhase::Removed;
+    const bool silent = status.phase == LinkPhase::NoAnswer && !status.reading;
+    const double now = TrendClockSeconds();
+    if ((!lost && !silent) || now - lastTakeUp < TakeUpPeriodSeconds) return;
+    lastTakeUp = now;
+    const std::vector<std::string> names = portList->Names();
+    if (lost && std::find(names.begin(), names.end(), status.port) == names.end()) {
+        // Gone from the list: back once the system lists it again.
+        const std::vector<std::string> system = PortNameCollectionNames();
+        if (std::find(system.begin(), system.end(), status.port) != system.end()) RefreshPorts();
+        return;
+    }
+    TryTakeUp();
+}
+
+void MainWindow::TryTakeUp() {
+    takeUpPending = false;
+    if (status.phase != LinkPhase::Removed && status.phase != LinkPhase::NoAnswer) return;
+    // A dialog or message box of the tool is open (it disables this window), or a search or calibration runs.
+    if (!IsWindowEnabled(handle) || calibrating || searching) {
+        takeUpPending = true;
+        return;
+    }
+    // Opened afresh: behind the same name there may be a new device.
+    if (!link->Open(status.port.c_str())) {
+        AfterExchanges();
+        return;
+    }
+    const std::optional<std::string> identity = Identity(*link);
+    std::int32_t serial = 0;
+    const bool answered = IsCompatibleIdentity(identity) && SerialNumber(*link, serial);
+    if (!answered) {
+        // Nothing sent to a port that answers nothing while it was lost.
+        if (status.phase == LinkPhase::Removed) link->Close();
+        AfterExchanges();
+        return;
+    }
+    if (*identity != status.identity || serial != status.serialNumber) {
+        ConnectAnother();
+        return;
+    }
+    // The same transmitter: its configuration fields stay, "Read" goes on.
+    status.phase = LinkPhase::Connected;
+    connected = true;
+    failedPolls = 0;
+    UpdateMenu();
+    AfterExchanges();
+    if (!status.reading) return;
+    StartPolling();
+    Poll();
+}
+
+void MainWindow::ConnectAnother() {
+    if (portList->GetSelectedIndex() < 0) portList->SelectName(status.port);
+    Connect();
+    if (status.phase != LinkPhase::Connected && status.phase != LinkPhase::NoAnswer) return;
+    status.swapNoticed = true;
+    status.swapNoticedAt = TrendClockSeconds();
+    ShowStatus();
 }
 
 void MainWindow::MarkRead(int fieldId, bool answered) {

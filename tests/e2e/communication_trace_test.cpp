@@ -70,7 +70,14 @@ TEST_F(CommunicationTraceTest, ConnectWriteSilenceAndChecksumFaultLineByLine) {
     const std::vector<std::string> raw = file.RawLines();
     ASSERT_GE(raw.size(), 2u);
     EXPECT_EQ(raw[0].rfind("# VQ8 config communication trace, started ", 0), 0u) << raw[0];
-    const std::vector<TraceLine> lines = file.Lines();
+    std::vector<TraceLine> lines = file.Lines();
+    // A line without an answer is tried again after 2 s (identity, serial
+    // number): those lines may come between the writes.
+    for (std::size_t i = ConnectLines.size(); i < lines.size();) {
+        const bool takeUp = lines[i].request == "01 21 00 DE" || lines[i].request == "01 23 00 DC";
+        if (takeUp) lines.erase(lines.begin() + static_cast<long>(i));
+        else ++i;
+    }
     ASSERT_EQ(lines.size(), ConnectLines.size() + 3);
     const std::regex localTime(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})");
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,8 +1,12 @@
 #pragma once
 
 // A COM port of the Wine prefix pointing at a pseudo-terminal: the link
-// $WINEPREFIX/dosdevices/comN, removed again by the destructor.
+// $WINEPREFIX/dosdevices/comN, removed again by the destructor. It holds
+// each terminal it pointed at open until then, so that no other test's
+// new terminal gets a number of this one's while the tool may still try it
+// (the tool opens its port again by itself after a hang-up).
 #include <string>
+#include <vector>
 
 class ComPortLink {
 public:
@@ -18,4 +22,5 @@ public:
 private:
     std::string path;
     bool ready = false;
+    std::vector<int> pinned;
 };
