@@ -139,6 +139,22 @@ TEST_F(TakeUpTest, ASwapBehindALiveLinkIsNoticedOnTheFirstAnswer) {
     EXPECT_GT(device.Trace().size(), silent);
 }
 
+// Whatever the line does, no message floods the screen, the window answers
+// between exchanges, "Read" can be unticked and the window closed.
+TEST_F(TakeUpTest, ASilentLineNeitherFloodsNorHoldsTheWindow) {
+    ConnectAndRead();
+    Fault("silence");
+    ASSERT_TRUE(WaitForStatus(1, R"(Live, no answer for ([3-9]|\d\d) s)"));
+    EXPECT_EQ(Ask("count Write"), "0");
+    EXPECT_EQ(Ask("count VQ8"), "0");
+    EXPECT_TRUE(Ok("alive"));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
+    EXPECT_EQ(Ask(std::string("check ") + MainField::ReadCheck), "0");
+    EXPECT_TRUE(WaitForStatus(1, ""));
+    ASSERT_TRUE(Ok("close"));
+    EXPECT_TRUE(tool->Wait(std::chrono::seconds(20)).has_value()) << "the tool ends";
+}
+
 // A port that comes back while a dialog of the tool is open waits for it.
 TEST_F(TakeUpTest, ADialogHoldsTheTakeUpUntilItCloses) {
     ConnectAndRead();
