@@ -58,6 +58,21 @@ protected:
         return parts;
     }
 
+    // Waits until `control` shows `text`: what the device answered shows once
+    // the tool has taken the answer in; the control's last text when it never does.
+    testing::AssertionResult WaitForText(const std::string& control, const std::string& text,
+                                         std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            const std::string shown = Ask("text " + control);
+            if (shown == text) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > end) {
+                return testing::AssertionFailure() << control << " shows \"" << shown << "\", not \"" << text << "\"";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
     // Waits until status bar part `part` matches `pattern` (a regular
     // expression); the part's last text when it never does.
     testing::AssertionResult WaitForStatus(std::size_t part, const std::string& pattern,

@@ -355,7 +355,7 @@ public:
         std::size_t sampling = device.Trace().size();
         device.ClearFaults();
         ASSERT_TRUE(WaitForVoltageAnswers(sampling, SamplesPerPoint));
-        ASSERT_EQ(Ask(std::string("text ") + Item::Voltage1), "3.000") << "the point is done";
+        ASSERT_TRUE(WaitForText(Item::Voltage1, "3.000")) << "the point is done";
         std::size_t from = Inject(fault, "@offsetx1");
         Today before = Today::Now();
         ASSERT_TRUE(Ok("postclick id:1"));

@@ -130,7 +130,12 @@ TEST_P(ProbeDialogWritesNothing, WhenLeft) {
     DialogClosed();
     // A Write that gets through afterwards shows that the tool has gone on past the dialog.
     ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteDepth));
-    std::vector<DeviceRequest> after = RequestsFrom(opened);
+    // After a failed read the silent line is asked who it is every 2 s: the
+    // take-up's identity and serial-number requests are no writes.
+    std::vector<DeviceRequest> after;
+    for (const DeviceRequest& request : RequestsFrom(opened)) {
+        if (request.code != IdentityCode && request.code != SerialCode) after.push_back(request);
+    }
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0], (DeviceRequest{ProbeCode, {}}));
     EXPECT_EQ(after[1].code, DepthCode) << "the depth written by hand, nothing from the dialog";
