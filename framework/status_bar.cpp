@@ -47,21 +47,32 @@ void StatusBar::OnCreated() {
 void StatusBar::SetParts(const std::vector<int>& rightEdges) {
     edges = rightEdges;
     tipAdded.resize(edges.size(), false);
+    texts.resize(edges.size());
+    tipTexts.resize(edges.size());
     SendMessageW(handle, SB_SETPARTS, static_cast<WPARAM>(edges.size()), reinterpret_cast<LPARAM>(edges.data()));
     PlaceTips();
 }
 
 void StatusBar::SetPartText(int part, const wchar_t* text) {
-    const LRESULT length = LOWORD(SendMessageW(handle, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
-    std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(handle, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&shown[0]));
-    shown.resize(static_cast<std::size_t>(length));
-    if (shown == text) return;
+    if (part < 0 || static_cast<std::size_t>(part) >= texts.size() || texts[static_cast<std::size_t>(part)] == text) {
+        return;
+    }
+    texts[static_cast<std::size_t>(part)] = text;
+    // Wine's status window paints a new text before SB_SETTEXT returns;
+    // here the part is painted with the window's next paint instead, once
+    // the work at hand is done (as on Windows).
+    SendMessageW(handle, WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+    SendMessageW(handle, WM_SETREDRAW, TRUE, 0);
+    RECT bounds{};
+    SendMessageW(handle, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&bounds));
+    InvalidateRect(handle, &bounds, FALSE);
 }
 
 void StatusBar::SetPartTip(int part, const wchar_t* text) {
     if (tips == nullptr || part < 0 || static_cast<std::size_t>(part) >= tipAdded.size()) return;
+    if (tipAdded[static_cast<std::size_t>(part)] && tipTexts[static_cast<std::size_t>(part)] == text) return;
+    tipTexts[static_cast<std::size_t>(part)] = text;
     TOOLINFOW tool = ToolOf(handle, part);
     tool.lpszText = const_cast<wchar_t*>(text);
     if (!tipAdded[static_cast<std::size_t>(part)]) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 // A status window of the common controls along the bottom of its parent's
@@ -24,7 +25,8 @@ public:
     void SetParts(const std::vector<int>& rightEdges);
     // Shows `text` in `part`, unless the part shows it already (no repaint).
     void SetPartText(int part, const wchar_t* text);
-    // The tooltip over `part`; an empty text shows none.
+    // The tooltip over `part`, unless it has that text already; an empty
+    // text shows none.
     void SetPartTip(int part, const wchar_t* text);
     // The bar's height in pixels, once it exists.
     int BarHeight() const;
@@ -38,4 +40,8 @@ private:
     HWND tips{};
     std::vector<int> edges;
     std::vector<bool> tipAdded;
+    // What each part and its tooltip show: a repaint or a tooltip update
+    // costs about a millisecond under Wine, so only a change is sent.
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring> tipTexts;
 };

@@ -236,7 +236,10 @@ void MainWindow::Connect() {
     confirmedReals.clear();
     confirmedDamping.reset();
     failedPolls = 0;
-    ShowStatusNow();
+    // "Connecting to …" is painted while the identity's answer is on the
+    // line: the connect holds the thread until it ends.
+    ShowStatus();
+    link->Defer([this] { UpdateWindow(statusBar->handle); });
     if (link->Open(name)) {
         const std::optional<std::string> identity = Identity(*link);
         if (IsCompatibleIdentity(identity)) {
@@ -260,6 +263,8 @@ void MainWindow::Connect() {
         }
         link->Close();
     }
+    // Nothing was sent where the port did not open.
+    link->RunDeferred();
     ClearIdentityFields();
     status.phase = LinkPhase::NotConnected;
     AfterExchanges();

@@ -137,8 +137,11 @@ private:
     // connect, and the status bar names it for a while.
     void ConnectAnother();
     // Brings the status bar's parts up to date (ShowStatusNow: painted at
-    // once, for a state that the next blocking work would hide).
-    void ShowStatus();
+    // once, for a state that the next blocking work would hide). Without
+    // `ages` the live part changes only when it says something else than
+    // another age: each change repaints the bar, about a millisecond under
+    // Wine, which an answered poll would otherwise pay before the next.
+    void ShowStatus(bool ages = true);
     void ShowStatusNow();
     // Called once a second: the status bar's ages move on.
     void OnStatusTick();
@@ -243,6 +246,7 @@ private:
     // What the status bar tells, and the answers counted when it was last brought up to date.
     ConnectionStatus status;
     std::uint32_t answersSeen{};
+    std::string shownLive;  // what the status bar's live part shows
     // The value fields whose last read failed, by id; and whether the
     // fields are the connected device's (not before the first connect,
     // after a failed one, after the port was lost).

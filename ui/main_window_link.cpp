@@ -76,7 +76,7 @@ void MainWindow::AfterExchanges() {
     const TimeStamp now = counts.answered != answersSeen ? LocalTimeNow() : TimeStamp{};
     ObserveExchanges(status, counts, answersSeen, now);
     answersSeen = counts.answered;
-    ShowStatus();
+    ShowStatus(false);
 }
 
 void MainWindow::RefreshPorts() {
@@ -94,10 +94,13 @@ void MainWindow::RefreshPorts() {
     PostMessageA(handle, TakeUpMessage, 0, 0);
 }
 
-void MainWindow::ShowStatus() {
+void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = StatusBarTexts(status, TrendClockSeconds());
     statusBar->SetPartText(StatePart, Wide(texts.state).c_str());
-    statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
+    if (ages || LiveTextChanged(shownLive, texts.live)) {
+        statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
+        shownLive = texts.live;
+    }
     statusBar->SetPartText(ErrorsPart, Wide(texts.errors).c_str());
     statusBar->SetPartTip(ErrorsPart, Wide(texts.errorsTip).c_str());
 }
@@ -110,6 +113,7 @@ void MainWindow::ShowStatusNow() {
 void MainWindow::OnStatusTick() {
     // The dialogs use the link too: what their transactions came to counts.
     AfterExchanges();
+    ShowStatus();
     // A lost port, or a silent line that no poll tries, is tried again now and then.
     const bool lost = status.phase == LinkPhase::Removed;
     const bool silent = status.phase == LinkPhase::NoAnswer && !status.reading;

@@ -2,6 +2,8 @@
 
 #include "link/transaction_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -79,4 +81,15 @@ void ObserveExchanges(ConnectionStatus& status, const ExchangeCounts& counts, st
     if (status.phase != LinkPhase::Connected && status.phase != LinkPhase::NoAnswer) return;
     if (counts.answered != answeredBefore) status.lastAnswerTime = wallTime;
     status.phase = counts.failedInARow > 0 ? LinkPhase::NoAnswer : LinkPhase::Connected;
+}
+
+bool LiveTextChanged(const std::string& shown, const std::string& fresh) {
+    // A text without its figures: what it says, whatever the age or time.
+    const auto words = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](unsigned char c) { return std::isdigit(c) != 0 || c == '.' || c == ':'; }),
+                   text.end());
+        return text;
+    };
+    return words(shown) != words(fresh);
 }

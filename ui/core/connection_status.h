@@ -60,6 +60,11 @@ struct StatusTexts {
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now);
 
+// Whether the live part, showing `shown`, says something else in `fresh`
+// than another age: ages move on once a second, while an answer after a
+// silence, or a silence, shows at once.
+bool LiveTextChanged(const std::string& shown, const std::string& fresh);
+
 // Takes in what the link's transactions came to (TransmitterLink::Counts)
 // after the tool used the link: an answer makes the connection current
 // again and stamps `wallTime`, a failure of the last exchange makes it

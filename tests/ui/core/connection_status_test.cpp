@@ -180,3 +180,28 @@ TEST(ObserveExchanges, LeavesAStateWithoutConnectionAlone) {
 }
 
 }  // namespace
+
+struct LiveChange {
+    const char* shown;
+    const char* fresh;
+    bool changed;
+};
+
+class LiveTextChange : public testing::TestWithParam<LiveChange> {};
+
+TEST_P(LiveTextChange, IsAnotherStatementNotAnotherAge) {
+    EXPECT_EQ(LiveTextChanged(GetParam().shown, GetParam().fresh), GetParam().changed)
+        << GetParam().shown << " -> " << GetParam().fresh;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiveTextChange,
+    testing::Values(LiveChange{"Live, 0.4 s ago", "Live, 0.0 s ago", false},
+                    LiveChange{"Live, 9.9 s ago", "Live, 12 s ago", false},
+                    LiveChange{"Live, no answer for 3 s", "Live, no answer for 4 s", false},
+                    LiveChange{"Live, no answer for 3 s", "Live, 0.0 s ago", true},
+                    LiveChange{"Live, 0.9 s ago", "Live, no answer for 2 s", true},
+                    LiveChange{"Live, no answer for 12 s", "Live, no answer since 10:31:05", true},
+                    LiveChange{"", "Live, no answer for 0 s", true},
+                    LiveChange{"Live, 0.4 s ago", "", true},
+                    LiveChange{"", "", false}));
