@@ -7,6 +7,10 @@
 
 namespace {
 
+// Posted to the bar itself: the texts due go to the bar (WM_APP and up are
+// no message of the status window class).
+const UINT ShowTextsMessage = WM_APP + 1;
+
 // The classic controls (no version 6 manifest) take only this much of TOOLINFOW.
 const UINT ToolInfoSize = TTTOOLINFOW_V2_SIZE;
 
@@ -48,6 +52,7 @@ void StatusBar::SetParts(const std::vector<int>& rightEdges) {
     edges = rightEdges;
     tipAdded.resize(edges.size(), false);
     texts.resize(edges.size());
+    textDue.resize(edges.size(), false);
     tipTexts.resize(edges.size());
     SendMessageW(handle, SB_SETPARTS, static_cast<WPARAM>(edges.size()), reinterpret_cast<LPARAM>(edges.data()));
     PlaceTips();
@@ -58,15 +63,29 @@ void StatusBar::SetPartText(int part, const wchar_t* text) {
         return;
     }
     texts[static_cast<std::size_t>(part)] = text;
-    // Wine's status window paints a new text before SB_SETTEXT returns;
-    // here the part is painted with the window's next paint instead, once
-    // the work at hand is done (as on Windows).
-    SendMessageW(handle, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(handle, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
-    SendMessageW(handle, WM_SETREDRAW, TRUE, 0);
-    RECT bounds{};
-    SendMessageW(handle, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&bounds));
-    InvalidateRect(handle, &bounds, FALSE);
+    textDue[static_cast<std::size_t>(part)] = true;
+    if (showPosted || handle == nullptr) return;
+    showPosted = PostMessageW(handle, ShowTextsMessage, 0, 0) != FALSE;
+    if (!showPosted) ShowTexts();
+}
+
+void StatusBar::ShowTexts() {
+    showPosted = false;
+    for (std::size_t part = 0; part < texts.size(); ++part) {
+        if (!textDue[part]) continue;
+        textDue[part] = false;
+        SendMessageW(handle, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(texts[part].c_str()));
+    }
+    UpdateWindow(handle);
+}
+
+void StatusBar::HandleMessage(MessageRecord& rec) {
+    if (rec.message != ShowTextsMessage) {
+        Control::HandleMessage(rec);
+        return;
+    }
+    if (showPosted) ShowTexts();
+    rec.result = 0;
 }
 
 void StatusBar::SetPartTip(int part, const wchar_t* text) {

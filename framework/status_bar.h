@@ -23,8 +23,13 @@ public:
     // The parts' right edges in client pixels; -1 for the last one reaches
     // the bar's right end.
     void SetParts(const std::vector<int>& rightEdges);
-    // Shows `text` in `part`, unless the part shows it already (no repaint).
+    // Shows `text` in `part`, unless the part shows it already (no repaint),
+    // once the work at hand is done: Wine's status window paints a new text
+    // before SB_SETTEXT returns, about a millisecond, so the texts go to
+    // the bar from a message posted to it (ShowTexts: at once).
     void SetPartText(int part, const wchar_t* text);
+    // Hands the texts not yet shown to the bar and paints it.
+    void ShowTexts();
     // The tooltip over `part`, unless it has that text already; an empty
     // text shows none.
     void SetPartTip(int part, const wchar_t* text);
@@ -34,14 +39,18 @@ public:
     // tooltips' areas follow it.
     void FitToParent();
 
+    void HandleMessage(MessageRecord& rec) override;
+
 private:
     void PlaceTips();
 
     HWND tips{};
     std::vector<int> edges;
     std::vector<bool> tipAdded;
-    // What each part and its tooltip show: a repaint or a tooltip update
-    // costs about a millisecond under Wine, so only a change is sent.
+    // What each part and its tooltip show (a part's text may be due yet):
+    // only a change is sent.
     std::vector<std::wstring> texts;
+    std::vector<bool> textDue;
+    bool showPosted{};
     std::vector<std::wstring> tipTexts;
 };

@@ -239,7 +239,7 @@ void MainWindow::Connect() {
     // "Connecting to …" is painted while the identity's answer is on the
     // line: the connect holds the thread until it ends.
     ShowStatus();
-    link->Defer([this] { UpdateWindow(statusBar->handle); });
+    link->Defer([this] { statusBar->ShowTexts(); });
     if (link->Open(name)) {
         const std::optional<std::string> identity = Identity(*link);
         if (IsCompatibleIdentity(identity)) {

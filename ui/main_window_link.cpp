@@ -107,7 +107,7 @@ void MainWindow::ShowStatus(bool ages) {
 
 void MainWindow::ShowStatusNow() {
     ShowStatus();
-    UpdateWindow(statusBar->handle);
+    statusBar->ShowTexts();
 }
 
 void MainWindow::OnStatusTick() {
