@@ -200,11 +200,18 @@ TEST_F(ControlsTest, StatusBarShowsItsPartsTextsAndTooltips) {
     EXPECT_EQ(bar->Width(), client.right);
     EXPECT_EQ(SendMessageW(bar->handle, SB_GETPARTS, 0, 0), 3);
 
+    // A text goes to the bar once the thread's messages are handled, or at ShowTexts.
     bar->SetPartText(1, L"Live, 0.4 s ago \u2026");
     bar->SetPartText(1, L"Live, 0.4 s ago \u2026");
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     wchar_t text[64]{};
     EXPECT_EQ(LOWORD(SendMessageW(bar->handle, SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text))), 17);
     EXPECT_STREQ(text, L"Live, 0.4 s ago \u2026");
+    bar->SetPartText(0, L"COM5: converter removed");
+    bar->ShowTexts();
+    SendMessageW(bar->handle, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"COM5: converter removed");
 
     bar->SetPartTip(2, L"Last error: no answer (voltage)");
     bar->SetPartTip(2, L"Last error: NAK (set offset)");
