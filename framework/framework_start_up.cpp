@@ -14,9 +14,11 @@ bool commonControlsReady = false;
 
 void StartUpFramework() {
     if (objectQueryMessage == 0) objectQueryMessage = RegisterWindowMessageA("BoundObjectPtr");
-    // For the classes "msctls_progress32", "msctls_statusbar32" and "tooltips_class32".
+    // For the classes "msctls_progress32", "msctls_statusbar32" and
+    // "tooltips_class32", and with the version 6 controls of the manifest
+    // for the themed buttons, statics, edits, lists and combo boxes.
     if (!commonControlsReady) {
-        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
         commonControlsReady = InitCommonControlsEx(&classes) != FALSE;
     }
 }

@@ -39,9 +39,8 @@ const char* StatusBar::ClassName() {
 
 void StatusBar::OnCreated() {
     Control::OnCreated();
-    // Classic, as the rest of the window: Wine themes a status window even
-    // without the version 6 controls, and its themed drawing costs three
-    // times as much processor time.
+    // Classic among the themed controls: Wine's themed drawing of a status
+    // window costs three times as much processor time.
     SetWindowTheme(handle, L"", L"");
     tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(handle, GA_ROOT),

@@ -16,6 +16,7 @@
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
+#include "ui/font_face_query.h"
 #include "ui/light_grey.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
@@ -140,6 +141,10 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         rec.result = FieldTextColour(static_cast<int>(rec.wParam));
         return;
     }
+    if (rec.message == FontFaceQueryMessage()) {
+        AnswerFontFaceQuery(handle, rec);
+        return;
+    }
     switch (rec.message) {
     case WM_TIMER:
         if (rec.wParam == StatusTimerId) {
@@ -164,6 +169,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_CTLCOLOREDIT:
         OnCtlColorEdit(rec);
+        return;
+    case WM_CTLCOLORBTN:
+        AnswerLightGrey(rec);
         return;
     case WM_DEVICECHANGE:
         // A serial converter plugged in or out.

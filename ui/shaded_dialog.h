@@ -12,7 +12,8 @@ public:
     // What a dialog shows in place of a value the device did not give.
     static constexpr const char* CommunicationError = "Communication error";
 
-    // Called for every message: the dialog's and the statics' colours are grey.
+    // Called for every message: the dialog's, the statics' and the buttons'
+    // backgrounds are grey; the font face query (font_face_query.h).
     void HandleMessage(MessageRecord& rec) override;
     // Called for a command without a sending control: Escape's cancel ends the dialog.
     void OnCommand(MessageRecord& rec, int id) override;

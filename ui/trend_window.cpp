@@ -1,6 +1,7 @@
 #include "ui/trend_window.h"
 
 #include "framework/static_text.h"
+#include "ui/font_face_query.h"
 #include "ui/light_grey.h"
 #include "ui/trend_chart.h"
 
@@ -32,8 +33,12 @@ void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
 }
 
 void TrendWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC) {
+    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
         AnswerLightGrey(rec);
+        return;
+    }
+    if (rec.message == FontFaceQueryMessage()) {
+        AnswerFontFaceQuery(handle, rec);
         return;
     }
     Window::HandleMessage(rec);

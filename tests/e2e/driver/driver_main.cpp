@@ -5,6 +5,7 @@
 // The commands and their answers: docs/testing.md ("The driver"). A new
 // command gets its line there.
 #include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/look_reading.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/serial_registry.h"
 #include "tests/e2e/driver/status_bar_reading.h"
@@ -48,6 +49,8 @@ public:
         if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
+        if (verb == "face") return FaceOfName(command.TextAfter(0));
+        if (verb == "theme") return ThemeState();
         if (current == nullptr || !IsWindow(current)) return "error no window";
         if (verb == "box") return UseMessageBox(command.TextAfter(0));
         if (verb == "dismiss") return Dismiss();
@@ -102,6 +105,9 @@ public:
                    std::to_string(SendMessageW(control, PBM_GETRANGE, FALSE, 0));
         }
         if (verb == "trend") return Trend(control);
+        if (verb == "fontface") return ControlFontFace(control);
+        if (verb == "pixels") return ScreenColours(control, command);
+        if (verb == "idealsize") return IdealSize(control);
         if (verb == "textcolour") return TextColour(control);
         if (verb == "statusbar") {
             bool read = false;

@@ -1,5 +1,6 @@
 #include "tests/e2e/driver/status_bar_reading.h"
 
+#include "tests/e2e/driver/remote_block.h"
 #include "tests/e2e/driver/utf8_text.h"
 
 #include <commctrl.h>
@@ -11,42 +12,6 @@ namespace {
 
 constexpr UINT AnswerTimeoutMs = 20000;
 constexpr std::size_t TextCapacity = 512;  // characters
-
-// A block of memory in the process that owns a window, freed with the object.
-class RemoteBlock {
-public:
-    RemoteBlock(HWND window, std::size_t bytes) : size(bytes) {
-        DWORD id = 0;
-        GetWindowThreadProcessId(window, &id);
-        process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-        if (process != nullptr) {
-            address = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        }
-    }
-    ~RemoteBlock() {
-        if (address != nullptr) VirtualFreeEx(process, address, 0, MEM_RELEASE);
-        if (process != nullptr) CloseHandle(process);
-    }
-    RemoteBlock(const RemoteBlock&) = delete;
-    RemoteBlock& operator=(const RemoteBlock&) = delete;
-
-    bool Ready() const { return address != nullptr; }
-    // The block's address as the owning process sees it, `offset` bytes on.
-    void* At(std::size_t offset) const { return static_cast<char*>(address) + offset; }
-    bool Write(std::size_t offset, const void* data, std::size_t bytes) const {
-        SIZE_T written = 0;
-        return offset + bytes <= size && WriteProcessMemory(process, At(offset), data, bytes, &written) && written == bytes;
-    }
-    bool Read(std::size_t offset, void* data, std::size_t bytes) const {
-        SIZE_T read = 0;
-        return offset + bytes <= size && ReadProcessMemory(process, At(offset), data, bytes, &read) && read == bytes;
-    }
-
-private:
-    HANDLE process = nullptr;
-    void* address = nullptr;
-    std::size_t size = 0;
-};
 
 bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
     return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result) != 0;

@@ -50,7 +50,10 @@ void UseFreeWinePrefix() {
     // The runner sizes the pool (tools/lib/e2e-pool.sh); without one, one prefix.
     const char* configured = std::getenv("VQ8_E2E_SLOTS");
     int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 1;
-    std::string base = SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-");
+    // The pool's prefixes, or those VQ8_E2E_PREFIXES names (the slot's number ends each).
+    const char* named = std::getenv("VQ8_E2E_PREFIXES");
+    std::string base = named != nullptr && named[0] != '\0' ? std::string(named)
+                                                           : SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-");
     std::filesystem::create_directories(SourceRoot() + "/build/wine");
     for (int attempt = 0; held < 0; ++attempt) {
         // First a free one; when all are taken, wait for the first.

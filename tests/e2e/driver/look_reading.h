@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tests/e2e/driver/command_line.h"
+
+#include <windows.h>
+
+#include <string>
+
+// How the tool's windows look: the fonts its controls draw with, the
+// colours the screen shows, the theme and the common controls' version.
+// Each function gives the driver's whole answer line, "ok ..." or "error ...".
+
+// "fontface CONTROL": "ASKED|FACE|FAMILY" of the font the control draws
+// with, as the tool reads it in its own process (ui/font_face_query.h).
+std::string ControlFontFace(HWND control);
+
+// "face NAME": the same for a font of that name made here: what the
+// prefix's fonts and substitutes make of it.
+std::string FaceOfName(const std::string& face);
+
+// "pixels CONTROL X Y W H": the colours of a rectangle of the control's
+// client area as the screen shows it, "RRGGBB:COUNT" each, the most
+// frequent first. A negative X or Y counts from the right or bottom edge,
+// a W or H of 0 reaches to it.
+std::string ScreenColours(HWND control, const CommandLine& command);
+
+// "idealsize CONTROL": a button's BCM_GETIDEALSIZE answer, "W H"; only the
+// common controls version 6 answer it.
+std::string IdealSize(HWND button);
+
+// "theme": "themed" when the prefix's visual style is on, else "classic".
+std::string ThemeState();
