@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,9 +160,23 @@ protected:
             if (part.text != nullptr) {
                 ASSERT_EQ(Text(part.control), part.text) << window << " " << part.control;
             }
-            EXPECT_TRUE(AllGrey(Ask(std::string("pixels ") + part.control + " " + part.rectangle), part.corner))
+            EXPECT_TRUE(AllGrey(Settled(std::string("pixels ") + part.control + " " + part.rectangle), part.corner))
                 << window << ": " << part.what << " (" << part.control << ")";
         }
+    }
+
+    // The driver's answer once three in a row, 100 ms apart, agree: what a
+    // window painted may reach the display a moment later.
+    std::string Settled(const std::string& line) {
+        std::string answer = Ask(line);
+        int same = 1;
+        for (int asked = 1; same < 3 && asked < 100; ++asked) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::string again = Ask(line);
+            same = again == answer ? same + 1 : 1;
+            answer = again;
+        }
+        return answer;
     }
 };
 
