@@ -7,6 +7,8 @@ Control::Control(WindowObject* parentObject, const char* text, int left, int top
     : Window(parentObject, text) {
     SetStyle(DefaultStyle);
     SetPlace(left, top, cx, cy);
+    // One made without a size is placed by its owner's code.
+    if (cx > 0 && cy > 0) SetDesignPlace(left, top, cx, cy);
     SetId(controlId);
 }
 

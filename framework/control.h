@@ -10,7 +10,8 @@
 // provides, bound to its object by replacing the window procedure.
 class Control : public Window {
 public:
-    // A control created in code, in the parent's client coordinates.
+    // A control created in code, in the parent's client coordinates of the
+    // 96-DPI design (its design place, when it has a size).
     Control(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
             int controlId);
     // A control bound to the parent dialog's item `dialogItemId`.

@@ -128,6 +128,11 @@ void Window::SetPlace(int left, int top, int cx, int cy) {
     SetSize(cx, cy);
 }
 
+void Window::SetDesignPlace(int left, int top, int cx, int cy) {
+    designPlace = RECT{left, top, left + cx, top + cy};
+    hasDesignPlace = true;
+}
+
 void Window::SetSize(int cx, int cy) {
     width = cx;
     height = cy;

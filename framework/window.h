@@ -49,6 +49,12 @@ public:
     void SetPlace(int left, int top, int cx, int cy);
     void SetSize(int cx, int cy);
     void SetId(int controlId) { id = controlId; }
+    // The place in the parent's client area in the 96-DPI design, which
+    // ScaledLayout puts at the window's DPI (a control made in code with a size).
+    void SetDesignPlace(int left, int top, int cx, int cy);
+    bool HasDesignPlace() const { return hasDesignPlace; }
+    // Left, top, right and bottom of the design place.
+    RECT DesignPlace() const { return designPlace; }
 
     // The text the native window is made with; null for none.
     const char* Title() const { return title.get(); }
@@ -93,6 +99,8 @@ private:
     int width{};
     int height{};
     int id{};
+    bool hasDesignPlace{};
+    RECT designPlace{};
     WNDPROC savedProc{};
     HWND focusChild{};
 };

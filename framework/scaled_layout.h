@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+class WindowObject;
+
+// The one place where a top-level window's controls get their size and
+// font for a DPI: each child made in code with a place of the 96-DPI design
+// (Window::HasDesignPlace) moves to that place scaled, and every child gets
+// the message font of the non-client metrics at that DPI. One font per
+// window and DPI: the layout owns it, deletes the one it replaces and its
+// last when it goes (after its window's controls, so none keeps a deleted one).
+class ScaledLayout {
+public:
+    ScaledLayout() = default;
+    ~ScaledLayout();
+    ScaledLayout(const ScaledLayout&) = delete;
+    ScaledLayout& operator=(const ScaledLayout&) = delete;
+
+    // Lays the children of `window` out at `dpi` and gives them its font.
+    void Apply(WindowObject& window, int dpi);
+    // The DPI of the last Apply (96 before the first) and its font (null before it).
+    int Dpi() const { return dpi; }
+    HFONT Font() const { return font; }
+    // A 96-DPI design figure at the layout's DPI.
+    int Scale(int designPixels) const;
+
+private:
+    int dpi{96};
+    HFONT font{};
+};
