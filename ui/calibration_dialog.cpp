@@ -1,6 +1,7 @@
 #include "ui/calibration_dialog.h"
 
 #include "framework/check_box.h"
+#include "framework/dpi_scale.h"
 #include "framework/progress_bar.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
@@ -64,6 +65,8 @@ void CalibrationDialog::HandleMessage(MessageRecord& rec) {
         return;
     }
     ShadedDialog::HandleMessage(rec);
+    // The dialog manager has scaled the template's items by now.
+    if (rec.message == WM_DPICHANGED) PlaceTrend(LowWord(rec.wParam));
 }
 
 void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -80,6 +83,7 @@ void CalibrationDialog::OnCreated() {
     MapDialogRect(handle, &bounds);
     trend->SetBounds(bounds);
     ShadedDialog::OnCreated();
+    PlaceTrend(WindowDpi(handle));
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
         probeNameField->SetText(CommunicationError);
@@ -107,6 +111,14 @@ void CalibrationDialog::OnCreated() {
     }
     progressBar->SetRange(0, CalibrationState::SamplesPerPoint);
     samplingTimer = SetTimer(handle, SamplingTimerId, SamplingPeriodMs, nullptr);
+}
+
+void CalibrationDialog::PlaceTrend(int dpi) {
+    RECT bounds = TrendBounds;
+    MapDialogRect(handle, &bounds);
+    MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
+    SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
+    trend->SetDpi(dpi);
 }
 
 void CalibrationDialog::OnOk() {

@@ -39,7 +39,8 @@ public:
     // Stops the sampling timer.
     ~CalibrationDialog() override;
 
-    // Called for every message: timer ticks sample the voltage.
+    // Called for every message: timer ticks sample the voltage; a move to a
+    // monitor of another DPI places the trend again.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of the dialog notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
@@ -60,6 +61,9 @@ public:
     void ShowPointFigures(std::int32_t index, bool completed);
     // Shows what OK would write now, its quality and the spacing line.
     void ShowPreview();
+    // Places the trend (made in code) by its dialog units, with the
+    // dialog's font and its margins at `dpi`.
+    void PlaceTrend(int dpi);
     // Hands the record of a write of OK to the targets.
     void KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes);
 

@@ -3,6 +3,7 @@
 #include "framework/application.h"
 #include "framework/check_box.h"
 #include "framework/combo_box.h"
+#include "framework/dpi_scale.h"
 #include "framework/group_box.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
@@ -38,9 +39,9 @@ namespace {
 constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
-// The status bar's parts end here: the state, the live values' age, the errors.
-constexpr int StateRightEdge = 235;
-constexpr int LiveRightEdge = 380;
+// The status bar's parts end here in the 96-DPI design: the state, the live values' age, the errors.
+constexpr int StateRightEdge = 280;
+constexpr int LiveRightEdge = 480;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -72,8 +73,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     SetStyle(MainStyle);
     SetSize(MainWidth, MainHeight);
 
-    Label(this, "Port", 345, 14, 30, 18);
-    portList = new PortComboBox(this, 385, 10, 85, 160, PortListId);
+    Label(this, "Port", 435, 14, 30, 18);
+    portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
     Label(this, "Converter", 10, 12, 100, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
     Label(this, "Firmware", 10, 37, 100, 18);
@@ -91,30 +92,30 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
 
     new GroupBox(this, "Input", 10, 165, 250, 210, 0);
     Label(this, "Damping", 20, 194, 70, 18);
-    dampingList = new ComboBox(this, 100, 190, 80, 200, DampingListId, 0, false);
+    dampingList = new ComboBox(this, 95, 190, 85, 200, DampingListId, 0, false);
     Label(this, "Offset", 20, 224, 70, 18);
-    offsetEdit = new FloatEdit(this, "", 100, 220, 80, 24, OffsetEditId, 3);
+    offsetEdit = new FloatEdit(this, "", 95, 220, 85, 24, OffsetEditId, 3);
     new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
     Label(this, "Slope", 20, 254, 70, 18);
-    slopeEdit = new FloatEdit(this, "", 100, 250, 80, 24, SlopeEditId, 3);
+    slopeEdit = new FloatEdit(this, "", 95, 250, 85, 24, SlopeEditId, 3);
     new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
     Label(this, "Depth", 20, 284, 70, 18);
-    depthEdit = new FloatEdit(this, "", 100, 280, 80, 24, DepthEditId, 3);
+    depthEdit = new FloatEdit(this, "", 95, 280, 85, 24, DepthEditId, 3);
     new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
     Label(this, "Min", 20, 314, 70, 18);
-    minEdit = new FloatEdit(this, "", 100, 310, 80, 24, MinEditId, 2);
+    minEdit = new FloatEdit(this, "", 95, 310, 85, 24, MinEditId, 2);
     new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
     Label(this, "Max", 20, 344, 70, 18);
-    maxEdit = new FloatEdit(this, "", 100, 340, 80, 24, MaxEditId, 2);
+    maxEdit = new FloatEdit(this, "", 95, 340, 85, 24, MaxEditId, 2);
     new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
 
-    new GroupBox(this, "Internal values", 270, 165, 200, 210, 0);
+    new GroupBox(this, "Internal values", 270, 165, 290, 210, 0);
     Label(this, "Voltage [mV]", 280, 192, 90, 18);
-    voltageField = new FloatStatic(this, "", 380, 190, 80, 20, VoltageFieldId, 3);
+    voltageField = new FloatStatic(this, "", 470, 190, 80, 20, VoltageFieldId, 3);
     Label(this, "Value", 280, 217, 90, 18);
-    valueField = new FloatStatic(this, "", 380, 215, 80, 20, ValueFieldId, 2);
+    valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, 2);
     Label(this, "Ratio [%]", 280, 242, 90, 18);
-    ratioField = new FloatStatic(this, "", 380, 240, 80, 20, RatioFieldId, 2);
+    ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, 2);
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
     statusBar = new StatusBar(this, StatusBarId);
 
@@ -173,6 +174,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_CTLCOLORBTN:
         AnswerLightGrey(rec);
         return;
+    case WM_DPICHANGED:
+        OnDpiChanged(rec);
+        return;
     case WM_DEVICECHANGE:
         // A serial converter plugged in or out.
         if (rec.wParam == DBT_DEVNODES_CHANGED || rec.wParam == DBT_DEVICEARRIVAL ||
@@ -222,11 +226,31 @@ void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
 void MainWindow::OnCreated() {
     Window::OnCreated();
     for (int step = 0; step <= DampingSteps; ++step) dampingList->InsertString(std::to_string(step).c_str(), -1);
-    statusBar->SetParts({StateRightEdge, LiveRightEdge, -1});
-    FitToBars();
+    LayOut(WindowDpi(handle));
     UpdateMenu();
     ShowStatus();
     SetTimer(handle, StatusTimerId, StatusPeriodMs, nullptr);
+}
+
+void MainWindow::OnDpiChanged(MessageRecord& rec) {
+    const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
+    SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout.Apply(*this, LowWord(rec.wParam));
+    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), -1});
+    statusBar->FitToParent();
+    rec.result = 0;
+}
+
+void MainWindow::LayOut(int dpi) {
+    layout.Apply(*this, dpi);
+    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), -1});
+    FitToBars();
+}
+
+SIZE MainWindow::DesignClient(std::uint32_t style, std::uint32_t exStyle) {
+    const RECT frame = WindowRectForDpi(RECT{0, 0, 0, 0}, style, false, exStyle, DesignDpi);
+    return SIZE{MainWidth - (frame.right - frame.left), MainHeight - (frame.bottom - frame.top)};
 }
 
 void MainWindow::Connect() {

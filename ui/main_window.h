@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/scaled_layout.h"
 #include "framework/window.h"
 #include "ui/core/calibration_record.h"
 #include "ui/core/configuration_difference.h"
@@ -65,6 +66,16 @@ private:
     // Called when an edit field or the damping list asks for its colours:
     // the disabled text colour for a value field that is not current.
     void OnCtlColorEdit(MessageRecord& rec);
+    // Called when the window has moved to a monitor of another DPI: takes
+    // the suggested rectangle and lays itself out at the DPI of wParam
+    // (under Wine GetDpiForWindow keeps the old one).
+    void OnDpiChanged(MessageRecord& rec);
+    // Places and fonts every control, the status bar's parts and the
+    // window's size for `dpi`.
+    void LayOut(int dpi);
+    // The client area above the status bar in the 96-DPI design: that of a
+    // window of MainWidth x MainHeight without a menu, framed at 96 DPI.
+    static SIZE DesignClient(std::uint32_t style, std::uint32_t exStyle);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -161,10 +172,11 @@ private:
     // colour message gives it; -1 for no such control.
     LRESULT FieldTextColour(int fieldId);
 
-    // The menu (ui/main_window_menu.cpp): grows the window by the menu
-    // bar's and the status bar's heights so that the client area above the
-    // status bar keeps its size, greys and checks the items, answers the
-    // menu state query, opens the user guide and shows the about box.
+    // The menu (ui/main_window_menu.cpp): sizes the window so that its
+    // client area above the status bar is the design's at the layout's DPI
+    // (the menu bar and the status bar come on top), greys and checks the
+    // items, answers the menu state query, opens the user guide and shows
+    // the about box.
     void FitToBars();
     MenuState CurrentMenuState() const;
     void UpdateMenu();
@@ -200,7 +212,9 @@ private:
     // Logs one answered poll while live values are recorded.
     void RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
 
-    static constexpr int MainWidth = 485;
+    // The window's size in the 96-DPI design, without the menu bar and the
+    // status bar; wide enough for the status bar's longest texts.
+    static constexpr int MainWidth = 575;
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
@@ -236,6 +250,9 @@ private:
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};
 
+    // The controls' places and font at the window's DPI; after the
+    // controls in the members, so its font goes after their windows.
+    ScaledLayout layout;
     std::unique_ptr<TransmitterLink> link;
     std::unique_ptr<CommunicationTrace> trace;
     UINT_PTR pollTimer{};

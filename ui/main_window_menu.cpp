@@ -63,18 +63,26 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
 }
 
 void MainWindow::FitToBars() {
-    // The client area a window of the main size has without a menu, and the status bar below it.
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
-    const int clientHeight = MainHeight - (frame.bottom - frame.top) + statusBar->BarHeight();
+    // The design's client area at the layout's DPI, and the status bar below it.
+    const SIZE design = DesignClient(Style(), ExStyle());
+    statusBar->FitToParent();
     RECT client{};
     GetClientRect(handle, &client);
-    const int growth = clientHeight - client.bottom;
-    if (growth != 0) {
+    const int widthGrowth = layout.Scale(design.cx) - client.right;
+    const int heightGrowth = layout.Scale(design.cy) + statusBar->BarHeight() - client.bottom;
+    if (widthGrowth != 0 || heightGrowth != 0) {
         RECT bounds{};
         GetWindowRect(handle, &bounds);
-        SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top + growth,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left + widthGrowth,
+                     bounds.bottom - bounds.top + heightGrowth, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // A narrower window may wrap the menu bar: its height comes on top.
+        GetClientRect(handle, &client);
+        const int wrapped = layout.Scale(design.cy) + statusBar->BarHeight() - client.bottom;
+        if (wrapped != 0) {
+            GetWindowRect(handle, &bounds);
+            SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top + wrapped,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     statusBar->FitToParent();
 }
@@ -127,7 +135,7 @@ void MainWindow::ShowAbout() {
 
 void MainWindow::OpenTrendWindow() {
     if (trendWindow == nullptr) {
-        trendWindow = new TrendWindow(this, voltageTrend, valueTrend);
+        trendWindow = new TrendWindow(this, voltageTrend, valueTrend, layout.Dpi());
         if (!trendWindow->Create()) {
             trendWindow->Dispose();
             trendWindow = nullptr;

@@ -1,7 +1,9 @@
 #include "ui/trend_chart.h"
 
+#include "framework/dpi_scale.h"
 #include "ui/core/figure_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -12,6 +14,7 @@ constexpr COLORREF AxisColour = RGB(96, 96, 96);
 constexpr COLORREF GridColour = RGB(224, 224, 224);
 constexpr COLORREF LineColour = RGB(0, 64, 160);
 constexpr COLORREF MarkedColour = RGB(208, 0, 0);
+// Of the 96-DPI design.
 constexpr int LeftMargin = 62;  // room for the value axis' limits
 constexpr int BottomMargin = 16;
 constexpr int EdgeMargin = 6;
@@ -89,6 +92,16 @@ void TrendChart::HandleMessage(MessageRecord& rec) {
         rec.result = Answer(rec.wParam);
         return;
     }
+    if (rec.message == WM_SETFONT) {
+        font = reinterpret_cast<HFONT>(rec.wParam);
+        if (LowWord(static_cast<WPARAM>(rec.lParam)) != 0) Redraw();
+        rec.result = 0;
+        return;
+    }
+    if (rec.message == WM_GETFONT) {
+        rec.result = reinterpret_cast<LRESULT>(font);
+        return;
+    }
     Window::HandleMessage(rec);
 }
 
@@ -121,6 +134,15 @@ void TrendChart::Redraw() {
     if (handle != nullptr) InvalidateRect(handle, nullptr, FALSE);
 }
 
+void TrendChart::SetDpi(int newDpi) {
+    dpi = newDpi;
+    Redraw();
+}
+
+int TrendChart::Scale(int designPixels) const {
+    return Scaled(designPixels, dpi);
+}
+
 void TrendChart::PaintContent(PAINTSTRUCT& paint) {
     RECT area{};
     GetClientRect(handle, &area);
@@ -139,10 +161,15 @@ void TrendChart::Draw(HDC dc, const RECT& area) const {
     FillRect(dc, &area, background);
     DeleteObject(background);
     SetBkMode(dc, TRANSPARENT);
-    SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, AxisColour);
-
-    const RECT plot{LeftMargin, EdgeMargin, area.right - EdgeMargin, area.bottom - BottomMargin};
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int edge = Scale(EdgeMargin);
+    // Room for a line of text below the time axis and for the limits left of the value axis.
+    const int bottomMargin = std::max(Scale(BottomMargin), static_cast<int>(metrics.tmHeight) + Scale(3));
+    const int leftMargin = std::max(Scale(LeftMargin), 11 * static_cast<int>(metrics.tmAveCharWidth));
+    const RECT plot{leftMargin, edge, area.right - edge, area.bottom - bottomMargin};
     if (plot.right <= plot.left || plot.bottom <= plot.top) return;
     const TrendRange range = series.Range();
     const double window = series.WindowSeconds();
@@ -175,16 +202,19 @@ void TrendChart::Draw(HDC dc, const RECT& area) const {
     }
     // The value axis' limits beside it, the time axis in seconds before the newest reading.
     const std::string suffix = unit.empty() ? "" : " " + unit;
-    Text(dc, plot.left - 4, plot.top - 2, FigureText(range.high, LimitDecimals) + suffix, TA_RIGHT | TA_TOP);
-    Text(dc, plot.left - 4, plot.bottom - 12, FigureText(range.low, LimitDecimals) + suffix, TA_RIGHT | TA_TOP);
-    Text(dc, plot.left, plot.bottom + 2, FigureText(-window, 0) + " s", TA_LEFT | TA_TOP);
-    Text(dc, plot.left + plotWidth / 2, plot.bottom + 2, FigureText(-window / 2.0, 0) + " s", TA_CENTER | TA_TOP);
-    Text(dc, plot.right, plot.bottom + 2, "0 s", TA_RIGHT | TA_TOP);
+    const int gap = Scale(4);
+    const int below = plot.bottom + Scale(2);
+    Text(dc, plot.left - gap, plot.top - Scale(2), FigureText(range.high, LimitDecimals) + suffix, TA_RIGHT | TA_TOP);
+    Text(dc, plot.left - gap, plot.bottom - static_cast<int>(metrics.tmHeight), FigureText(range.low, LimitDecimals) + suffix,
+         TA_RIGHT | TA_TOP);
+    Text(dc, plot.left, below, FigureText(-window, 0) + " s", TA_LEFT | TA_TOP);
+    Text(dc, plot.left + plotWidth / 2, below, FigureText(-window / 2.0, 0) + " s", TA_CENTER | TA_TOP);
+    Text(dc, plot.right, below, "0 s", TA_RIGHT | TA_TOP);
 
     const HRGN clip = CreateRectRgn(plot.left, plot.top, plot.right + 1, plot.bottom + 1);
     SelectClipRgn(dc, clip);
     const HPEN linePen = CreatePen(PS_SOLID, 1, LineColour);
-    const HPEN markedPen = CreatePen(PS_SOLID, 2, MarkedColour);
+    const HPEN markedPen = CreatePen(PS_SOLID, Scale(2), MarkedColour);
     const HGDIOBJ before = SelectObject(dc, linePen);
     const TrendSample* previous = nullptr;
     for (const TrendSample& sample : series.Samples()) {

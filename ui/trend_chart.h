@@ -40,6 +40,9 @@ public:
     void Unmark();
     // Shows the series as it is now.
     void Redraw();
+    // The DPI its margins are drawn at; its texts take the font that
+    // WM_SETFONT gave it (its owner's, not the chart's to delete).
+    void SetDpi(int dpi);
 
     // The figures the query message answers, by its wParam.
     enum Query : WPARAM { QueryLow = 0, QueryHigh = 1, QueryCount = 2, QueryMarked = 3 };
@@ -48,6 +51,11 @@ private:
     LRESULT Answer(WPARAM query) const;
     void Draw(HDC target, const RECT& area) const;
 
+    // A 96-DPI design figure at the chart's DPI.
+    int Scale(int designPixels) const;
+
+    int dpi{96};
+    HFONT font{};
     std::unique_ptr<TrendSeries> ownSeries;
     TrendSeries& series;
     std::string unit;

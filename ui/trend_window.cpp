@@ -1,5 +1,6 @@
 #include "ui/trend_window.h"
 
+#include "framework/dpi_scale.h"
 #include "framework/static_text.h"
 #include "ui/font_face_query.h"
 #include "ui/light_grey.h"
@@ -12,15 +13,19 @@ constexpr int LabelHeight = 18;
 
 }  // namespace
 
-TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values)
-    : Window(parentObject, "Trend") {
+TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values, int dpi)
+    : Window(parentObject, "Trend"), createdDpi(dpi) {
     // A top-level window of its own, owned by the main window.
     SetStyle(WS_OVERLAPPEDWINDOW);
-    SetSize(InitialWidth, InitialHeight);
+    SetSize(Scaled(InitialWidth, dpi), Scaled(InitialHeight, dpi));
     voltageLabel = new StaticText(this, "Voltage [mV]", 0, 0, 0, 0, 0, 0);
     voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
     valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);
     valueChart = new TrendChart(this, ValueChartId, values, "");
+}
+
+TrendWindow::~TrendWindow() {
+    DestroyNativeWindow();
 }
 
 const char* TrendWindow::ClassName() {
@@ -41,6 +46,10 @@ void TrendWindow::HandleMessage(MessageRecord& rec) {
         AnswerFontFaceQuery(handle, rec);
         return;
     }
+    if (rec.message == WM_DPICHANGED) {
+        OnDpiChanged(rec);
+        return;
+    }
     Window::HandleMessage(rec);
 }
 
@@ -55,6 +64,23 @@ void TrendWindow::OnWmSize(MessageRecord& rec) {
 
 void TrendWindow::OnCreated() {
     Window::OnCreated();
+    ApplyDpi(createdDpi);
+}
+
+void TrendWindow::OnDpiChanged(MessageRecord& rec) {
+    const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
+    // The new DPI first: the move's WM_SIZE lays the charts out at it.
+    ApplyDpi(LowWord(rec.wParam));
+    SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+    rec.result = 0;
+}
+
+void TrendWindow::ApplyDpi(int dpi) {
+    layout.Apply(*this, dpi);
+    voltageChart->SetDpi(dpi);
+    valueChart->SetDpi(dpi);
     Layout();
 }
 
@@ -72,15 +98,17 @@ void TrendWindow::Redraw() {
 void TrendWindow::Layout() {
     RECT client{};
     GetClientRect(handle, &client);
-    const int chartWidth = client.right - 2 * Margin;
-    const int chartHeight = (client.bottom - 3 * Margin - 2 * LabelHeight) / 2;
+    const int margin = layout.Scale(Margin);
+    const int labelHeight = layout.Scale(LabelHeight);
+    const int chartWidth = client.right - 2 * margin;
+    const int chartHeight = (client.bottom - 3 * margin - 2 * labelHeight) / 2;
     if (chartWidth <= 0 || chartHeight <= 0) return;
-    int top = Margin;
-    MoveWindow(voltageLabel->handle, Margin, top, chartWidth, LabelHeight, TRUE);
-    top += LabelHeight;
-    MoveWindow(voltageChart->handle, Margin, top, chartWidth, chartHeight, TRUE);
-    top += chartHeight + Margin;
-    MoveWindow(valueLabel->handle, Margin, top, chartWidth, LabelHeight, TRUE);
-    top += LabelHeight;
-    MoveWindow(valueChart->handle, Margin, top, chartWidth, chartHeight, TRUE);
+    int top = margin;
+    MoveWindow(voltageLabel->handle, margin, top, chartWidth, labelHeight, TRUE);
+    top += labelHeight;
+    MoveWindow(voltageChart->handle, margin, top, chartWidth, chartHeight, TRUE);
+    top += chartHeight + margin;
+    MoveWindow(valueLabel->handle, margin, top, chartWidth, labelHeight, TRUE);
+    top += labelHeight;
+    MoveWindow(valueChart->handle, margin, top, chartWidth, chartHeight, TRUE);
 }

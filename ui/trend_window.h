@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/scaled_layout.h"
 #include "framework/window.h"
 
 #include <windows.h>
@@ -10,10 +11,13 @@ class TrendSeries;
 // The main window's trend (View > Trend): the probe voltage and the
 // measured value of the last 10 minutes of polling, one chart each. Its
 // owner feeds the series, also while the window is hidden; closing the
-// window hides it.
+// window hides it. Its sizes are of the 96-DPI design, made at `dpi`
+// (its owner's) and laid out again when it moves to a monitor of another DPI.
 class TrendWindow : public Window {
 public:
-    TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values);
+    TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values, int dpi);
+    // Destroys the native window before the layout's font goes.
+    ~TrendWindow() override;
 
     const char* ClassName() override;
     void FillClassInfo(WNDCLASSA& classInfo) override;
@@ -35,7 +39,16 @@ public:
     static constexpr int InitialHeight = 430;
 
 private:
+    // Places the labels and the charts in the client area at the layout's DPI.
     void Layout();
+    // Called when the window has moved to a monitor of another DPI: takes
+    // the suggested rectangle, font and places for the DPI of wParam.
+    void OnDpiChanged(MessageRecord& rec);
+    // The font and the charts' figures for `dpi`.
+    void ApplyDpi(int dpi);
+
+    ScaledLayout layout;
+    int createdDpi{};
 
     Window* voltageLabel{};
     TrendChart* voltageChart{};

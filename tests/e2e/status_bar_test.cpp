@@ -23,9 +23,9 @@ constexpr Placed Controls[] = {
     {MainField::Converter, "120 10 140 20", ""},
     {MainField::Serial, "120 60 140 20", ""},        {MainField::ProbeButton, "270 110 32 20", "..."},
     {MainField::CalibrationButton, "270 135 32 20", "..."},
-    {MainField::Offset, "100 220 80 24", ""},        {MainField::WriteOffset, "190 220 60 24", "Write"},
-    {MainField::Max, "100 340 80 24", ""},           {MainField::WriteMax, "190 340 60 24", "Write"},
-    {MainField::Voltage, "380 190 80 20", ""},       {MainField::Ratio, "380 240 80 20", ""},
+    {MainField::Offset, "95 220 85 24", ""},        {MainField::WriteOffset, "190 220 60 24", "Write"},
+    {MainField::Max, "95 340 85 24", ""},           {MainField::WriteMax, "190 340 60 24", "Write"},
+    {MainField::Voltage, "470 190 80 20", ""},       {MainField::Ratio, "470 240 80 20", ""},
     {MainField::ReadCheck, "280 347 90 20", "Read"},
 };
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
     int framedWidth = 0, framedHeight = 0, clientWidth = 0, clientHeight = 0;
-    ASSERT_EQ(std::sscanf(Ask("framed 485 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
+    ASSERT_EQ(std::sscanf(Ask("framed 575 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
     ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
     int left = -1, top = -1, width = 0, height = 0;
     ASSERT_EQ(std::sscanf(Ask(std::string("place ") + MainField::StatusBar).c_str(), "%d %d %d %d", &left, &top,
