@@ -65,10 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"BufferToControls", WindowObject::BufferToControls, 2}),
     ByName());
 
-// The styles of a dialog template (DLGTEMPLATE, no font) and of its items, in order.
+// The styles of a dialog template (DLGTEMPLATEEX) and of its items, in
+// order, and its font.
 struct TemplateStyles {
     std::uint32_t dialog = 0;
     std::vector<std::uint32_t> items;
+    std::uint16_t pointSize = 0;
+    std::wstring face;
 };
 
 const std::uint16_t* SkipNameOrOrdinal(const std::uint16_t* at) {
@@ -82,25 +85,38 @@ const std::uint8_t* AlignToDword(const void* at, const void* base) {
     return static_cast<const std::uint8_t*>(base) + ((offset + 3) & ~std::size_t{3});
 }
 
+template <typename Value>
+Value At(const std::uint8_t* base, std::size_t offset) {
+    Value value{};
+    std::memcpy(&value, base + offset, sizeof value);
+    return value;
+}
+
 TemplateStyles ReadTemplate(HMODULE program, int id) {
     TemplateStyles styles;
     HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (found == nullptr) return styles;
     const auto* base = static_cast<const std::uint8_t*>(LockResource(LoadResource(program, found)));
     if (base == nullptr) return styles;
-    DLGTEMPLATE head;
-    std::memcpy(&head, base, sizeof head);
-    styles.dialog = head.style;
-    const auto* at = reinterpret_cast<const std::uint16_t*>(base + 18);  // past the fixed part
+    // dlgVer 1 and signature 0xFFFF, helpID, exStyle, style, cDlgItems, x, y, cx, cy.
+    if (At<std::uint16_t>(base, 0) != 1 || At<std::uint16_t>(base, 2) != 0xFFFF) return styles;
+    styles.dialog = At<std::uint32_t>(base, 12);
+    const std::uint16_t count = At<std::uint16_t>(base, 16);
+    const auto* at = reinterpret_cast<const std::uint16_t*>(base + 26);  // past the fixed part
     at = SkipNameOrOrdinal(at);                                         // menu
     at = SkipNameOrOrdinal(at);                                         // class
     at = SkipNameOrOrdinal(at);                                         // title
+    if ((styles.dialog & DS_SETFONT) != 0) {
+        styles.pointSize = *at;
+        at += 3;  // point size, weight, italic and character set
+        for (; *at != 0; ++at) styles.face += static_cast<wchar_t>(*at);
+        ++at;
+    }
     const std::uint8_t* item = AlignToDword(at, base);
-    for (int i = 0; i < head.cdit; ++i) {
-        DLGITEMTEMPLATE fixed;
-        std::memcpy(&fixed, item, sizeof fixed);
-        styles.items.push_back(fixed.style);
-        at = reinterpret_cast<const std::uint16_t*>(item + 18);
+    for (int i = 0; i < count; ++i) {
+        // helpID, exStyle, style, x, y, cx, cy, id.
+        styles.items.push_back(At<std::uint32_t>(item, 8));
+        at = reinterpret_cast<const std::uint16_t*>(item + 24);
         at = SkipNameOrOrdinal(at);  // class
         at = SkipNameOrOrdinal(at);  // title
         const std::uint16_t extra = *at++;
@@ -130,13 +146,17 @@ protected:
 
 TEST_F(DialogTemplates, ProbeDialogStyles) {
     TemplateStyles styles = ReadTemplate(program, ProbeDialogTemplate);
-    EXPECT_EQ(styles.dialog, 0x00C80080u);
+    EXPECT_EQ(styles.dialog, 0x00C800C8u);
+    EXPECT_EQ(styles.pointSize, 8u);
+    EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
     EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50030003}));
 }
 
 TEST_F(DialogTemplates, CalibrationDialogStyles) {
     TemplateStyles styles = ReadTemplate(program, CalibrationDialogTemplate);
-    EXPECT_EQ(styles.dialog, 0x00C80080u);
+    EXPECT_EQ(styles.dialog, 0x00C800C8u);
+    EXPECT_EQ(styles.pointSize, 8u);
+    EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
     EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50800002, 0x50020000, 0x50800002,
                                                         0x50020003, 0x50020001, 0x50020001, 0x50020001, 0x50830002,
                                                         0x50800002, 0x50800002, 0x50030000, 0x50830002, 0x50800002,
@@ -147,7 +167,9 @@ TEST_F(DialogTemplates, CalibrationDialogStyles) {
 
 TEST_F(DialogTemplates, DifferencesDialogStyles) {
     TemplateStyles styles = ReadTemplate(program, DifferencesDialogTemplate);
-    EXPECT_EQ(styles.dialog, 0x00C80080u);
+    EXPECT_EQ(styles.dialog, 0x00C800C8u);
+    EXPECT_EQ(styles.pointSize, 8u);
+    EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
     std::vector<std::uint32_t> items{0x50020080, 0x50020000, 0x50020002, 0x50020002};
     for (int row = 0; row < DifferenceRowCount; ++row) items.insert(items.end(), {0x50010003, 0x50800082, 0x50800082});
     items.insert(items.end(), {0x50030001, 0x50010000});
