@@ -1,6 +1,7 @@
 #include "framework/window_object.h"
 
 #include "framework/application.h"
+#include "framework/font_query.h"
 #include "framework/run_error.h"
 
 UINT objectQueryMessage = 0;
@@ -60,6 +61,11 @@ void WindowObject::DefaultNotify(MessageRecord& rec) {
 }
 
 void WindowObject::HandleMessage(MessageRecord& rec) {
+    // A registered number, not a constant: no case of the switch.
+    if (rec.message == FontQueryMessage()) {
+        AnswerFontQuery(rec);
+        return;
+    }
     switch (rec.message) {
     case WM_DESTROY: OnWmDestroy(rec); break;
     case WM_ACTIVATE: OnWmActivate(rec); break;

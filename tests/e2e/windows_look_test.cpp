@@ -1,9 +1,9 @@
 // How the tool looks under Wine with Windows' font metrics and the common
 // controls 6: its controls draw in the faces they ask for, not in a Linux
 // font that Wine fell back to; its buttons are version 6 ones; and no light
-// patch of the theme shows on the windows' grey. tools/test runs the
-// backgrounds once more in a prefix with the theme off (VQ8_E2E_THEME
-// "classic"; tools/lib/prefix-theme.sh).
+// patch of the theme shows on the windows' grey. tools/test runs these
+// cases again at other DPIs and in a prefix with the theme off
+// (VQ8_E2E_THEME "classic"; tools/lib/prefix-theme.sh).
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/calibration_item.h"
 

@@ -1,12 +1,14 @@
 # Private Xvfb displays for the tests and tools: start_xvfb sets DISPLAY and
 # XVFB_PID; stop_xvfb ends it by its process id. Xvfb picks a free display
 # number itself (-displayfd), so runs side by side never take each other's.
+# XVFB_SCREEN sets the screen (1024x768x24 unless set): a window at 192 DPI
+# needs more, as Wine keeps a window within the screen's size.
 
 # start_xvfb: a new display; DISPLAY and XVFB_PID name it.
 start_xvfb() {
   local number_file _ number=""
   number_file=$(mktemp) || return 1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 </dev/null &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 </dev/null &
   XVFB_PID=$!
   # Xvfb writes the number once it accepts connections.
   for _ in $(seq 200); do

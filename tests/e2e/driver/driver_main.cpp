@@ -5,6 +5,7 @@
 // The commands and their answers: docs/testing.md ("The driver"). A new
 // command gets its line there.
 #include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/layout_commands.h"
 #include "tests/e2e/driver/look_reading.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/serial_registry.h"
@@ -79,6 +80,7 @@ public:
         if (verb == "paint") return Paint(current);
         if (verb == "activate") return Activate(current);
         if (verb == "focus") return Focus(current);
+        if (IsLayoutCommand(verb)) return RunLayoutCommand(current, command);
         if (command.words.empty()) return "error missing control";
         HWND control = FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];

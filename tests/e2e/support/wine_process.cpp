@@ -50,10 +50,10 @@ void UseFreeWinePrefix() {
     // The runner sizes the pool (tools/lib/e2e-pool.sh); without one, one prefix.
     const char* configured = std::getenv("VQ8_E2E_SLOTS");
     int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 1;
-    // The pool's prefixes, or those VQ8_E2E_PREFIXES names (the slot's number ends each).
-    const char* named = std::getenv("VQ8_E2E_PREFIXES");
-    std::string base = named != nullptr && named[0] != '\0' ? std::string(named)
-                                                           : SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-");
+    // A pool of its own (VQ8_E2E_POOL, tools/test's prefixes at another DPI): build/wine/e2e-POOL-K.
+    const char* pool = std::getenv("VQ8_E2E_POOL");
+    const std::string poolName = pool != nullptr && *pool != '\0' ? std::string(pool) + "-" : std::string();
+    std::string base = SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-") + poolName;
     std::filesystem::create_directories(SourceRoot() + "/build/wine");
     for (int attempt = 0; held < 0; ++attempt) {
         // First a free one; when all are taken, wait for the first.

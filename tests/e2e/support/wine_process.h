@@ -18,7 +18,8 @@ public:
 // Points WINEPREFIX, for this process and the programs it starts, at one
 // of the end-to-end prefixes build/wine/e2e-K that no other test process
 // holds, and holds it until this process ends; the prefix's Wine session
-// ends with the process unless another command still uses it.
+// ends with the process unless another command still uses it. With
+// VQ8_E2E_POOL set, the pool of that name: build/wine/e2e-POOL-K.
 void UseFreeWinePrefix();
 
 // Paths of the checkout and of the Windows build.

@@ -1,0 +1,360 @@
+// The layout at the prefix's DPI (VQ8_E2E_DPI, 96 unless set; tools/test
+// runs these cases at 96, 120, 144 and 192 DPI and once with the theme off,
+// each in a pool of prefixes of that DPI): every control of the main window
+// at its 96-DPI place scaled, in the message font of that DPI, every text
+// whole in every window, dialog and menu, the longest texts each field can
+// show included, and a move to a monitor of another DPI (WM_DPICHANGED, which
+// Wine never sends: the driver does).
+#include "tests/e2e/dialog_session.h"
+#include "tests/e2e/support/exchange_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int DesignDpi = 96;
+// The room that the code-made windows leave for Segoe UI 9 pt, the message
+// font of Windows Vista to 11: about 17 % wider and 15 % higher than the
+// 8-pt Tahoma that Wine gives; their texts must fit a fifth larger.
+constexpr int SegoeRoomPercent = 120;
+constexpr const char* LoadCaption = "Load configuration";
+
+// A control of the main window and its place in the 96-DPI design; a combo
+// box's height follows its font.
+struct DesignPlace {
+    const char* control;
+    int left, top, width, height;
+    bool heightOfFont;
+};
+
+// Every control of the main window but the status bar, as made in
+// ui/main_window.cpp; the labels without an id by their class and number.
+const DesignPlace MainPlaces[] = {
+    {"Static#0", 435, 14, 30, 18, false},     {MainField::PortList, 475, 10, 85, 20, true},
+    {"Static#1", 10, 12, 100, 18, false},     {MainField::Converter, 120, 10, 140, 20, false},
+    {"Static#3", 10, 37, 100, 18, false},     {MainField::Firmware, 120, 35, 140, 20, false},
+    {"Static#5", 10, 62, 100, 18, false},     {MainField::Serial, 120, 60, 140, 20, false},
+    {"Static#7", 10, 87, 100, 18, false},     {MainField::Output, 120, 85, 140, 20, false},
+    {"Static#9", 10, 112, 100, 18, false},    {MainField::Probe, 120, 110, 140, 20, false},
+    {MainField::ProbeButton, 270, 110, 32, 20, false},
+    {"Static#11", 10, 137, 100, 18, false},   {MainField::Calibration, 120, 135, 140, 20, false},
+    {MainField::CalibrationButton, 270, 135, 32, 20, false},
+    {"Button#2", 10, 165, 250, 210, false},   {"Static#13", 20, 194, 70, 18, false},
+    {MainField::DampingList, 95, 190, 85, 20, true},
+    {"Static#14", 20, 224, 70, 18, false},    {MainField::Offset, 95, 220, 85, 24, false},
+    {MainField::WriteOffset, 190, 220, 60, 24, false},
+    {"Static#15", 20, 254, 70, 18, false},    {MainField::Slope, 95, 250, 85, 24, false},
+    {MainField::WriteSlope, 190, 250, 60, 24, false},
+    {"Static#16", 20, 284, 70, 18, false},    {MainField::Depth, 95, 280, 85, 24, false},
+    {MainField::WriteDepth, 190, 280, 60, 24, false},
+    {"Static#17", 20, 314, 70, 18, false},    {MainField::Min, 95, 310, 85, 24, false},
+    {MainField::WriteMin, 190, 310, 60, 24, false},
+    {"Static#18", 20, 344, 70, 18, false},    {MainField::Max, 95, 340, 85, 24, false},
+    {MainField::WriteMax, 190, 340, 60, 24, false},
+    {"Button#8", 270, 165, 290, 210, false},  {"Static#19", 280, 192, 90, 18, false},
+    {MainField::Voltage, 470, 190, 80, 20, false},
+    {"Static#21", 280, 217, 90, 18, false},   {MainField::Value, 470, 215, 80, 20, false},
+    {"Static#23", 280, 242, 90, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
+    {MainField::ReadCheck, 280, 347, 90, 20, false},
+};
+
+// The client area above the status bar in the design: that of a 575 x 412
+// window without a menu, framed by Wine at 96 DPI.
+constexpr int DesignClientWidth = 569;
+constexpr int DesignClientHeight = 387;
+
+// The longest texts each field can show, set by the driver, with the
+// percentage they must fit at: the main window's fields leave the room for
+// Segoe UI.
+struct LongText {
+    const char* control;
+    const char* text;
+};
+
+const LongText MainLongTexts[] = {
+    {MainField::Converter, "VQ8"},
+    {MainField::Firmware, "ff.ff"},
+    {MainField::Serial, "-2147483648"},
+    {MainField::Output, "Passive 4 to 20 mA"},
+    {MainField::Output, "Active 0 to 20 mA"},
+    {MainField::Probe, "Chlorine"},
+    {MainField::Probe, "Oxygen"},
+    {MainField::Calibration, "2026-11-30"},
+    {MainField::Offset, "-99999.999"},
+    {MainField::Slope, "-99999.999"},
+    {MainField::Depth, "-99999.999"},
+    {MainField::Min, "-999999.99"},
+    {MainField::Max, "-999999.99"},
+    {MainField::Voltage, "-9999.999"},
+    {MainField::Value, "-99999.99"},
+    {MainField::Ratio, "-99999.99"},
+};
+
+// The status bar's longest texts, by part (ui/core/connection_status.cpp).
+struct PartText {
+    int part;
+    const char* text;
+};
+
+const PartText StatusLongTexts[] = {
+    {0, "Not connected"},
+    {0, "Connecting to COM256\u2026"},
+    {0, "COM256: another transmitter (2147483647)"},
+    {0, "COM256: VQ8 2147483647"},
+    {0, "COM256: no answer since 23:59:59"},
+    {0, "COM256: converter removed"},
+    {1, "Live, no answer since 23:59:59"},
+    {1, "Live, no answer for 99999 s"},
+    {1, "Live, 9999 s ago"},
+    {2, "99999 errors"},
+};
+
+// The calibration dialog's longest texts (ui/core: point_stability,
+// standard_hint, calibration_quality), by item id.
+const LongText CalibrationLongTexts[] = {
+    {"id:101", "Communication error"},
+    {"id:101", "Chlorine"},
+    {"id:105", "Error"},
+    {"id:106", "-9999.999"},
+    {"id:113", "Drift -999.99 mV/min, noise 999.99 mV, unstable"},
+    {"id:114", "Fits no common buffer: check the buffer and the probe"},
+    {"id:114", "Fits pH 10.01, not -12.34: check the buffer"},
+    {"id:115", "Drift -999.99 mV/min, noise 999.99 mV, unstable"},
+    {"id:116", "Fits no common buffer: check the buffer and the probe"},
+    {"id:117", "Slope -999.99 mV/pH (-999.9 %), offset -9999.99 mV (zero point pH -99.99)"},
+    {"id:118", "Quality: outside the expected range"},
+    {"id:118", "Quality: worn: clean or replace soon"},
+    {"id:119", "Points closer than 2 pH: the slope will be unreliable."},
+};
+
+// A file from another transmitter in which every value differs: eight rows.
+constexpr const char* EveryValueDiffers = R"({
+  "format": "VQ8 configuration",
+  "formatVersion": 1,
+  "tool": "0.1.0",
+  "saved": "2026-11-28T16:05:00+01:00",
+  "identity": "VQ8",
+  "firmware": "1.03",
+  "serialNumber": 2147483647,
+  "outputType": 0,
+  "probeType": 2,
+  "calibrationDate": "2026-11-30",
+  "damping": 30,
+  "offset": -3.40282347e+38,
+  "slope": -1.17549435e-38,
+  "depth": -123456.789,
+  "min": -99999.99,
+  "max": 99999.99
+})";
+
+int PrefixDpi() {
+    const char* dpi = std::getenv("VQ8_E2E_DPI");
+    return dpi != nullptr && std::atoi(dpi) > 0 ? std::atoi(dpi) : DesignDpi;
+}
+
+int Scaled(int pixels, int dpi) {
+    // MulDiv's rounding, as the tool scales.
+    return static_cast<int>((static_cast<long long>(pixels) * dpi + DesignDpi / 2) / DesignDpi);
+}
+
+struct Place {
+    int left = -1, top = -1, width = -1, height = -1;
+};
+
+Place ParsePlace(const std::string& answer) {
+    Place place;
+    std::sscanf(answer.c_str(), "%d %d %d %d", &place.left, &place.top, &place.width, &place.height);
+    return place;
+}
+
+bool Near(int actual, int expected) {
+    return actual >= expected - 1 && actual <= expected + 1;
+}
+
+class DpiLayoutTest : public DialogSession {
+protected:
+    void SetUp() override {
+        DialogSession::SetUp();
+        if (HasFatalFailure()) return;
+        int system = 0;
+        ASSERT_EQ(std::sscanf(Ask("dpi").c_str(), "%d %d", &system, &windowDpi), 2);
+        ASSERT_EQ(system, PrefixDpi()) << "the prefix's DPI";
+        ASSERT_EQ(windowDpi, PrefixDpi()) << "the main window's DPI";
+    }
+
+    // Every control of the main window at its design place scaled to `dpi`,
+    // the client area and the status bar with them.
+    void ExpectMainLayout(int dpi) {
+        for (const DesignPlace& design : MainPlaces) {
+            const Place place = ParsePlace(Ask(std::string("place ") + design.control));
+            const int right = Scaled(design.left + design.width, dpi);
+            const int bottom = Scaled(design.top + design.height, dpi);
+            EXPECT_TRUE(Near(place.left, Scaled(design.left, dpi)) && Near(place.top, Scaled(design.top, dpi)) &&
+                        Near(place.width, right - Scaled(design.left, dpi)) &&
+                        (design.heightOfFont || Near(place.height, bottom - Scaled(design.top, dpi))))
+                << design.control << " at " << dpi << " DPI: " << place.left << " " << place.top << " " << place.width
+                << " " << place.height;
+        }
+        int clientWidth = 0, clientHeight = 0;
+        ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
+        const Place bar = ParsePlace(Ask(std::string("place ") + MainField::StatusBar));
+        EXPECT_TRUE(Near(clientWidth, Scaled(DesignClientWidth, dpi))) << clientWidth;
+        EXPECT_TRUE(Near(bar.top, Scaled(DesignClientHeight, dpi))) << "the bar below the design's client area: " << bar.top;
+        EXPECT_EQ(bar.left, 0);
+        EXPECT_EQ(bar.width, clientWidth);
+        EXPECT_EQ(bar.top + bar.height, clientHeight);
+    }
+
+    // Every control of the current window in the message font at `dpi`
+    // (Wine's: 8-pt Tahoma, as "MS Shell Dlg").
+    void ExpectMessageFont(const std::vector<std::string>& controls, int dpi) {
+        const std::string expected = std::to_string(-Scaled(11, dpi)) + " 400 MS Shell Dlg";
+        for (const std::string& control : controls) EXPECT_EQ(Ask("font " + control), expected) << control;
+    }
+
+    std::vector<std::string> MainControls() {
+        std::vector<std::string> controls{MainField::StatusBar};
+        for (const DesignPlace& design : MainPlaces) controls.emplace_back(design.control);
+        return controls;
+    }
+
+    // Sends WM_DPICHANGED for `dpi` with a rectangle moved by 16 pixels and
+    // sized for it; the rectangle.
+    std::string ChangeDpi(int dpi) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        EXPECT_EQ(std::sscanf(Ask("bounds").c_str(), "%d %d %d %d", &left, &top, &right, &bottom), 4);
+        const int width = (right - left) * dpi / windowDpi;
+        const int height = (bottom - top) * dpi / windowDpi;
+        std::ostringstream rect;
+        rect << left + 16 << " " << top + 16 << " " << left + 16 + width << " " << top + 16 + height;
+        EXPECT_TRUE(Ok("dpichanged " + std::to_string(dpi) + " " + rect.str()));
+        return rect.str();
+    }
+
+    // The texts that do not fit in the current window, at `percent`.
+    std::string Cut(int percent = 100) { return Ask("cut " + std::to_string(percent)); }
+
+    // Sets each text into its field and checks that it fits there at `percent`.
+    void ExpectLongTextsFit(const LongText* texts, std::size_t count, int percent) {
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(Ok(std::string("settext ") + texts[i].control + " " + texts[i].text)) << texts[i].control;
+            EXPECT_EQ(Ask(std::string("room ") + texts[i].control + " " + std::to_string(percent)), "yes")
+                << texts[i].control << " \"" << texts[i].text << "\"";
+        }
+    }
+
+    int windowDpi = DesignDpi;
+};
+
+TEST_F(DpiLayoutTest, EveryMainControlSitsAtItsDesignPlaceScaledInTheMessageFont) {
+    ExpectMainLayout(windowDpi);
+    ExpectMessageFont(MainControls(), windowDpi);
+}
+
+// Before a connect, connected, with the longest texts and after a write;
+// the menu bar's entries in one row.
+TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
+    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    Connect();
+    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " 1.5"));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteOffset));
+    EXPECT_EQ(Text(MainField::Offset), "1.500") << "the write's echo";
+    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    ExpectLongTextsFit(MainLongTexts, std::size(MainLongTexts), SegoeRoomPercent);
+    for (const PartText& long_ : StatusLongTexts) {
+        EXPECT_EQ(Ask(std::string("roomfor ") + MainField::StatusBar + " " + std::to_string(SegoeRoomPercent) + " " +
+                      std::to_string(long_.part) + " " + long_.text),
+                  "yes")
+            << long_.text;
+    }
+    EXPECT_EQ(Ask("menuroom").rfind("yes", 0), 0u) << Ask("menuroom");
+}
+
+// The probe dialog, the calibration dialog with the assistant's longest
+// lines, the differences dialog with every row, and the trend window.
+TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
+    Connect();
+    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
+    ASSERT_TRUE(Ok("dialog Probe"));
+    EXPECT_EQ(Cut(), "");
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Probe"));
+
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
+    ASSERT_TRUE(Ok("dialog Calibration"));
+    EXPECT_EQ(Cut(), "");
+    ExpectLongTextsFit(CalibrationLongTexts, std::size(CalibrationLongTexts), 100);
+    // The live voltage changes every 300 ms: measured, not set.
+    EXPECT_EQ(Ask("roomfor id:102 100 0 -9999.999"), "yes");
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Calibration"));
+
+    ExchangeFolder files;
+    files.Write("other.json", EveryValueDiffers);
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command 202"));
+    ASSERT_TRUE(Ok("dialog Open"));
+    ASSERT_TRUE(Ok("filename " + files.WinePath("other.json")));
+    ASSERT_TRUE(Ok("postclick id:1"));
+    ASSERT_TRUE(Ok("gone Open"));
+    ASSERT_TRUE(Ok(std::string("dialog ") + LoadCaption));
+    EXPECT_EQ(Ask("text id:118"), "Calibration") << "every row shown";
+    EXPECT_EQ(Cut(), "");
+    ASSERT_TRUE(Ok("postclick id:2"));
+    ASSERT_TRUE(Ok(std::string("gone ") + LoadCaption));
+
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command 401"));
+    ASSERT_TRUE(Ok("window Trend"));
+    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    ExpectMessageFont({"Static#0", "Static#1"}, windowDpi);
+}
+
+// A move to a monitor of another DPI: 144, or 96 from 144. The window takes
+// the suggested rectangle, every control its place and font at the new DPI;
+// the trend window the same.
+TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
+    const int dpi = windowDpi == 144 ? 96 : 144;
+    ASSERT_TRUE(Ok("command 401"));
+    ASSERT_TRUE(Ok("window Trend"));
+    ASSERT_TRUE(UseMainWindow());
+    const std::string suggested = ChangeDpi(dpi);
+    EXPECT_EQ(Ask("bounds"), suggested);
+    int clientWidth = 0, clientHeight = 0;
+    ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
+    for (const DesignPlace& design : MainPlaces) {
+        const Place place = ParsePlace(Ask(std::string("place ") + design.control));
+        EXPECT_TRUE(Near(place.left, Scaled(design.left, dpi)) && Near(place.top, Scaled(design.top, dpi)) &&
+                    Near(place.width, Scaled(design.left + design.width, dpi) - Scaled(design.left, dpi)) &&
+                    (design.heightOfFont ||
+                     Near(place.height, Scaled(design.top + design.height, dpi) - Scaled(design.top, dpi))))
+            << design.control << ": " << place.left << " " << place.top << " " << place.width << " " << place.height;
+    }
+    const Place bar = ParsePlace(Ask(std::string("place ") + MainField::StatusBar));
+    EXPECT_EQ(bar.top + bar.height, clientHeight) << "the status bar at the bottom";
+    EXPECT_EQ(bar.width, clientWidth);
+    ExpectMessageFont(MainControls(), dpi);
+
+    ASSERT_TRUE(Ok("window Trend"));
+    const std::string trendSuggested = ChangeDpi(dpi);
+    EXPECT_EQ(Ask("bounds"), trendSuggested);
+    ExpectMessageFont({"Static#0", "Static#1"}, dpi);
+    int trendWidth = 0, trendHeight = 0;
+    ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &trendWidth, &trendHeight), 2);
+    const Place label = ParsePlace(Ask("place Static#0"));
+    EXPECT_EQ(label.left, Scaled(8, dpi));
+    EXPECT_EQ(label.top, Scaled(8, dpi));
+    EXPECT_EQ(label.width, trendWidth - 2 * Scaled(8, dpi));
+    EXPECT_EQ(label.height, Scaled(18, dpi));
+}
+
+}  // namespace
