@@ -233,13 +233,16 @@ void MainWindow::OnCreated() {
 }
 
 void MainWindow::OnDpiChanged(MessageRecord& rec) {
+    rec.result = 0;
+    const int dpi = LowWord(rec.wParam);
+    // The system always suggests a rectangle; a message without one or with no DPI changes nothing.
+    if (rec.lParam == 0 || dpi <= 0) return;
     const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
     SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    layout.Apply(*this, LowWord(rec.wParam));
+    layout.Apply(*this, dpi);
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), -1});
     statusBar->FitToParent();
-    rec.result = 0;
 }
 
 void MainWindow::LayOut(int dpi) {

@@ -68,13 +68,16 @@ void TrendWindow::OnCreated() {
 }
 
 void TrendWindow::OnDpiChanged(MessageRecord& rec) {
+    rec.result = 0;
+    const int dpi = LowWord(rec.wParam);
+    // The system always suggests a rectangle; a message without one or with no DPI changes nothing.
+    if (rec.lParam == 0 || dpi <= 0) return;
     const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
     // The new DPI first: the move's WM_SIZE lays the charts out at it.
-    ApplyDpi(LowWord(rec.wParam));
+    ApplyDpi(dpi);
     SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     Layout();
-    rec.result = 0;
 }
 
 void TrendWindow::ApplyDpi(int dpi) {
