@@ -70,7 +70,7 @@ public:
     static constexpr UINT_PTR SamplingTimerId = 2;
     static constexpr UINT SamplingPeriodMs = 300;
     // Where the trend lies, in dialog units.
-    static constexpr RECT TrendBounds{5, 199, 205, 271};
+    static constexpr RECT TrendBounds{5, 199, 215, 271};
 
     FloatStatic* probeNameField{};
     FloatStatic* liveVoltageField{};

@@ -213,9 +213,9 @@ protected:
     }
 
     // Every control of the current window in the message font at `dpi`
-    // (Wine's: 8-pt Tahoma, as "MS Shell Dlg").
+    // (Wine's, with its fonts in the prefix: 8-pt Tahoma).
     void ExpectMessageFont(const std::vector<std::string>& controls, int dpi) {
-        const std::string expected = std::to_string(-Scaled(11, dpi)) + " 400 MS Shell Dlg";
+        const std::string expected = std::to_string(-Scaled(11, dpi)) + " 400 Tahoma";
         for (const std::string& control : controls) EXPECT_EQ(Ask("font " + control), expected) << control;
     }
 
