@@ -17,7 +17,6 @@
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/font_face_query.h"
 #include "ui/light_grey.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
@@ -140,10 +139,6 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     }
     if (rec.message == FieldColourQueryMessage()) {
         rec.result = FieldTextColour(static_cast<int>(rec.wParam));
-        return;
-    }
-    if (rec.message == FontFaceQueryMessage()) {
-        AnswerFontFaceQuery(handle, rec);
         return;
     }
     switch (rec.message) {

@@ -13,7 +13,7 @@ public:
     static constexpr const char* CommunicationError = "Communication error";
 
     // Called for every message: the dialog's, the statics' and the buttons'
-    // backgrounds are grey; the font face query (font_face_query.h).
+    // backgrounds are grey.
     void HandleMessage(MessageRecord& rec) override;
     // Called for a command without a sending control: Escape's cancel ends the dialog.
     void OnCommand(MessageRecord& rec, int id) override;

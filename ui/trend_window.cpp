@@ -2,7 +2,6 @@
 
 #include "framework/dpi_scale.h"
 #include "framework/static_text.h"
-#include "ui/font_face_query.h"
 #include "ui/light_grey.h"
 #include "ui/trend_chart.h"
 
@@ -40,10 +39,6 @@ void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
 void TrendWindow::HandleMessage(MessageRecord& rec) {
     if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
         AnswerLightGrey(rec);
-        return;
-    }
-    if (rec.message == FontFaceQueryMessage()) {
-        AnswerFontFaceQuery(handle, rec);
         return;
     }
     if (rec.message == WM_DPICHANGED) {

@@ -259,10 +259,10 @@ std::string DpiAnswer(HWND window) {
     return std::to_string(SystemDpi()) + " " + std::to_string(WindowDpi(window));
 }
 
-bool ControlFont(HWND control, LOGFONTW& font) {
+bool ControlFontAnswer(HWND control, FontQueryAnswer& answer) {
     static const UINT query = RegisterWindowMessageA("Vq8ControlFont");
-    RemoteBlock block(control, sizeof(LOGFONTW));
-    const LOGFONTW none{};
+    RemoteBlock block(control, sizeof(FontQueryAnswer));
+    const FontQueryAnswer none{};
     if (!block.Ready() || !block.Write(0, &none, sizeof none)) return false;
     DWORD_PTR ignored = 0;
     // A dialog's answer comes back as 0 whatever it did: the block tells.
@@ -270,7 +270,14 @@ bool ControlFont(HWND control, LOGFONTW& font) {
               reinterpret_cast<LPARAM>(block.At(0)), ignored)) {
         return false;
     }
-    return block.Read(0, &font, sizeof font) && font.lfFaceName[0] != L'\0';
+    return block.Read(0, &answer, sizeof answer) && answer.asked.lfFaceName[0] != L'\0';
+}
+
+bool ControlFont(HWND control, LOGFONTW& font) {
+    FontQueryAnswer answer{};
+    if (!ControlFontAnswer(control, answer)) return false;
+    font = answer.asked;
+    return true;
 }
 
 std::string TextRoom(HWND control, int percent) {

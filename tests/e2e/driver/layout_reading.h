@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/font_query.h"
+
 #include <windows.h>
 
 #include <string>
@@ -12,9 +14,11 @@
 // this Windows has it, else the system's).
 std::string DpiAnswer(HWND window);
 
-// The LOGFONTW that the control draws with, written by the tool into a
-// block of its own memory (the registered message "Vq8ControlFont" to the
-// control's top-level window); false when the tool did not answer.
+// The font that the control draws with, written by the tool into a block
+// of its own memory (the registered message "Vq8ControlFont" to the
+// control's top-level window, framework/font_query.h); false when the tool
+// did not answer. ControlFont: the LOGFONTW alone.
+bool ControlFontAnswer(HWND control, FontQueryAnswer& answer);
 bool ControlFont(HWND control, LOGFONTW& font);
 
 // Whether the control's text fits in it, measured in its own font with its

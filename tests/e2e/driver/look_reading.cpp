@@ -1,5 +1,6 @@
 #include "tests/e2e/driver/look_reading.h"
 
+#include "tests/e2e/driver/layout_reading.h"
 #include "tests/e2e/driver/remote_block.h"
 #include "tests/e2e/driver/utf8_text.h"
 
@@ -52,17 +53,13 @@ std::pair<int, int> Span(int at, int length, int extent) {
 }  // namespace
 
 std::string ControlFontFace(HWND control) {
-    const UINT query = RegisterWindowMessageA("Vq8FontFace");
-    DWORD_PTR atom = 0;
-    if (!SendMessageTimeoutW(GetAncestor(control, GA_ROOT), query, reinterpret_cast<WPARAM>(control), 0,
-                             SMTO_ABORTIFHUNG, AnswerTimeoutMs, &atom)) {
-        return "error not answering";
-    }
-    if (atom == 0) return "error no face";
-    wchar_t text[256]{};
-    const UINT length = GlobalGetAtomNameW(static_cast<ATOM>(atom), text, 256);
-    GlobalDeleteAtom(static_cast<ATOM>(atom));
-    return length == 0 ? "error no face" : "ok " + Utf8(text);
+    FontQueryAnswer answer{};
+    if (!ControlFontAnswer(control, answer)) return "error no face: the tool did not answer the font query";
+    // Each name ends within its array: the block was zeroed before the tool wrote it.
+    answer.drawnFace[LF_FACESIZE - 1] = L'\0';
+    answer.family[LF_FULLFACESIZE - 1] = L'\0';
+    answer.asked.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    return "ok " + Utf8(std::wstring(answer.asked.lfFaceName) + L"|" + answer.drawnFace + L"|" + answer.family);
 }
 
 std::string FaceOfName(const std::string& face) {

@@ -11,7 +11,7 @@
 // Each function gives the driver's whole answer line, "ok ..." or "error ...".
 
 // "fontface CONTROL": "ASKED|FACE|FAMILY" of the font the control draws
-// with, as the tool reads it in its own process (ui/font_face_query.h).
+// with, as the tool reads it in its own process (framework/font_query.h).
 std::string ControlFontFace(HWND control);
 
 // "face NAME": the same for a font of that name made here: what the
