@@ -39,8 +39,8 @@ constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the live values' age, the errors.
-constexpr int StateRightEdge = 280;
-constexpr int LiveRightEdge = 480;
+constexpr int StateRightEdge = 282;
+constexpr int LiveRightEdge = 483;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -84,10 +84,10 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     outputField = new FloatStatic(this, "", 120, 85, 140, 20, OutputFieldId, 2);
     Label(this, "Probe", 10, 112, 100, 18);
     probeField = new FloatStatic(this, "", 120, 110, 140, 20, ProbeFieldId, 2);
-    new PushButton(this, "...", 270, 110, 32, 20, ProbeButtonId);
+    new PushButton(this, "...", 270, 109, 32, 22, ProbeButtonId);
     Label(this, "Calibration", 10, 137, 100, 18);
     calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, CalibrationFieldId, 2);
-    new PushButton(this, "...", 270, 135, 32, 20, CalibrationButtonId);
+    new PushButton(this, "...", 270, 134, 32, 22, CalibrationButtonId);
 
     new GroupBox(this, "Input", 10, 165, 250, 210, 0);
     Label(this, "Damping", 20, 194, 70, 18);

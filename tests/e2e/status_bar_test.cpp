@@ -21,8 +21,8 @@ struct Placed {
 
 constexpr Placed Controls[] = {
     {MainField::Converter, "120 10 140 20", ""},
-    {MainField::Serial, "120 60 140 20", ""},        {MainField::ProbeButton, "270 110 32 20", "..."},
-    {MainField::CalibrationButton, "270 135 32 20", "..."},
+    {MainField::Serial, "120 60 140 20", ""},        {MainField::ProbeButton, "270 109 32 22", "..."},
+    {MainField::CalibrationButton, "270 134 32 22", "..."},
     {MainField::Offset, "95 220 85 24", ""},        {MainField::WriteOffset, "190 220 60 24", "Write"},
     {MainField::Max, "95 340 85 24", ""},           {MainField::WriteMax, "190 340 60 24", "Write"},
     {MainField::Voltage, "470 190 80 20", ""},       {MainField::Ratio, "470 240 80 20", ""},
