@@ -65,9 +65,9 @@ const DesignPlace MainPlaces[] = {
     {MainField::ReadCheck, 280, 347, 90, 20, false},
 };
 
-// The client area above the status bar in the design: that of a 575 x 412
+// The client area above the status bar in the design: that of a 578 x 412
 // window without a menu, framed by Wine at 96 DPI.
-constexpr int DesignClientWidth = 569;
+constexpr int DesignClientWidth = 572;
 constexpr int DesignClientHeight = 387;
 
 // The longest texts each field can show, set by the driver, with the
