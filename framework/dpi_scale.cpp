@@ -1,5 +1,7 @@
 #include "framework/dpi_scale.h"
 
+#include <initializer_list>
+
 namespace {
 
 using DpiForWindowCall = UINT(WINAPI*)(HWND);
@@ -48,13 +50,17 @@ RECT ScaledRect(const RECT& design, int dpi) {
                 Scaled(design.bottom, dpi)};
 }
 
-LOGFONTW MessageFontForDpi(int dpi) {
+namespace {
+
+// The non-client metrics at `dpi` (SystemParametersInfoForDpi, else the
+// system's with their fonts scaled from its DPI).
+NONCLIENTMETRICSW NonClientMetricsForDpi(int dpi) {
     static const auto parametersForDpi = User32Call<ParametersForDpiCall>("SystemParametersInfoForDpi");
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (parametersForDpi != nullptr &&
         parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi)) != FALSE) {
-        return metrics.lfMessageFont;
+        return metrics;
     }
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == FALSE) {
@@ -64,11 +70,24 @@ LOGFONTW MessageFontForDpi(int dpi) {
             LOGFONTW fallback{};
             GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback);
             metrics.lfMessageFont = fallback;
+            metrics.lfMenuFont = fallback;
         }
     }
-    metrics.lfMessageFont.lfHeight = FromSystemDpi(metrics.lfMessageFont.lfHeight, dpi);
-    metrics.lfMessageFont.lfWidth = FromSystemDpi(metrics.lfMessageFont.lfWidth, dpi);
-    return metrics.lfMessageFont;
+    for (LOGFONTW* font : {&metrics.lfMessageFont, &metrics.lfMenuFont}) {
+        font->lfHeight = FromSystemDpi(font->lfHeight, dpi);
+        font->lfWidth = FromSystemDpi(font->lfWidth, dpi);
+    }
+    return metrics;
+}
+
+}  // namespace
+
+LOGFONTW MessageFontForDpi(int dpi) {
+    return NonClientMetricsForDpi(dpi).lfMessageFont;
+}
+
+LOGFONTW MenuFontForDpi(int dpi) {
+    return NonClientMetricsForDpi(dpi).lfMenuFont;
 }
 
 int SystemMetricForDpi(int index, int dpi) {

@@ -22,6 +22,8 @@ RECT ScaledRect(const RECT& design, int dpi);
 // The font of the non-client metrics' message box text at `dpi`
 // (SystemParametersInfoForDpi, else the system's scaled from its DPI).
 LOGFONTW MessageFontForDpi(int dpi);
+// The same for the menu bar's font.
+LOGFONTW MenuFontForDpi(int dpi);
 // A system metric at `dpi` (GetSystemMetricsForDpi, else the system's scaled).
 int SystemMetricForDpi(int index, int dpi);
 // The frame around a client area at `dpi`: `client` grown by it

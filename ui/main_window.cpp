@@ -235,15 +235,18 @@ void MainWindow::OnDpiChanged(MessageRecord& rec) {
     const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
     SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    layout.Apply(*this, dpi);
-    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), -1});
+    LayOutControls(dpi);
     statusBar->FitToParent();
 }
 
 void MainWindow::LayOut(int dpi) {
+    LayOutControls(dpi);
+    FitToBars();
+}
+
+void MainWindow::LayOutControls(int dpi) {
     layout.Apply(*this, dpi);
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), -1});
-    FitToBars();
 }
 
 SIZE MainWindow::DesignClient(std::uint32_t style, std::uint32_t exStyle) {

@@ -71,8 +71,9 @@ private:
     // (under Wine GetDpiForWindow keeps the old one).
     void OnDpiChanged(MessageRecord& rec);
     // Places and fonts every control, the status bar's parts and the
-    // window's size for `dpi`.
+    // window's size for `dpi` (LayOutControls: all but the window's size).
     void LayOut(int dpi);
+    void LayOutControls(int dpi);
     // The client area above the status bar in the 96-DPI design: that of a
     // window of MainWidth x MainHeight without a menu, framed at 96 DPI.
     static SIZE DesignClient(std::uint32_t style, std::uint32_t exStyle);
@@ -133,8 +134,9 @@ private:
 
     // The link's state (ui/main_window_link.cpp).
     // Called after the tool used the link: takes in what its transactions
-    // came to and whether the port's device was lost.
-    void AfterExchanges();
+    // came to and whether the port's device was lost; the status bar's ages
+    // move on only with `ages` (the once-a-second tick).
+    void AfterExchanges(bool ages = false);
     // Reads the port list again; a port in use that is no longer listed is
     // closed as lost, and a lost port that is listed again is chosen again
     // and taken up.

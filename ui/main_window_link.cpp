@@ -54,7 +54,7 @@ std::vector<std::string> PortNameCollectionNames() {
 
 }  // namespace
 
-void MainWindow::AfterExchanges() {
+void MainWindow::AfterExchanges(bool ages) {
     const bool connectedBefore = status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer;
     if (connectedBefore && link->PortLost()) {
         // The link closed the port: nothing more is sent until it is taken up again.
@@ -76,7 +76,7 @@ void MainWindow::AfterExchanges() {
     const TimeStamp now = counts.answered != answersSeen ? LocalTimeNow() : TimeStamp{};
     ObserveExchanges(status, counts, answersSeen, now);
     answersSeen = counts.answered;
-    ShowStatus(false);
+    ShowStatus(ages);
 }
 
 void MainWindow::RefreshPorts() {
@@ -112,8 +112,7 @@ void MainWindow::ShowStatusNow() {
 
 void MainWindow::OnStatusTick() {
     // The dialogs use the link too: what their transactions came to counts.
-    AfterExchanges();
-    ShowStatus();
+    AfterExchanges(true);
     // A lost port, or a silent line that no poll tries, is tried again now and then.
     const bool lost = status.phase == LinkPhase::Removed;
     const bool silent = status.phase == LinkPhase::NoAnswer && !status.reading;

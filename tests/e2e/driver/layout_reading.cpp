@@ -1,5 +1,6 @@
 #include "tests/e2e/driver/layout_reading.h"
 
+#include "framework/dpi_scale.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/remote_block.h"
 #include "tests/e2e/driver/utf8_text.h"
@@ -14,39 +15,6 @@
 namespace {
 
 constexpr UINT AnswerTimeoutMs = 20000;
-constexpr int DesignDpi = 96;
-
-using DpiForWindowCall = UINT(WINAPI*)(HWND);
-using ParametersForDpiCall = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-using MetricsForDpiCall = int(WINAPI*)(int, UINT);
-
-template <typename Call>
-Call User32Call(const char* name) {
-    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-int SystemDpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
-int WindowDpi(HWND window) {
-    static const auto dpiForWindow = User32Call<DpiForWindowCall>("GetDpiForWindow");
-    const UINT dpi = dpiForWindow != nullptr ? dpiForWindow(window) : 0;
-    return dpi != 0 ? static_cast<int>(dpi) : SystemDpi();
-}
-
-int Scaled(int pixels, int dpi) {
-    return MulDiv(pixels, dpi, DesignDpi);
-}
-
-int MetricForDpi(int index, int dpi) {
-    static const auto metricsForDpi = User32Call<MetricsForDpiCall>("GetSystemMetricsForDpi");
-    return metricsForDpi != nullptr ? metricsForDpi(index, static_cast<UINT>(dpi))
-                                    : MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
-}
 
 bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
     return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result) != 0;
@@ -142,8 +110,8 @@ bool StatusPartRoom(HWND bar, int part, int dpi, Room& room) {
     RECT area{};
     if (!block.Read(0, &area, sizeof area)) return false;
     // A part draws its text inside its edge, from a few pixels in.
-    room.width = area.right - area.left - 2 * MetricForDpi(SM_CXEDGE, dpi) - Scaled(3, dpi);
-    room.height = area.bottom - area.top - 2 * MetricForDpi(SM_CYEDGE, dpi);
+    room.width = area.right - area.left - 2 * SystemMetricForDpi(SM_CXEDGE, dpi) - Scaled(3, dpi);
+    room.height = area.bottom - area.top - 2 * SystemMetricForDpi(SM_CYEDGE, dpi);
     room.prefix = false;
     room.fontHigh = true;
     return true;
@@ -180,8 +148,8 @@ Room RoomOf(HWND control, int dpi) {
         room.width -= LOWORD(margins) + HIWORD(margins) + 1;
         room.prefix = false;
     } else if (Is(name, "ComboBox")) {
-        room.width -= MetricForDpi(SM_CXVSCROLL, dpi) + 2 * MetricForDpi(SM_CXEDGE, dpi) + Scaled(2, dpi);
-        room.height -= 2 * MetricForDpi(SM_CYEDGE, dpi);
+        room.width -= SystemMetricForDpi(SM_CXVSCROLL, dpi) + 2 * SystemMetricForDpi(SM_CXEDGE, dpi) + Scaled(2, dpi);
+        room.height -= 2 * SystemMetricForDpi(SM_CYEDGE, dpi);
         room.prefix = false;
         room.fontHigh = true;
     } else {
@@ -337,14 +305,7 @@ std::string CutTexts(HWND window, int percent) {
 
 std::string MenuRoom(HWND window) {
     const int dpi = WindowDpi(window);
-    static const auto parametersForDpi = User32Call<ParametersForDpiCall>("SystemParametersInfoForDpi");
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (parametersForDpi == nullptr ||
-        !parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
-        return "no menu font";
-    }
-    const Measuring measuring(metrics.lfMenuFont);
+    const Measuring measuring(MenuFontForDpi(dpi));
     // The popups' names in order, from the program's own menu resource.
     std::vector<std::wstring> popups;
     std::istringstream items(MenuItems(window));
@@ -362,9 +323,9 @@ std::string MenuRoom(HWND window) {
     GetWindowRect(window, &bounds);
     GetClientRect(window, &client);
     // Above the client area: the caption, the frame and the menu bar's rows.
-    const int frame = MetricForDpi(SM_CYFIXEDFRAME, dpi);
-    const int bar = bounds.bottom - bounds.top - client.bottom - 2 * frame - MetricForDpi(SM_CYCAPTION, dpi);
-    const int row = MetricForDpi(SM_CYMENU, dpi);
+    const int frame = SystemMetricForDpi(SM_CYFIXEDFRAME, dpi);
+    const int bar = bounds.bottom - bounds.top - client.bottom - 2 * frame - SystemMetricForDpi(SM_CYCAPTION, dpi);
+    const int row = SystemMetricForDpi(SM_CYMENU, dpi);
     std::ostringstream figures;
     figures << "entries " << width << " in " << client.right << ", bar " << bar << " for a row of " << row;
     if (width <= client.right && bar < 2 * row) return "yes " + figures.str();
