@@ -71,7 +71,7 @@ std::optional<Bytes> ParseDate(std::string_view text) {
 }
 
 // The simulator's own names for its trace, kept apart from the tool's texts
-// (ui/core/value_text.cpp, "Passive 4 to 20 mA") on purpose: the simulator
+// (core/value_text.cpp, "Passive 4 to 20 mA") on purpose: the simulator
 // stands for the device and checks the tool, so it shares none of its code.
 std::string ByteName(const Command& command, std::uint8_t value) {
     static constexpr std::array<std::string_view, 4> Probes{"pH", "Redox", "Chlorine", "Oxygen"};

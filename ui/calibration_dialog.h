@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/core/calibration.h"
-#include "ui/core/point_stability.h"
-#include "ui/core/standard_hint.h"
+#include "core/calibration.h"
+#include "core/point_stability.h"
+#include "core/standard_hint.h"
 #include "ui/shaded_dialog.h"
 
 #include <windows.h>

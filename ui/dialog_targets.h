@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/core/calibration_record.h"
+#include "core/calibration_record.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/core/configuration_difference.h"
+#include "core/configuration_difference.h"
 #include "ui/shaded_dialog.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "ui/float_edit.h"
 
-#include "ui/core/real_format.h"
-#include "ui/core/real_reading.h"
+#include "core/real_format.h"
+#include "core/real_reading.h"
 #include "ui/shown_text.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "ui/float_static.h"
 
-#include "ui/core/real_format.h"
-#include "ui/core/value_text.h"
+#include "core/real_format.h"
+#include "core/value_text.h"
 #include "ui/shown_text.h"
 
 FloatStatic::FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,

@@ -1,7 +1,7 @@
 #include "ui/live_value_recording.h"
 
-#include "ui/core/live_value_log.h"
-#include "ui/core/time_stamp.h"
+#include "core/live_value_log.h"
+#include "core/time_stamp.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/local_time.h"

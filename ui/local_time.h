@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/core/time_stamp.h"
+#include "core/time_stamp.h"
 
 // The system's local time now, with its distance from UTC.
 TimeStamp LocalTimeNow();

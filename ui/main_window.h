@@ -2,10 +2,10 @@
 
 #include "framework/scaled_layout.h"
 #include "framework/window.h"
-#include "ui/core/calibration_record.h"
-#include "ui/core/configuration_difference.h"
+#include "core/calibration_record.h"
+#include "core/configuration_difference.h"
 #include "ui/core/connection_status.h"
-#include "ui/core/unconfirmed_write.h"
+#include "core/unconfirmed_write.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 #include "ui/dialog_targets.h"

@@ -2,8 +2,8 @@
 // this run, saved as CSV or JSON, and the log of live values.
 #include "ui/main_window.h"
 
-#include "ui/core/calibration_record.h"
-#include "ui/core/time_stamp.h"
+#include "core/calibration_record.h"
+#include "core/time_stamp.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/local_time.h"

@@ -3,8 +3,8 @@
 #include "framework/combo_box.h"
 #include "link/transmitter_commands.h"
 #include "resources/resource_ids.h"
-#include "ui/core/probe_defaults.h"
-#include "ui/core/value_text.h"
+#include "core/probe_defaults.h"
+#include "core/value_text.h"
 #include "ui/dialog_targets.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/trend_chart.h"
 
 #include "framework/dpi_scale.h"
-#include "ui/core/figure_text.h"
+#include "core/figure_text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // the simulated transmitter, whose voltage holds, drifts or steps for each
 // point. A point takes 66 readings at 300 ms, about 20 s.
 #include "tests/e2e/calibration_session.h"
-#include "ui/core/calibration_quality.h"
+#include "core/calibration_quality.h"
 
 #include <gtest/gtest.h>
 

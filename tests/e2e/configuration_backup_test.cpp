@@ -4,7 +4,7 @@
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "tests/support/param_name.h"
-#include "ui/core/configuration_file.h"
+#include "core/configuration_file.h"
 
 #include <gtest/gtest.h>
 

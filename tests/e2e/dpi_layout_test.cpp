@@ -116,7 +116,7 @@ const PartText StatusLongTexts[] = {
     {2, "99999 errors"},
 };
 
-// The calibration dialog's longest texts (ui/core: point_stability,
+// The calibration dialog's longest texts (core/: point_stability,
 // standard_hint, calibration_quality), by item id.
 const LongText CalibrationLongTexts[] = {
     {"id:101", "Communication error"},

@@ -3,7 +3,7 @@
 // dialog, and the live values logged while the item is checked.
 #include "tests/e2e/calibration_session.h"
 #include "tests/e2e/support/exchange_folder.h"
-#include "ui/core/round_trip_real.h"
+#include "core/round_trip_real.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Configuration files: any bytes are loaded or refused, never a crash; a
 // loaded file holds only values within their ranges, written again it
 // reads back the same, and a refusal names a place and a reason.
-#include "ui/core/configuration_file.h"
+#include "core/configuration_file.h"
 
 #include <cmath>
 #include <cstdint>

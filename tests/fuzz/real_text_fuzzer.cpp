@@ -1,8 +1,8 @@
 // Texts of reals both ways: any text of any length is read without harm and
 // accepted only as the grammar allows; any float's text fits its field and,
 // read back, lies within half a unit of its last shown digit.
-#include "ui/core/real_format.h"
-#include "ui/core/real_reading.h"
+#include "core/real_format.h"
+#include "core/real_reading.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,7 +2,7 @@
 
 #include "link/link_trace.h"
 #include "link/transmitter_link.h"
-#include "ui/core/time_stamp.h"
+#include "core/time_stamp.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/configuration_file.h"
+
+#include <string>
+#include <vector>
+
+// The values of a configuration that the tool writes, in the order it
+// writes them: the probe type first.
+enum class WritableValue { ProbeType, Damping, Offset, Slope, Depth, Min, Max, CalibrationDate };
+
+// One writable value in which the device and a file differ, with both as
+// the differences dialog shows them.
+struct ValueDifference {
+    WritableValue value;
+    const char* name;  // "Probe type", "Offset", ...
+    std::string deviceText;
+    std::string fileText;
+};
+
+// The writable values that differ, in writing order. Reals differ when
+// their bits do, and show as their shortest exact text.
+std::vector<ValueDifference> Differences(const DeviceConfiguration& device, const DeviceConfiguration& file);
+
+// "Probe type, Offset and Slope"; empty for none.
+std::string NameList(const std::vector<const char*>& names);

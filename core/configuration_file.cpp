@@ -1,0 +1,282 @@
+#include "core/configuration_file.h"
+
+#include "core/round_trip_real.h"
+#include "core/value_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t MaxIdentityLength = 8;
+// The smallest magnitude that rounds to an infinite float: FLT_MAX and half its last place.
+constexpr double FloatOverflow = 0x1.ffffffp127;
+
+// The keys of a version 1 file, in the order they are written.
+constexpr const char* Keys[] = {"format", "formatVersion", "tool", "saved", "identity", "firmware",
+                                "serialNumber", "outputType", "probeType", "calibrationDate", "damping",
+                                "offset", "slope", "depth", "min", "max"};
+
+struct Refusal {
+    FileProblem problem;
+};
+
+[[noreturn]] void Refuse(std::string place, std::string reason) {
+    throw Refusal{{std::move(place), std::move(reason)}};
+}
+
+[[noreturn]] void RefuseKey(const std::string& key, std::string reason) {
+    Refuse("key \"" + key + "\"", std::move(reason));
+}
+
+bool IsKey(const std::string& key) {
+    for (const char* known : Keys) {
+        if (key == known) return true;
+    }
+    return false;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsDigitDate(std::uint32_t date) {
+    for (int shift = 0; shift < 32; shift += 4) {
+        if (((date >> shift) & 0xFu) > 9u) return false;
+    }
+    return true;
+}
+
+// "1.03" or "1a.05" as VersionText writes it.
+std::optional<std::uint16_t> ParseVersion(const std::string& text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || point == 0 || point > 2 || text.size() != point + 3) return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == point) continue;
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | static_cast<unsigned>(digit);
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+// "2024-03-15" in decimal digits, as packed BCD.
+std::optional<std::uint32_t> ParseDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    std::uint32_t date = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == 4 || i == 7) continue;
+        if (!IsDecimalDigit(text[i])) return std::nullopt;
+        date = date << 4 | static_cast<std::uint32_t>(text[i] - '0');
+    }
+    return date;
+}
+
+std::string NumberText(const Json& value) {
+    return value.dump();
+}
+
+const Json& Member(const Json& object, const std::string& key) {
+    const auto found = object.find(key);
+    if (found == object.end()) RefuseKey(key, "is missing");
+    return *found;
+}
+
+std::string StringMember(const Json& object, const std::string& key) {
+    const Json& value = Member(object, key);
+    if (!value.is_string()) RefuseKey(key, NumberText(value) + " is not a text");
+    return value.get<std::string>();
+}
+
+long long IntegerMember(const Json& object, const std::string& key, long long lowest, long long highest) {
+    const Json& value = Member(object, key);
+    if (!value.is_number_integer()) RefuseKey(key, NumberText(value) + " is not a whole number");
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(highest)) {
+        RefuseKey(key, NumberText(value) + " is outside " + std::to_string(lowest) + " to " + std::to_string(highest));
+    }
+    const long long number = value.get<long long>();
+    if (number < lowest || number > highest) {
+        RefuseKey(key, NumberText(value) + " is outside " + std::to_string(lowest) + " to " + std::to_string(highest));
+    }
+    return number;
+}
+
+float RealMember(const Json& object, const std::string& key) {
+    const Json& value = Member(object, key);
+    if (!value.is_number()) RefuseKey(key, NumberText(value) + " is not a number");
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) RefuseKey(key, "the number is not finite");
+    if (std::fabs(number) >= FloatOverflow) {
+        RefuseKey(key, NumberText(value) + " is outside the range of the device's reals");
+    }
+    return static_cast<float>(number);
+}
+
+// Each object's keys once: the parser keeps the last of two equal keys,
+// so they are counted while it reads. The last key read names the place of
+// a number that overflows.
+struct KeyTrack {
+    std::vector<std::set<std::string>> open;
+    std::string lastKey;
+
+    bool Take(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start: open.emplace_back(); break;
+        case Json::parse_event_t::object_end: open.pop_back(); break;
+        case Json::parse_event_t::key:
+            lastKey = parsed.get<std::string>();
+            if (!open.back().insert(lastKey).second) RefuseKey(lastKey, "appears twice");
+            break;
+        default: break;
+        }
+        return true;
+    }
+};
+
+// "line 3, column 7" from the parser's message, and the rest as the reason.
+FileProblem SyntaxProblem(const std::string& message) {
+    const std::string marker = "parse error at ";
+    const std::size_t at = message.find(marker);
+    const std::size_t colon = at == std::string::npos ? std::string::npos : message.find(": ", at);
+    if (colon == std::string::npos) return {"line 1", "not JSON"};
+    return {message.substr(at + marker.size(), colon - at - marker.size()), "not JSON: " + message.substr(colon + 2)};
+}
+
+Json Parse(std::string_view text) {
+    KeyTrack keys;
+    try {
+        return Json::parse(text.begin(), text.end(),
+                           [&keys](int, Json::parse_event_t event, Json& parsed) { return keys.Take(event, parsed); });
+    } catch (const Json::parse_error& error) {
+        throw Refusal{SyntaxProblem(error.what())};
+    } catch (const Json::out_of_range&) {
+        // The parser's one range error: a number too large for a double.
+        RefuseKey(keys.lastKey, "the number is not finite");
+    }
+}
+
+ConfigurationFile Check(const Json& root) {
+    if (!root.is_object()) Refuse("line 1", "the file holds no JSON object");
+    if (root.find("format") == root.end()) RefuseKey("format", "is missing: this is not a VQ8 configuration file");
+    const Json& format = root["format"];
+    if (!format.is_string() || format.get<std::string>() != ConfigurationFormatName) {
+        RefuseKey("format", NumberText(format) + " is another format than \"" + ConfigurationFormatName + "\"");
+    }
+    const Json& version = Member(root, "formatVersion");
+    if (!version.is_number_integer()) RefuseKey("formatVersion", NumberText(version) + " is not a whole number");
+    if (version.is_number_unsigned() ? version.get<unsigned long long>() > ConfigurationFormatVersion
+                                     : version.get<long long>() > ConfigurationFormatVersion) {
+        RefuseKey("formatVersion", "version " + NumberText(version) + " is newer than this tool reads (" +
+                                       std::to_string(ConfigurationFormatVersion) + ")");
+    }
+    if (version.get<long long>() < ConfigurationFormatVersion) {
+        RefuseKey("formatVersion", "version " + NumberText(version) + " is unknown");
+    }
+    for (const auto& member : root.items()) {
+        if (!IsKey(member.key())) RefuseKey(member.key(), "is not a key of a VQ8 configuration");
+    }
+
+    ConfigurationFile file;
+    file.toolVersion = StringMember(root, "tool");
+    file.savedAt = StringMember(root, "saved");
+    DeviceConfiguration& device = file.device;
+    device.identity = StringMember(root, "identity");
+    if (device.identity.size() > MaxIdentityLength) {
+        RefuseKey("identity", "\"" + device.identity + "\" is longer than 8 characters");
+    }
+    const std::string firmware = StringMember(root, "firmware");
+    const std::optional<std::uint16_t> version16 = ParseVersion(firmware);
+    if (!version16) RefuseKey("firmware", "\"" + firmware + "\" is not a firmware version such as \"1.03\"");
+    device.firmware = *version16;
+    device.serialNumber = static_cast<std::int32_t>(IntegerMember(
+        root, "serialNumber", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    device.outputType = static_cast<std::uint8_t>(IntegerMember(root, "outputType", 0, LastOutputType));
+    device.probeType = static_cast<std::uint8_t>(IntegerMember(root, "probeType", 0, LastProbeType));
+    const std::string date = StringMember(root, "calibrationDate");
+    const std::optional<std::uint32_t> bcd = ParseDate(date);
+    if (!bcd) RefuseKey("calibrationDate", "\"" + date + "\" is not a date such as \"2024-03-15\"");
+    device.calibrationDate = *bcd;
+    device.damping = static_cast<std::uint8_t>(IntegerMember(root, "damping", 0, MaxDamping));
+    device.offset = RealMember(root, "offset");
+    device.slope = RealMember(root, "slope");
+    device.depth = RealMember(root, "depth");
+    device.min = RealMember(root, "min");
+    device.max = RealMember(root, "max");
+    return file;
+}
+
+}  // namespace
+
+std::optional<std::string> UnsavableValue(const DeviceConfiguration& device) {
+    for (char c : device.identity) {
+        if (c < ' ' || c > '~') return "the identity holds a character that is not printable";
+    }
+    if (device.identity.size() > MaxIdentityLength) return "the identity is longer than 8 characters";
+    if (device.outputType > LastOutputType) return "output type " + std::to_string(device.outputType) + " is unknown";
+    if (device.probeType > LastProbeType) return "probe type " + std::to_string(device.probeType) + " is unknown";
+    if (device.damping > MaxDamping) return "damping " + std::to_string(device.damping) + " is above 30";
+    if (!IsDigitDate(device.calibrationDate)) return "the calibration date " + DateText(device.calibrationDate) + " is not in digits";
+    const std::pair<const char*, float> reals[] = {
+        {"offset", device.offset}, {"slope", device.slope}, {"depth", device.depth}, {"min", device.min}, {"max", device.max}};
+    for (const auto& [name, value] : reals) {
+        if (!std::isfinite(value)) return std::string("the ") + name + " is not a finite number";
+    }
+    return std::nullopt;
+}
+
+std::string ConfigurationJson(const ConfigurationFile& file) {
+    const DeviceConfiguration& device = file.device;
+    Json root;
+    root["format"] = ConfigurationFormatName;
+    root["formatVersion"] = ConfigurationFormatVersion;
+    root["tool"] = file.toolVersion;
+    root["saved"] = file.savedAt;
+    root["identity"] = device.identity;
+    root["firmware"] = VersionText(device.firmware);
+    root["serialNumber"] = device.serialNumber;
+    root["outputType"] = device.outputType;
+    root["probeType"] = device.probeType;
+    root["calibrationDate"] = DateText(device.calibrationDate);
+    root["damping"] = device.damping;
+    root["offset"] = RoundTripDouble(device.offset);
+    root["slope"] = RoundTripDouble(device.slope);
+    root["depth"] = RoundTripDouble(device.depth);
+    root["min"] = RoundTripDouble(device.min);
+    root["max"] = RoundTripDouble(device.max);
+    return root.dump(2) + "\n";
+}
+
+ConfigurationReading ReadConfiguration(std::string_view text) {
+    ConfigurationReading reading;
+    try {
+        if (text.empty()) Refuse("line 1", "the file is empty");
+        if (text.size() > MaxConfigurationFileSize) throw Refusal{FileTooLarge()};
+        reading.file = Check(Parse(text));
+    } catch (const Refusal& refusal) {
+        reading.problem = refusal.problem;
+    } catch (const Json::exception& error) {
+        reading.problem = {"line 1", std::string("not a usable JSON file: ") + error.what()};
+    }
+    return reading;
+}
+
+FileProblem FileTooLarge() {
+    return {"line 1", "the file is larger than 64 KiB"};
+}
+
+std::string FileProblemText(const std::string& path, const FileProblem& problem) {
+    return path + ": " + problem.place + ": " + problem.reason;
+}

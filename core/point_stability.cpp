@@ -1,0 +1,58 @@
+#include "core/point_stability.h"
+
+#include "link/transmitter_commands.h"
+#include "core/assistant_limits.h"
+#include "core/figure_text.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double SecondsPerMinute = 60.0;
+
+}  // namespace
+
+std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples, std::uint8_t probeType) {
+    const std::size_t count = samples.size();
+    if (count < 2) return std::nullopt;
+    // Centred sums keep the line exact for times far from zero.
+    double timeSum = 0.0;
+    double voltageSum = 0.0;
+    for (const TimedSample& sample : samples) {
+        timeSum += sample.seconds;
+        voltageSum += sample.millivolts;
+    }
+    const double meanTime = timeSum / static_cast<double>(count);
+    const double mean = voltageSum / static_cast<double>(count);
+    double timeSquares = 0.0;
+    double products = 0.0;
+    for (const TimedSample& sample : samples) {
+        const double dt = sample.seconds - meanTime;
+        timeSquares += dt * dt;
+        products += dt * (sample.millivolts - mean);
+    }
+    if (timeSquares <= 0.0) return std::nullopt;
+    const double slope = products / timeSquares;  // mV per second
+    double residualSquares = 0.0;
+    for (const TimedSample& sample : samples) {
+        const double residual = sample.millivolts - (mean + slope * (sample.seconds - meanTime));
+        residualSquares += residual * residual;
+    }
+    Stability stability;
+    stability.driftPerMinute = slope * SecondsPerMinute;
+    stability.noise = count > 2 ? std::sqrt(residualSquares / static_cast<double>(count - 2)) : 0.0;
+    stability.mean = mean;
+    if (probeType == ProbePh || probeType == ProbeRedox) {
+        stability.stable = std::fabs(stability.driftPerMinute) <= assistant::StableDriftMillivoltsPerMinute &&
+                           stability.noise <= assistant::StableNoiseMillivolts;
+    } else {
+        stability.stable =
+            std::fabs(stability.driftPerMinute) <= assistant::StableRelativeDriftPerMinute * std::fabs(mean);
+    }
+    return stability;
+}
+
+std::string StabilityText(const Stability& stability) {
+    return "Drift " + FigureText(stability.driftPerMinute, 2) + " mV/min, noise " + FigureText(stability.noise, 2) +
+           " mV, " + (stability.stable ? "stable" : "unstable");
+}
