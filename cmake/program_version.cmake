@@ -20,3 +20,16 @@ if(VQ8_VERSION_MAJOR GREATER 255 OR VQ8_VERSION_MINOR GREATER 255 OR VQ8_VERSION
   message(FATAL_ERROR "version '${VQ8_VERSION}' exceeds 255.255.65535")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/vq8-version.txt "${VQ8_VERSION}\n")
+
+# vq8_program_headers(<name>): version.h in the current build folder, and
+# the target <name> that writes commit.h beside it. The commit is looked up
+# at every build; the header changes only with it.
+function(vq8_program_headers name)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/version.h.in ${CMAKE_CURRENT_BINARY_DIR}/version.h @ONLY)
+  add_custom_target(${name}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/commit.h
+      -P ${PROJECT_SOURCE_DIR}/cmake/write_commit_header.cmake
+    BYPRODUCTS ${CMAKE_CURRENT_BINARY_DIR}/commit.h
+    COMMENT "Looking up the commit"
+    VERBATIM)
+endfunction()

@@ -7,7 +7,7 @@
 #include "ui/core/connection_status.h"
 #include "core/unconfirmed_write.h"
 #include "ui/core/menu_rules.h"
-#include "ui/core/trend_series.h"
+#include "core/trend_series.h"
 #include "ui/dialog_targets.h"
 #include "ui/live_value_recording.h"
 

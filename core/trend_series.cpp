@@ -1,4 +1,4 @@
-#include "ui/core/trend_series.h"
+#include "core/trend_series.h"
 
 #include <algorithm>
 
