@@ -96,3 +96,9 @@ CalibrationEchoes WriteCalibration(TransmitterLink& link, const CalibrationResul
     echoes.dateWritten = SetCalibrationDate(link, echoes.date);
     return echoes;
 }
+
+DeviceCalibration ReadDeviceCalibration(TransmitterLink& link) {
+    DeviceCalibration device;
+    device.known = GetOffset(link, device.offset) && GetSlope(link, device.slope) && GetCalibrationDate(link, device.date);
+    return device;
+}

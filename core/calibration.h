@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/standard_hint.h"
 #include "link/transmitter_link.h"
 
 #include <cstdint>
@@ -92,3 +93,13 @@ std::uint32_t CalibrationDate(std::uint16_t year, std::uint16_t month, std::uint
 // Writes offset, slope and date, in this order, each whatever became of the
 // others.
 CalibrationEchoes WriteCalibration(TransmitterLink& link, const CalibrationResult& result, std::uint32_t date);
+
+// Milliseconds between two samples of the probe voltage while a point is taken.
+inline constexpr int CalibrationSamplingPeriodMs = 300;
+
+// The calibration the device holds, read as offset, slope and date (each
+// only after the one before answered): a calibration's "as found".
+DeviceCalibration ReadDeviceCalibration(TransmitterLink& link);
+
+// The warning after a calibration whose pH result is outside the expected range.
+inline constexpr const char* OutOfRangeText = "Probe parameters are outside the expected range!";

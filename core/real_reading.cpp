@@ -120,3 +120,8 @@ bool ReadRealFromText(std::string_view text, float& value) {
     value = number.value_or(0.0f);
     return number.has_value();
 }
+
+std::optional<float> RealToWrite(std::string_view text) {
+    if (text.empty()) return 0.0f;
+    return ParseReal(text.substr(0, GetRealTextLimit));
+}

@@ -25,3 +25,8 @@ float GetRealFromText(std::string_view text);
 // characters. Stores the number, or 0.0 when they are not one, and returns
 // whether they were.
 bool ReadRealFromText(std::string_view text, float& value);
+
+// What a Write button writes for a field's text: 0.0 for an empty text,
+// else its first GetRealTextLimit characters as a number; nothing when
+// they are not one, and then nothing is written.
+std::optional<float> RealToWrite(std::string_view text);

@@ -30,6 +30,11 @@ WriteFailure WriteFailureOf(TransactionOutcome outcome) {
     return WriteFailure::NoAnswer;
 }
 
+WriteFailure WriteFailureOf(const RequestFailure& failure) {
+    if (failure.sent) return WriteFailureOf(failure.outcome);
+    return failure.portLost ? WriteFailure::PortLost : WriteFailure::NotConnected;
+}
+
 std::string UnconfirmedWriteText(const std::string& valueName, WriteFailure why, const std::string& confirmed) {
     const std::string written = valueName + " was not written: " + Reason(why) + ".";
     if (confirmed.empty()) return written + " The field is empty: the transmitter has confirmed no value of it.";

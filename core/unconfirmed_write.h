@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/request_failure.h"
 #include "link/link_trace.h"
 
 #include <string>
@@ -15,6 +16,10 @@ enum class WriteFailure {
 
 // The kind of a failed transaction's outcome.
 WriteFailure WriteFailureOf(TransactionOutcome outcome);
+
+// The kind of a failed request: its outcome's when it went out, else a
+// removed converter or no connection.
+WriteFailure WriteFailureOf(const RequestFailure& failure);
 
 // The one message of a write that was not confirmed, with the field gone
 // back to the value the transmitter last confirmed (`confirmed`, as the

@@ -9,6 +9,7 @@
 #include "resources/resource_ids.h"
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
+#include "core/calibration_recording.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
@@ -101,8 +102,7 @@ void CalibrationDialog::OnCreated() {
     }
     // The calibration the device holds: the record's "as found", and for pH
     // the voltage each standard gives.
-    device.known = GetOffset(link, device.offset) && GetSlope(link, device.slope) &&
-                   GetCalibrationDate(link, device.date);
+    device = ReadDeviceCalibration(link);
     if (type == ProbeRedox) {
         // A Redox probe is always calibrated in one point.
         singlePointCheck->SetChecked();
@@ -110,7 +110,7 @@ void CalibrationDialog::OnCreated() {
         ApplyPointMode();
     }
     progressBar->SetRange(0, CalibrationState::SamplesPerPoint);
-    samplingTimer = SetTimer(handle, SamplingTimerId, SamplingPeriodMs, nullptr);
+    samplingTimer = SetTimer(handle, SamplingTimerId, CalibrationSamplingPeriodMs, nullptr);
 }
 
 void CalibrationDialog::PlaceTrend(int dpi) {
@@ -197,8 +197,8 @@ void CalibrationDialog::StartRow(std::int32_t index) {
         // The row's figures were those of its last point, which is taken again or refused.
         (index == 1 ? figures1Field : figures2Field)->ClearText();
         (index == 1 ? hint1Field : hint2Field)->ClearText();
-        pointFigures[index - 1].reset();
-        pointHints[index - 1] = {};
+        judgements.figures[index - 1].reset();
+        judgements.hints[index - 1] = {};
         series.Clear();
         ShowPreview();
     }
@@ -222,12 +222,12 @@ void CalibrationDialog::ShowPointFigures(std::int32_t index, bool completed) {
     const std::optional<Stability> stability = JudgeStability(series.Samples(), calibration.ProbeType());
     if (stability.has_value()) figures.SetText(StabilityText(*stability).c_str());
     if (!completed) return;
-    pointFigures[index - 1] = stability;
+    judgements.figures[index - 1] = stability;
     if (calibration.ProbeType() != ProbePh) return;
     const CalibrationPoint& point = calibration.Point(index);
-    pointHints[index - 1] = CheckStandard(device, static_cast<double>(point.normal), static_cast<double>(point.voltage));
-    (index == 1 ? hint1Field : hint2Field)
-        ->SetText(HintText(pointHints[index - 1], static_cast<double>(point.normal)).c_str());
+    StandardHint& hint = judgements.hints[index - 1];
+    hint = CheckStandard(device, static_cast<double>(point.normal), static_cast<double>(point.voltage));
+    (index == 1 ? hint1Field : hint2Field)->SetText(HintText(hint, static_cast<double>(point.normal)).c_str());
 }
 
 void CalibrationDialog::ShowPreview() {
@@ -251,40 +251,6 @@ void CalibrationDialog::ShowPreview() {
 }
 
 void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {
-    CalibrationRecord record;
-    record.time = TimeText(LocalTimeNow());
-    record.probeType = calibration.ProbeType();
-    record.singlePoint = calibration.SinglePoint();
-    for (std::int32_t index = 1; index <= 2; ++index) {
-        const CalibrationPoint& point = calibration.Point(index);
-        const bool used = index == 1 || !record.singlePoint;
-        CalibrationRecord::Point& kept = record.points[index - 1];
-        kept.used = used;
-        kept.normal = point.normal;
-        kept.voltage = point.voltage;
-        if (const std::optional<Stability>& figures = pointFigures[index - 1]) {
-            kept.judged = true;
-            kept.drift = figures->driftPerMinute;
-            kept.noise = figures->noise;
-            kept.stable = figures->stable;
-        }
-        kept.hint = HintText(pointHints[index - 1], static_cast<double>(point.normal));
-    }
-    record.foundKnown = device.known;
-    record.foundOffset = device.offset;
-    record.foundSlope = device.slope;
-    record.foundDate = device.date;
-    record.offsetLeft = echoes.offsetWritten;
-    record.leftOffset = echoes.offset;
-    record.slopeLeft = echoes.slopeWritten;
-    record.leftSlope = echoes.slope;
-    record.dateLeft = echoes.dateWritten;
-    record.leftDate = echoes.date;
-    record.outOfRange = result.outOfRange;
-    if (record.probeType == ProbePh) {
-        record.graded = true;
-        record.slopePercent = SlopePercent(result.slope);
-        record.quality = BandText(GradePh(result));
-    }
-    targets.KeepCalibrationRecord(std::move(record));
+    targets.KeepCalibrationRecord(
+        MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calibration.h"
+#include "core/calibration_recording.h"
 #include "core/point_stability.h"
 #include "core/standard_hint.h"
 #include "ui/shaded_dialog.h"
@@ -68,7 +69,6 @@ public:
     void KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes);
 
     static constexpr UINT_PTR SamplingTimerId = 2;
-    static constexpr UINT SamplingPeriodMs = 300;
     // Where the trend lies, in dialog units.
     static constexpr RECT TrendBounds{5, 199, 215, 271};
 
@@ -101,7 +101,6 @@ private:
     UINT_PTR samplingTimer{};
     PointSeries series{};
     // Each completed point's figures and hint, for the record.
-    std::optional<Stability> pointFigures[2]{};
-    StandardHint pointHints[2]{};
+    PointJudgements judgements{};
     DeviceCalibration device{};
 };

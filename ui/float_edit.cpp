@@ -42,11 +42,7 @@ bool FloatEdit::ReadReal(float& value) {
 bool FloatEdit::GetRealToWrite(float& value) {
     char text[GetRealBuffer]{};
     GetText(text, GetRealBuffer);
-    if (text[0] == '\0') {
-        value = 0.0f;
-        return true;
-    }
-    std::optional<float> typed = ParseReal(text);
+    const std::optional<float> typed = RealToWrite(text);
     if (!typed.has_value()) return false;
     value = *typed;
     return true;

@@ -13,6 +13,11 @@
 #include "resources/resource_ids.h"
 #include "ui/calibration_dialog.h"
 #include "core/assistant_limits.h"
+#include "core/calibration.h"
+#include "core/configuration_values.h"
+#include "core/damping_hold.h"
+#include "core/live_values.h"
+#include "core/transmitter_connection.h"
 #include "core/unconfirmed_write.h"
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
@@ -273,28 +278,25 @@ void MainWindow::Connect() {
     // line: the connect holds the thread until it ends.
     ShowStatus();
     link->Defer([this] { statusBar->ShowTexts(); });
-    if (link->Open(name)) {
-        const std::optional<std::string> identity = Identity(*link);
-        if (IsCompatibleIdentity(identity)) {
-            {
-                const ShownByTheEnd shown(*link);
-                link->Defer([this, text = *identity] { ShowText(*converterField, text.c_str()); });
-                recordStart = CalibrationRecord{};
-                recordStart.identity = *identity;
-                connected = true;
-                status.phase = LinkPhase::Connected;
-                status.identity = *identity;
-                UpdateMenu();
-                if (status.reading) StartPolling();
-                ReadAll();
-            }
-            AfterExchanges();
-            return;
+    const Connection connection = ConnectTransmitter(*link, name);
+    if (connection.outcome == ConnectOutcome::Connected) {
+        {
+            const ShownByTheEnd shown(*link);
+            link->Defer([this, text = connection.identity] { ShowText(*converterField, text.c_str()); });
+            recordStart = CalibrationRecord{};
+            recordStart.identity = connection.identity;
+            connected = true;
+            status.phase = LinkPhase::Connected;
+            status.identity = connection.identity;
+            UpdateMenu();
+            if (status.reading) StartPolling();
+            ReadAll();
         }
-        if (identity.has_value()) {
-            MessageBoxA(handle, "The converter is not compatible with this tool.", identity->c_str(), MB_ICONERROR | MB_OK);
-        }
-        link->Close();
+        AfterExchanges();
+        return;
+    }
+    if (connection.outcome == ConnectOutcome::Incompatible) {
+        MessageBoxA(handle, IncompatibleText, connection.identity.c_str(), MB_ICONERROR | MB_OK);
     }
     // Nothing was sent where the port did not open.
     link->RunDeferred();
@@ -340,47 +342,67 @@ void MainWindow::FindTransmitter() {
 void MainWindow::ReadAll() {
     const ShownByTheEnd shown(*link);
     MarkRead(ConverterFieldId, true);
-    std::uint16_t version = 0;
-    const bool versionRead = FirmwareVersion(*link, version);
-    if (versionRead) link->Defer([this, version] { firmwareField->SetVersion(version); });
-    MarkRead(FirmwareFieldId, versionRead);
-    recordStart.firmware = version;
-    std::int32_t serial = 0;
-    const bool serialRead = SerialNumber(*link, serial);
-    if (serialRead) link->Defer([this, serial] { serialField->SetInteger(serial); });
-    MarkRead(SerialFieldId, serialRead);
-    recordStart.serialNumber = serial;
-    status.serialNumber = serial;
-    std::uint8_t output = 0;
-    const bool outputRead = GetOutputType(*link, output);
-    if (outputRead) link->Defer([this, output] { outputField->SetOutputName(output); });
-    MarkRead(OutputFieldId, outputRead);
-    std::uint8_t probe = 0;
-    const bool probeRead = GetProbeType(*link, probe);
-    if (probeRead) link->Defer([this, probe] { probeField->SetProbeName(probe); });
-    MarkRead(ProbeFieldId, probeRead);
-    std::uint32_t date = 0;
-    const bool dateRead = GetCalibrationDate(*link, date);
-    if (dateRead) link->Defer([this, date] { calibrationField->SetDate(date); });
-    MarkRead(CalibrationFieldId, dateRead);
-    std::uint8_t damping = 0;
-    const bool dampingRead = GetDamping(*link, damping);
-    if (dampingRead) link->Defer([this, damping] { dampingList->SetSelectedIndex(damping); });
-    if (dampingRead) confirmedDamping = damping;
-    MarkRead(DampingListId, dampingRead);
-    struct RealRead {
-        bool (*get)(TransmitterLink&, float&);
-        FloatEdit* edit;
-    };
-    for (const RealRead& read : {RealRead{GetOffset, offsetEdit}, RealRead{GetSlope, slopeEdit},
-                                 RealRead{GetDepth, depthEdit}, RealRead{GetMin, minEdit}, RealRead{GetMax, maxEdit}}) {
-        float real = 0.0f;
-        const bool answered = read.get(*link, real);
-        if (answered) link->Defer([edit = read.edit, real] { edit->SetReal(real); });
-        if (answered) confirmedReals[read.edit->GetId()] = real;
-        MarkRead(read.edit->GetId(), answered);
-    }
+    DeviceConfiguration device;
+    ReadValues(*link, ConnectReads, device, [this, &device](ConfigurationValue value, bool answered) {
+        if (answered) ShowReadValue(value, device);
+        MarkRead(FieldOf(value), answered);
+    });
+    recordStart.firmware = device.firmware;
+    recordStart.serialNumber = device.serialNumber;
+    status.serialNumber = device.serialNumber;
     Poll();
+}
+
+int MainWindow::FieldOf(ConfigurationValue value) const {
+    switch (value) {
+    case ConfigurationValue::Identity: return ConverterFieldId;
+    case ConfigurationValue::Firmware: return FirmwareFieldId;
+    case ConfigurationValue::SerialNumber: return SerialFieldId;
+    case ConfigurationValue::OutputType: return OutputFieldId;
+    case ConfigurationValue::ProbeType: return ProbeFieldId;
+    case ConfigurationValue::CalibrationDate: return CalibrationFieldId;
+    case ConfigurationValue::Damping: return DampingListId;
+    case ConfigurationValue::Offset: return OffsetEditId;
+    case ConfigurationValue::Slope: return SlopeEditId;
+    case ConfigurationValue::Depth: return DepthEditId;
+    case ConfigurationValue::Min: return MinEditId;
+    case ConfigurationValue::Max: return MaxEditId;
+    }
+    return 0;
+}
+
+void MainWindow::ShowReadValue(ConfigurationValue value, const DeviceConfiguration& device) {
+    const auto showReal = [this](FloatEdit* edit, float real) {
+        link->Defer([edit, real] { edit->SetReal(real); });
+        confirmedReals[edit->GetId()] = real;
+    };
+    switch (value) {
+    case ConfigurationValue::Identity: return;
+    case ConfigurationValue::Firmware:
+        link->Defer([this, version = device.firmware] { firmwareField->SetVersion(version); });
+        return;
+    case ConfigurationValue::SerialNumber:
+        link->Defer([this, serial = device.serialNumber] { serialField->SetInteger(serial); });
+        return;
+    case ConfigurationValue::OutputType:
+        link->Defer([this, output = device.outputType] { outputField->SetOutputName(output); });
+        return;
+    case ConfigurationValue::ProbeType:
+        link->Defer([this, probe = device.probeType] { probeField->SetProbeName(probe); });
+        return;
+    case ConfigurationValue::CalibrationDate:
+        link->Defer([this, date = device.calibrationDate] { calibrationField->SetDate(date); });
+        return;
+    case ConfigurationValue::Damping:
+        link->Defer([this, damping = device.damping] { dampingList->SetSelectedIndex(damping); });
+        confirmedDamping = device.damping;
+        return;
+    case ConfigurationValue::Offset: showReal(offsetEdit, device.offset); return;
+    case ConfigurationValue::Slope: showReal(slopeEdit, device.slope); return;
+    case ConfigurationValue::Depth: showReal(depthEdit, device.depth); return;
+    case ConfigurationValue::Min: showReal(minEdit, device.min); return;
+    case ConfigurationValue::Max: showReal(maxEdit, device.max); return;
+    }
 }
 
 void MainWindow::Poll() {
@@ -431,7 +453,7 @@ MainWindow::PollEnd MainWindow::PollValues() {
     float ratio = 0.0f;
     const bool ratioRead = GetRatio(*link, ratio);
     MarkRead(RatioFieldId, ratioRead);
-    const auto percent = static_cast<float>(static_cast<double>(ratio) * 100.0);
+    const float percent = RatioPercent(ratio);
     if (ratioRead) ratioField->SetReal(percent);
     if (trendWindow != nullptr) trendWindow->Redraw();
     RecordPoll(voltage, valueRead ? std::optional<float>(value) : std::nullopt,
@@ -538,31 +560,20 @@ void MainWindow::OpenCalibrationDialog() {
     // Built before the device is touched, so that nothing is left to restore if building fails.
     auto* const dialog = new CalibrationDialog(this, *link, *this, outOfRange);
     calibrating = true;
-    std::uint8_t saved = 0;  // stays 0 when the read fails
-    if (GetDamping(*link, saved)) confirmedDamping = saved;
+    const DampingHold hold = HoldDampingAtZero(*link);
     // The list keeps showing the damping that the dialog's end restores.
-    std::uint8_t zero = 0;
-    if (saved != 0 && SetDamping(*link, zero)) confirmedDamping = zero;
+    if (hold.read) confirmedDamping = hold.zeroed ? 0 : hold.saved;
     theApplication->RunModalDialog(dialog);
     const std::uint32_t failedBefore = link->Counts().failed;
-    const bool restored = saved == 0 || RestoreDamping(saved);
+    std::uint8_t echo = 0;
+    const bool restored = RestoreDamping(*link, hold, echo);
+    if (restored && hold.saved != 0) ConfirmDamping(echo);
     calibrating = false;
     AfterExchanges();
     if (!restored) ReportUnconfirmedDamping(failedBefore);
     if (outOfRange) {
-        MessageBoxA(handle, "Probe parameters are outside the expected range!", "Calibration", MB_ICONWARNING | MB_OK);
+        MessageBoxA(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
     }
-}
-
-bool MainWindow::RestoreDamping(std::uint8_t damping) {
-    for (int attempt = 0; attempt < DampingRestoreAttempts; ++attempt) {
-        std::uint8_t echo = damping;
-        if (SetDamping(*link, echo)) {
-            ConfirmDamping(echo);
-            return true;
-        }
-    }
-    return false;
 }
 
 void MainWindow::ShowProbeType(std::uint8_t type) {

@@ -4,10 +4,11 @@
 #include "framework/window.h"
 #include "core/calibration_record.h"
 #include "core/configuration_difference.h"
+#include "core/configuration_values.h"
 #include "ui/core/connection_status.h"
 #include "core/unconfirmed_write.h"
 #include "ui/core/menu_rules.h"
-#include "core/trend_series.h"
+#include "ui/core/trend_series.h"
 #include "ui/dialog_targets.h"
 #include "ui/live_value_recording.h"
 
@@ -90,6 +91,11 @@ private:
     // Opens the chosen port, identifies the device and reads everything.
     void Connect();
     void ReadAll();
+    // The field that shows a value of the device, by its id.
+    int FieldOf(ConfigurationValue value) const;
+    // Shows a value that was read while the next request is on the line,
+    // and keeps what the device confirmed.
+    void ShowReadValue(ConfigurationValue value, const DeviceConfiguration& device);
     // Empties the fields of the device's identity, as after a failed connect.
     void ClearIdentityFields();
     // Reads the internal values: voltage, then value and ratio.
@@ -128,9 +134,6 @@ private:
     // port in use, probes every port with the identity request and
     // connects the first transmitter as if the user had chosen its port.
     void FindTransmitter();
-    // Writes the damping, trying again after a failure, three attempts in
-    // all; true once the device confirmed it.
-    bool RestoreDamping(std::uint8_t damping);
 
     // The link's state (ui/main_window_link.cpp).
     // Called after the tool used the link: takes in what its transactions
@@ -192,10 +195,6 @@ private:
     void OpenTrendWindow();
 
     // The configuration backup (ui/main_window_backup.cpp).
-    // Reads the configuration from the device, only what a file can change
-    // and the serial number `forLoad`; the names of the values that could
-    // not be read.
-    std::vector<const char*> ReadConfigurationAfresh(DeviceConfiguration& device, bool forLoad);
     // Reads everything afresh, asks for a file and saves it there.
     void SaveConfiguration();
     // Asks for a file, checks it, compares it with the device and writes
@@ -228,7 +227,6 @@ private:
     static constexpr double TakeUpPeriodSeconds = 2.0;
     // Failed polls in a row after which an answer is checked for another transmitter.
     static constexpr int SilentPolls = 3;
-    static constexpr int DampingRestoreAttempts = 3;
 
     // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};

@@ -9,6 +9,8 @@
 #include "link/transmitter_link.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_file.h"
+#include "core/configuration_values.h"
+#include "core/value_writes.h"
 #include "ui/differences_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
@@ -28,52 +30,13 @@ constexpr const char* LoadCaption = "Load configuration";
 constexpr const char* ConfigurationFilter = "VQ8 configuration (*.json)\0*.json\0All files (*.*)\0*.*\0";
 constexpr const char* NothingWritten = "\n\nNothing was written to the transmitter.";
 
-// One value read from the device into a configuration; a load reads the
-// values a file can change, and the serial number for its note.
-struct ValueRead {
-    const char* name;
-    bool forLoad;
-    bool (*read)(TransmitterLink&, DeviceConfiguration&);
-};
-
-const ValueRead Reads[] = {
-    {"identity", false,
-     [](TransmitterLink& link, DeviceConfiguration& device) {
-         const std::optional<std::string> identity = Identity(link);
-         if (identity.has_value()) device.identity = *identity;
-         return identity.has_value();
-     }},
-    {"firmware", false, [](TransmitterLink& link, DeviceConfiguration& device) { return FirmwareVersion(link, device.firmware); }},
-    {"serial number", true, [](TransmitterLink& link, DeviceConfiguration& device) { return SerialNumber(link, device.serialNumber); }},
-    {"output type", false, [](TransmitterLink& link, DeviceConfiguration& device) { return GetOutputType(link, device.outputType); }},
-    {"probe type", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetProbeType(link, device.probeType); }},
-    {"calibration date", true,
-     [](TransmitterLink& link, DeviceConfiguration& device) { return GetCalibrationDate(link, device.calibrationDate); }},
-    {"damping", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetDamping(link, device.damping); }},
-    {"offset", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetOffset(link, device.offset); }},
-    {"slope", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetSlope(link, device.slope); }},
-    {"depth", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetDepth(link, device.depth); }},
-    {"min", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetMin(link, device.min); }},
-    {"max", true, [](TransmitterLink& link, DeviceConfiguration& device) { return GetMax(link, device.max); }},
-};
-
 }  // namespace
-
-std::vector<const char*> MainWindow::ReadConfigurationAfresh(DeviceConfiguration& device, bool forLoad) {
-    std::vector<const char*> failed;
-    for (const ValueRead& value : Reads) {
-        if (forLoad && !value.forLoad) continue;
-        if (!value.read(*link, device)) failed.push_back(value.name);
-    }
-    return failed;
-}
 
 void MainWindow::SaveConfiguration() {
     ConfigurationFile file;
-    const std::vector<const char*> failed = ReadConfigurationAfresh(file.device, false);
+    const std::vector<ValueReadFailure> failed = ReadValues(*link, SaveReads, file.device);
     if (!failed.empty()) {
-        const std::string text = "The transmitter did not answer when its " + NameList(failed) +
-                                 (failed.size() == 1 ? " was" : " were") + " read.\n\nNothing was saved.";
+        const std::string text = UnansweredReadsText(failed) + "\n\nNothing was saved.";
         MessageBoxA(handle, text.c_str(), SaveCaption, MB_ICONERROR | MB_OK);
         return;
     }
@@ -114,10 +77,9 @@ void MainWindow::LoadConfiguration() {
     }
     const DeviceConfiguration& wanted = reading.file->device;
     DeviceConfiguration device;
-    const std::vector<const char*> failed = ReadConfigurationAfresh(device, true);
+    const std::vector<ValueReadFailure> failed = ReadValues(*link, LoadReads, device);
     if (!failed.empty()) {
-        const std::string text = "The transmitter did not answer when its " + NameList(failed) +
-                                 (failed.size() == 1 ? " was" : " were") + " read." + NothingWritten;
+        const std::string text = UnansweredReadsText(failed) + NothingWritten;
         MessageBoxA(handle, text.c_str(), LoadCaption, MB_ICONERROR | MB_OK);
         return;
     }
@@ -159,35 +121,17 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
 }
 
 bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted) {
-    const auto writeReal = [this](SetOperation set, float real, FloatEdit& edit) {
-        if (!set(*link, real)) return false;
-        ConfirmReal(edit, real);
-        return true;
-    };
+    DeviceConfiguration echoed;
+    if (!::WriteValue(*link, value, wanted, echoed).confirmed) return false;
     switch (value) {
-    case WritableValue::ProbeType: {
-        std::uint8_t type = wanted.probeType;
-        if (!SetProbeType(*link, type)) return false;
-        ShowProbeType(type);
-        return true;
+    case WritableValue::ProbeType: ShowProbeType(echoed.probeType); break;
+    case WritableValue::Damping: ConfirmDamping(echoed.damping); break;
+    case WritableValue::Offset: ConfirmReal(*offsetEdit, echoed.offset); break;
+    case WritableValue::Slope: ConfirmReal(*slopeEdit, echoed.slope); break;
+    case WritableValue::Depth: ConfirmReal(*depthEdit, echoed.depth); break;
+    case WritableValue::Min: ConfirmReal(*minEdit, echoed.min); break;
+    case WritableValue::Max: ConfirmReal(*maxEdit, echoed.max); break;
+    case WritableValue::CalibrationDate: ShowCalibrationDate(echoed.calibrationDate); break;
     }
-    case WritableValue::Damping: {
-        std::uint8_t damping = wanted.damping;
-        if (!SetDamping(*link, damping)) return false;
-        ConfirmDamping(damping);
-        return true;
-    }
-    case WritableValue::Offset: return writeReal(SetOffset, wanted.offset, *offsetEdit);
-    case WritableValue::Slope: return writeReal(SetSlope, wanted.slope, *slopeEdit);
-    case WritableValue::Depth: return writeReal(SetDepth, wanted.depth, *depthEdit);
-    case WritableValue::Min: return writeReal(SetMin, wanted.min, *minEdit);
-    case WritableValue::Max: return writeReal(SetMax, wanted.max, *maxEdit);
-    case WritableValue::CalibrationDate: {
-        std::uint32_t date = wanted.calibrationDate;
-        if (!SetCalibrationDate(*link, date)) return false;
-        ShowCalibrationDate(date);
-        return true;
-    }
-    }
-    return false;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "framework/combo_box.h"
 #include "link/transmitter_commands.h"
 #include "resources/resource_ids.h"
+#include "core/probe_change.h"
 #include "core/probe_defaults.h"
 #include "core/value_text.h"
 #include "ui/dialog_targets.h"
@@ -11,14 +12,6 @@ namespace {
 
 constexpr const char* IncompleteWrite = "The probe parameters were not completely written to the transmitter.";
 constexpr const char* Caption = "Probe";
-
-// A real's write, its echo shown by `show` when the device confirmed it.
-bool WriteReal(TransmitterLink& link, bool (*set)(TransmitterLink&, float&), float value, DialogTargets& targets,
-               void (DialogTargets::*show)(float)) {
-    if (!set(link, value)) return false;
-    (targets.*show)(value);
-    return true;
-}
 
 }  // namespace
 
@@ -53,22 +46,19 @@ void ProbeDialog::OnOk() {
 }
 
 bool ProbeDialog::WriteProbe(std::uint8_t type, const ProbeDefaults& row) {
-    bool complete = true;
-    std::uint8_t echoedType = type;
-    if (SetProbeType(link, echoedType)) {
-        targets.ShowProbeType(echoedType);
-    } else {
-        complete = false;
+    const ProbeChange change = ChangeProbeType(link, type, row);
+    const DeviceConfiguration& echo = change.echoed;
+    for (const WritableValue value : change.confirmed) {
+        switch (value) {
+        case WritableValue::ProbeType: targets.ShowProbeType(echo.probeType); break;
+        case WritableValue::Offset: targets.ShowOffset(echo.offset); break;
+        case WritableValue::Slope: targets.ShowSlope(echo.slope); break;
+        case WritableValue::Min: targets.ShowMin(echo.min); break;
+        case WritableValue::Max: targets.ShowMax(echo.max); break;
+        case WritableValue::CalibrationDate: targets.ShowCalibrationDate(echo.calibrationDate); break;
+        case WritableValue::Damping:
+        case WritableValue::Depth: break;
+        }
     }
-    complete = WriteReal(link, SetOffset, row.offset, targets, &DialogTargets::ShowOffset) && complete;
-    complete = WriteReal(link, SetSlope, row.slope, targets, &DialogTargets::ShowSlope) && complete;
-    complete = WriteReal(link, SetMin, row.min, targets, &DialogTargets::ShowMin) && complete;
-    complete = WriteReal(link, SetMax, row.max, targets, &DialogTargets::ShowMax) && complete;
-    std::uint32_t date = 0;
-    if (SetCalibrationDate(link, date)) {
-        targets.ShowCalibrationDate(date);
-    } else {
-        complete = false;
-    }
-    return complete;
+    return change.Complete();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/window.h"
-#include "core/trend_series.h"
+#include "ui/core/trend_series.h"
 
 #include <windows.h>
 

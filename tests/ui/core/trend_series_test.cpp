@@ -1,4 +1,4 @@
-#include "core/trend_series.h"
+#include "ui/core/trend_series.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/configuration_file.h"
+#include "core/request_failure.h"
+#include "link/transmitter_link.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The values of a configuration, each read by one request.
+enum class ConfigurationValue : std::uint8_t {
+    Identity,
+    Firmware,
+    SerialNumber,
+    OutputType,
+    ProbeType,
+    CalibrationDate,
+    Damping,
+    Offset,
+    Slope,
+    Depth,
+    Min,
+    Max,
+};
+
+// The value's name in messages: "identity", "serial number", "offset", ...
+const char* ValueName(ConfigurationValue value);
+
+// The values each task reads, in the order it reads them: a connect after
+// the identity, a save all of them, a load those a file can change and the
+// serial number for its note.
+extern const std::vector<ConfigurationValue> ConnectReads;
+extern const std::vector<ConfigurationValue> SaveReads;
+extern const std::vector<ConfigurationValue> LoadReads;
+
+// A value whose request got no sound answer.
+struct ValueReadFailure {
+    ConfigurationValue value{};
+    RequestFailure failure{};
+};
+
+// Reads one value into its member of `device`; false leaves the member as it was.
+bool ReadValue(TransmitterLink& link, ConfigurationValue value, DeviceConfiguration& device);
+
+// Reads `values` in order, each whatever became of the others; `each`, when
+// given, is told right after each request whether it was answered.
+std::vector<ValueReadFailure> ReadValues(TransmitterLink& link, const std::vector<ConfigurationValue>& values,
+                                         DeviceConfiguration& device,
+                                         const std::function<void(ConfigurationValue, bool answered)>& each = {});
+
+// "The transmitter did not answer when its firmware and offset were read."
+std::string UnansweredReadsText(const std::vector<ValueReadFailure>& failures);
