@@ -1,0 +1,101 @@
+#include "cli/command_line.h"
+
+namespace {
+
+const std::map<std::string, std::vector<OptionSpec>> Commands = {
+    {"ports", {}},
+    {"find", {}},
+    {"read", {}},
+    {"watch", {{"--interval", true, false}, {"--count", true, false}}},
+    {"set", {}},
+    {"probe", {}},
+    {"save", {}},
+    {"load", {{"--only", true, true}, {"--dry-run", false, false}, {"--yes", false, false}}},
+    {"calibrate", {{"--standard", true, true}, {"--yes", false, false}, {"--record", true, false}}},
+};
+
+const OptionSpec* FindOption(const std::vector<OptionSpec>& specs, const std::string& name) {
+    for (const OptionSpec& spec : specs) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+// "-", a negative number ("-1.5", "-.5") and anything without a leading dash.
+bool IsWord(const std::string& argument) {
+    if (argument.size() < 2 || argument[0] != '-') return true;
+    const char next = argument[1];
+    return (next >= '0' && next <= '9') || next == '.';
+}
+
+}  // namespace
+
+std::optional<std::string> CommandLine::Value(const std::string& option) const {
+    const auto found = options.find(option);
+    if (found == options.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
+}
+
+const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
+    const auto found = Commands.find(command);
+    return found == Commands.end() ? nullptr : &found->second;
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    bool wordsOnly = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (wordsOnly || IsWord(argument)) {
+            if (line.command.empty() && !wordsOnly) {
+                if (CommandOptions(argument) == nullptr) return {std::nullopt, "unknown command \"" + argument + "\""};
+                line.command = argument;
+            } else {
+                line.words.push_back(argument);
+            }
+            continue;
+        }
+        if (argument == "--") {
+            wordsOnly = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        std::optional<std::string> value;
+        if (equals != std::string::npos) value = argument.substr(equals + 1);
+        const auto takeValue = [&]() -> std::optional<std::string> {
+            if (value) return value;
+            if (index + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++index];
+        };
+        if (name == "--help" || name == "-h" || name == "--version" || name == "--json") {
+            if (value) return {std::nullopt, name + " takes no value"};
+            if (name == "--json") line.json = true;
+            if (name == "--version") line.version = true;
+            if (name == "--help" || name == "-h") line.help = true;
+            continue;
+        }
+        if (name == "--port" || name == "--trace") {
+            const std::optional<std::string> given = takeValue();
+            if (!given || given->empty()) return {std::nullopt, name + " needs a value"};
+            (name == "--port" ? line.port : line.trace) = *given;
+            continue;
+        }
+        const std::vector<OptionSpec>* specs = line.command.empty() ? nullptr : CommandOptions(line.command);
+        const OptionSpec* spec = specs == nullptr ? nullptr : FindOption(*specs, name);
+        if (spec == nullptr) {
+            return {std::nullopt, "unknown option " + name + (line.command.empty() ? "" : " for " + line.command)};
+        }
+        std::vector<std::string>& values = line.options[name];
+        if (!values.empty() && !spec->repeatable) return {std::nullopt, name + " given twice"};
+        if (!spec->takesValue) {
+            if (value) return {std::nullopt, name + " takes no value"};
+            values.emplace_back();
+            continue;
+        }
+        const std::optional<std::string> given = takeValue();
+        if (!given) return {std::nullopt, name + " needs a value"};
+        values.push_back(*given);
+    }
+    return {line, {}};
+}

@@ -1,0 +1,88 @@
+#include "cli/console.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+volatile LONG interrupted = 0;
+
+BOOL WINAPI NoteInterruption(DWORD) {
+    InterlockedExchange(&interrupted, 1);
+    // Handled: the program ends by itself once the device is left as it was.
+    return TRUE;
+}
+
+std::string Utf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string converted(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), size, nullptr, nullptr);
+    converted.resize(static_cast<std::size_t>(size - 1));
+    return converted;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) return arguments;
+    for (int index = 1; index < count; ++index) arguments.push_back(Utf8(words[index]));
+    LocalFree(words);
+    return arguments;
+}
+
+void PrepareConsole() {
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCtrlHandler(NoteInterruption, TRUE);
+}
+
+bool Interrupted() {
+    return InterlockedCompareExchange(&interrupted, 0, 0) != 0;
+}
+
+bool StandardOutputIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
+}
+
+bool StandardInputIsTerminal() {
+    return _isatty(_fileno(stdin)) != 0;
+}
+
+void MakeStandardOutputBinary() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+bool Pause(int milliseconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    while (!Interrupted()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return true;
+        Sleep(static_cast<DWORD>(end - now < 20 ? end - now : 20));
+    }
+    return false;
+}
+
+std::optional<std::string> ReadInputLine() {
+    std::string line;
+    for (;;) {
+        if (Interrupted()) return std::nullopt;
+        const int byte = std::fgetc(stdin);
+        if (byte == EOF) {
+            if (Interrupted()) return std::nullopt;
+            return line.empty() ? std::nullopt : std::optional<std::string>(line);
+        }
+        if (byte == '\n') break;
+        line += static_cast<char>(byte);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}

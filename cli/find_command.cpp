@@ -1,0 +1,23 @@
+#include "cli/commands.h"
+#include "cli/exit_code.h"
+#include "cli/output.h"
+#include "cli/session.h"
+
+int RunFind(const CommandLine& line) {
+    std::vector<std::string> ports = line.words;
+    if (ports.empty() && !line.port.empty()) ports.push_back(line.port);
+    if (ports.empty()) ports = PortsToSearch();
+    Session session(line);
+    if (const int traced = session.StartTrace(); traced != ExitDone) return traced;
+    if (ports.empty()) {
+        PrintMessage("no serial port is listed");
+        return ExitNoTransmitter;
+    }
+    const std::string found = FindTransmitter(session.Link(), ports);
+    if (found.empty()) {
+        PrintMessage("no compatible transmitter found");
+        return ExitNoTransmitter;
+    }
+    PrintResult(found + "\n");
+    return ExitDone;
+}

@@ -1,0 +1,66 @@
+#include "cli/commands.h"
+#include "cli/exit_code.h"
+#include "cli/output.h"
+#include "cli/session.h"
+#include "cli/writable_names.h"
+#include "core/probe_change.h"
+#include "core/probe_defaults.h"
+#include "core/value_text.h"
+#include "link/transmitter_commands.h"
+
+#include <cctype>
+#include <optional>
+
+namespace {
+
+bool SameLetters(const std::string& a, const char* b) {
+    const std::string other = b;
+    if (a.size() != other.size()) return false;
+    for (std::size_t index = 0; index < a.size(); ++index) {
+        if (std::tolower(static_cast<unsigned char>(a[index])) != std::tolower(static_cast<unsigned char>(other[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The probe type code of a name, in any case: "pH", "redox", ...
+std::optional<std::uint8_t> ProbeTypeOf(const std::string& name) {
+    for (std::size_t code = 0; code < ProbeTypeNames.size(); ++code) {
+        if (SameLetters(name, ProbeTypeNames[code])) return static_cast<std::uint8_t>(code);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunProbe(const CommandLine& line) {
+    if (line.words.size() != 1) {
+        PrintMessage("probe needs a TYPE: pH, Redox, Chlorine or Oxygen (see vq8ctl probe --help)");
+        return ExitUsage;
+    }
+    const std::optional<std::uint8_t> type = ProbeTypeOf(line.words[0]);
+    const ProbeDefaults* defaults = type ? ProbeDefaultsOf(*type) : nullptr;
+    if (defaults == nullptr) {
+        PrintMessage("\"" + line.words[0] + "\" is no probe type: pH, Redox, Chlorine or Oxygen");
+        return ExitUsage;
+    }
+    Session session(line);
+    if (const int connected = session.Connect(); connected != ExitDone) return connected;
+    // As the probe dialog: the type is read first, and nothing is written without it.
+    std::uint8_t current = 0;
+    const RequestWatch watch(session.Link());
+    if (!GetProbeType(session.Link(), current)) {
+        PrintMessage(FailureText(watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)) +
+                     ": nothing was written");
+        return ExitDeviceFailed;
+    }
+    const ProbeChange change = ChangeProbeType(session.Link(), *type, *defaults);
+    std::string echoes;
+    for (const WritableValue value : change.confirmed) echoes += EchoText(value, change.echoed) + "\n";
+    PrintResult(echoes);
+    if (change.Complete()) return ExitDone;
+    PrintMessage("The probe parameters were not completely written to the transmitter.");
+    for (const ValueWriteFailure& failure : change.failures) PrintMessage(FailureText(failure.failure));
+    return ExitDeviceFailed;
+}

@@ -1,0 +1,77 @@
+#include "cli/session.h"
+
+#include "cli/console.h"
+#include "cli/exit_code.h"
+#include "cli/output.h"
+#include "core/transmitter_connection.h"
+#include "link/port_name_collection.h"
+#include "link/transmitter_search.h"
+
+Session::Session(const CommandLine& commandLine) : line(commandLine) {}
+
+Session::~Session() {
+    link.SetTrace(nullptr);
+    link.Close();
+}
+
+int Session::StartTrace() {
+    if (line.trace.empty()) return ExitDone;
+    if (!trace.Open(line.trace)) {
+        PrintMessage(line.trace + ": the communication trace cannot be written there");
+        return ExitUsage;
+    }
+    trace.SetWriteErrorHandler([this] { PrintMessage(line.trace + ": the communication trace could not be written on"); });
+    link.SetTrace(&trace);
+    return ExitDone;
+}
+
+int Session::Connect() {
+    if (const int traced = StartTrace(); traced != ExitDone) return traced;
+    port = line.port;
+    if (port.empty()) {
+        port = FindTransmitter(link, PortsToSearch());
+        if (port.empty()) {
+            PrintMessage("no compatible transmitter found");
+            return ExitNoTransmitter;
+        }
+    }
+    const Connection connection = ConnectTransmitter(link, port);
+    switch (connection.outcome) {
+    case ConnectOutcome::Connected: identity = connection.identity; return ExitDone;
+    case ConnectOutcome::NotOpened: PrintMessage(RefusedPortText(port, connection.openError)); return ExitUsage;
+    case ConnectOutcome::Silent:
+        PrintMessage(port + ": the transmitter did not answer the identity request");
+        return ExitDeviceFailed;
+    case ConnectOutcome::Incompatible:
+        PrintMessage(port + ": \"" + connection.identity + "\": " + IncompatibleText);
+        return ExitNoTransmitter;
+    }
+    return ExitDeviceFailed;
+}
+
+std::vector<std::string> PortsToSearch() {
+    std::vector<std::string> names;
+    PortNameCollection ports;
+    ports.ForEach([&names](void* name) { names.emplace_back(static_cast<const char*>(name)); });
+    return names;
+}
+
+std::string FindTransmitter(TransmitterLink& link, const std::vector<std::string>& ports) {
+    const SearchResult result = SearchPorts(link, ports, [](const std::string&) { return !Interrupted(); });
+    const std::string found = result.Found();
+    for (const PortProbe& probe : result.probes) {
+        if (probe.port != found) PrintReportLine(probe.port + ": " + OutcomeText(probe));
+    }
+    if (result.stopped) PrintMessage("the search was stopped");
+    return found;
+}
+
+std::string RefusedPortText(const std::string& port, SerialOpenError error) {
+    switch (error) {
+    case SerialOpenError::None: break;
+    case SerialOpenError::Missing: return port + ": no such device";
+    case SerialOpenError::Busy: return port + ": held by another program";
+    case SerialOpenError::Refused: break;
+    }
+    return port + ": cannot be opened";
+}

@@ -1,0 +1,88 @@
+#include "cli/commands.h"
+#include "cli/exit_code.h"
+#include "cli/output.h"
+#include "cli/session.h"
+#include "cli/writable_names.h"
+#include "core/configuration_file.h"
+#include "core/real_reading.h"
+#include "core/value_writes.h"
+
+#include <optional>
+
+namespace {
+
+// The damping list offers 0 to 30.
+std::optional<std::uint8_t> DampingOf(const std::string& text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > MaxDamping) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// Puts the text into `wanted`, as the window's field or list would take it.
+bool TakeValue(WritableValue value, const std::string& text, DeviceConfiguration& wanted) {
+    if (value == WritableValue::Damping) {
+        const std::optional<std::uint8_t> damping = DampingOf(text);
+        if (damping) wanted.damping = *damping;
+        return damping.has_value();
+    }
+    const std::optional<float> real = RealToWrite(text);
+    if (!real) return false;
+    switch (value) {
+    case WritableValue::Offset: wanted.offset = *real; break;
+    case WritableValue::Slope: wanted.slope = *real; break;
+    case WritableValue::Depth: wanted.depth = *real; break;
+    case WritableValue::Min: wanted.min = *real; break;
+    case WritableValue::Max: wanted.max = *real; break;
+    case WritableValue::ProbeType:
+    case WritableValue::Damping:
+    case WritableValue::CalibrationDate: return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSet(const CommandLine& line) {
+    if (line.words.size() != 2) {
+        PrintMessage("set needs a NAME and a VALUE (see vq8ctl set --help)");
+        return ExitUsage;
+    }
+    const std::string& name = line.words[0];
+    const std::string& text = line.words[1];
+    const std::optional<WritableValue> value = SettableOfName(name);
+    if (!value) {
+        PrintMessage("\"" + name + "\" is no value that set writes: " + SettableNames());
+        return ExitUsage;
+    }
+    DeviceConfiguration wanted;
+    if (!TakeValue(*value, text, wanted)) {
+        PrintMessage(*value == WritableValue::Damping
+                         ? "damping \"" + text + "\" is not a whole number from 0 to 30: nothing was written"
+                         : name + " \"" + text + "\" is not a number: nothing was written");
+        return ExitUsage;
+    }
+    Session session(line);
+    if (const int connected = session.Connect(); connected != ExitDone) return connected;
+    DeviceConfiguration echoed;
+    const WriteOutcome outcome = WriteValue(session.Link(), *value, wanted, echoed);
+    if (!outcome.confirmed) {
+        PrintMessage(name + " was not written: " + FailureText(outcome.failure));
+        return ExitDeviceFailed;
+    }
+    PrintResult(EchoText(*value, echoed) + "\n");
+    if (EchoMatches(*value, wanted, echoed)) return ExitDone;
+    std::string asked = ShownText(ValueOf(*value), wanted);
+    std::string got = ShownText(ValueOf(*value), echoed);
+    if (asked == got) {
+        // Apart in digits the field does not show.
+        asked = ExactText(*value, wanted);
+        got = ExactText(*value, echoed);
+    }
+    PrintMessage(name + ": the transmitter took " + got + " where " + asked + " was asked");
+    return ExitDeviceFailed;
+}

@@ -1,0 +1,76 @@
+#include "cli/writable_names.h"
+
+#include "core/round_trip_real.h"
+
+namespace {
+
+struct WritableName {
+    WritableValue value;
+    const char* key;
+    const char* setName;  // null for a value `set` does not write
+    ConfigurationValue shown;
+};
+
+const WritableName Names[] = {
+    {WritableValue::ProbeType, "probeType", nullptr, ConfigurationValue::ProbeType},
+    {WritableValue::Damping, "damping", "damping", ConfigurationValue::Damping},
+    {WritableValue::Offset, "offset", "offset", ConfigurationValue::Offset},
+    {WritableValue::Slope, "slope", "slope", ConfigurationValue::Slope},
+    {WritableValue::Depth, "depth", "depth", ConfigurationValue::Depth},
+    {WritableValue::Min, "min", "min", ConfigurationValue::Min},
+    {WritableValue::Max, "max", "max", ConfigurationValue::Max},
+    {WritableValue::CalibrationDate, "calibrationDate", nullptr, ConfigurationValue::CalibrationDate},
+};
+
+const WritableName& NameOf(WritableValue value) {
+    for (const WritableName& name : Names) {
+        if (name.value == value) return name;
+    }
+    return Names[0];
+}
+
+}  // namespace
+
+const char* FileKey(WritableValue value) {
+    return NameOf(value).key;
+}
+
+std::optional<WritableValue> WritableOfKey(const std::string& key) {
+    for (const WritableName& name : Names) {
+        if (key == name.key) return name.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<WritableValue> SettableOfName(const std::string& text) {
+    for (const WritableName& name : Names) {
+        if (name.setName != nullptr && text == name.setName) return name.value;
+    }
+    return std::nullopt;
+}
+
+const char* SettableNames() {
+    return "damping, offset, slope, depth, min or max";
+}
+
+ConfigurationValue ValueOf(WritableValue value) {
+    return NameOf(value).shown;
+}
+
+std::string ExactText(WritableValue value, const DeviceConfiguration& device) {
+    switch (value) {
+    case WritableValue::Offset: return RoundTripText(device.offset);
+    case WritableValue::Slope: return RoundTripText(device.slope);
+    case WritableValue::Depth: return RoundTripText(device.depth);
+    case WritableValue::Min: return RoundTripText(device.min);
+    case WritableValue::Max: return RoundTripText(device.max);
+    case WritableValue::ProbeType:
+    case WritableValue::Damping:
+    case WritableValue::CalibrationDate: break;
+    }
+    return ShownText(ValueOf(value), device);
+}
+
+std::string EchoText(WritableValue value, const DeviceConfiguration& echoed) {
+    return std::string(ValueName(ValueOf(value))) + " = " + ShownText(ValueOf(value), echoed);
+}
