@@ -111,7 +111,7 @@ bool LineServer::SendSegment(const Bytes& bytes, Clock::time_point& start) {
     for (std::size_t index = 0; index < bytes.size(); ++index) {
         if (!WaitUntil(ByteDeadline(start, index)) || !WriteAll({bytes[index]})) return false;
     }
-    start = ByteDeadline(start, bytes.size());
+    start += LineTime(bytes.size());
     return true;
 }
 
@@ -129,7 +129,7 @@ bool LineServer::SendHeld(const Bytes& bytes, Clock::time_point& start) {
         }
         index = end;
     }
-    start = come(bytes.size());
+    if (settings_.pace) start += LineTime(bytes.size());
     return true;
 }
 

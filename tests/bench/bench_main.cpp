@@ -72,9 +72,8 @@ double CpuSeconds(pid_t pid) {
 }
 
 // Line bytes of the trace entries from `first` on, and the time the
-// simulator's pacing gives them (a frame's first byte goes, or counts as
-// come, at once; each further byte one byte time later). The time beyond
-// that is the tool's own; on a real line it would come on top of the floor.
+// simulator's pacing gives them (a byte time each, the first of a frame
+// too: the floor). The time beyond that is the tool's own.
 struct LineBytes {
     std::size_t bytes = 0;
     double pacedMs = 0.0;
@@ -85,19 +84,20 @@ LineBytes BytesSince(const std::vector<sim::TraceEntry>& trace, std::size_t firs
     for (std::size_t i = first; i < trace.size(); ++i) {
         if (trace[i].direction == sim::TraceDirection::Event || trace[i].bytes.empty()) continue;
         line.bytes += trace[i].bytes.size();
-        line.pacedMs += static_cast<double>(trace[i].bytes.size() - 1) * ByteMs;
+        line.pacedMs += static_cast<double>(trace[i].bytes.size()) * ByteMs;
     }
     return line;
 }
 
 // From each answer's last byte written to the next request's first byte
-// come, in ms: the tool's own time between two transactions.
+// written, in ms: the tool's own time between two transactions (a request
+// is received its bytes' line time after that).
 std::vector<double> TurnaroundsSince(const std::vector<sim::TraceEntry>& trace, std::size_t first) {
     std::vector<double> gaps;
     for (std::size_t i = first + 1; i < trace.size(); ++i) {
         if (trace[i].direction != sim::TraceDirection::Request || trace[i - 1].direction != sim::TraceDirection::Answer) continue;
         double firstByte = std::chrono::duration<double, std::milli>(trace[i].time - trace[i - 1].time).count() -
-                           static_cast<double>(trace[i].bytes.size() - 1) * ByteMs;
+                           static_cast<double>(trace[i].bytes.size()) * ByteMs;
         gaps.push_back(firstByte);
     }
     return gaps;
@@ -281,7 +281,7 @@ private:
                 const sim::TraceEntry& first = trace[before];
                 const sim::TraceEntry& last = trace[before + entries - 1];
                 heads.push_back(std::chrono::duration<double, std::milli>(first.time - start).count() -
-                                static_cast<double>(first.bytes.size() - 1) * ByteMs);
+                                static_cast<double>(first.bytes.size()) * ByteMs);
                 tails.push_back(std::chrono::duration<double, std::milli>(end - last.time).count());
             }
         }
@@ -329,7 +329,7 @@ private:
             double ms = std::strtod(line->c_str() + blank + 1, nullptr) / 1000.0;
             if (name.rfind("identity", 0) == 0) {
                 // 4 request and 11 answer bytes
-                rows.push_back({"Wine: " + name + ", 15 bytes", ms, 15 * ByteMs, "ms", "bytes x 1.0417 ms", 13 * ByteMs});
+                rows.push_back({"Wine: " + name + ", 15 bytes", ms, 15 * ByteMs, "ms", "bytes x 1.0417 ms", 15 * ByteMs});
             } else {
                 rows.push_back({"Wine: " + name + ", one call", ms, 0.0, "ms", "", -1.0});
             }

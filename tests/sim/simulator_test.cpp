@@ -149,11 +149,16 @@ TEST(SimulatorPacing, TakesLineTimeBothWaysAndTheTurnaround) {
     TerminalClient tool(simulator.SlavePath());
     const auto written = sim::Clock::now();
     ASSERT_TRUE(tool.Write(IdentityRequest));
-    EXPECT_EQ(tool.Read(IdentityAnswer.size()), IdentityAnswer);
+    const Bytes first = tool.Read(1);
+    const auto firstCame = sim::Clock::now();
+    const Bytes rest = tool.Read(IdentityAnswer.size() - 1);
+    EXPECT_EQ(first, Bytes{0x06});
+    EXPECT_EQ(rest, Bytes(IdentityAnswer.begin() + 1, IdentityAnswer.end()));
     ASSERT_TRUE(simulator.WaitForTrace(2, Generous));
     const std::vector<sim::TraceEntry> trace = simulator.Trace();
-    EXPECT_GE(trace[0].time, written + 3 * sim::ByteTime) << "four bytes in";
-    EXPECT_GE(trace[1].time, trace[0].time + 20ms + 10 * sim::ByteTime) << "turnaround and eleven bytes out";
+    EXPECT_GE(trace[0].time, written + sim::LineTime(4)) << "four bytes in";
+    EXPECT_GE(firstCame, trace[0].time + 20ms + sim::ByteTime) << "turnaround and the first byte out";
+    EXPECT_GE(trace[1].time, trace[0].time + 20ms + sim::LineTime(11)) << "turnaround and eleven bytes out";
 }
 
 TEST(SimulatorPacing, HoldsTheAnswerForTheConverterLatency) {
@@ -169,11 +174,11 @@ TEST(SimulatorPacing, HoldsTheAnswerForTheConverterLatency) {
     const auto came = sim::Clock::now();
     EXPECT_EQ(tool.Read(IdentityAnswer.size() - 1, 5ms).size(), IdentityAnswer.size() - 1) << "one chunk";
     EXPECT_EQ(first, Bytes{0x06});
-    EXPECT_GE(came, written + 3 * sim::ByteTime + 16ms) << "four bytes in, then the timer";
+    EXPECT_GE(came, written + sim::LineTime(5) + 16ms) << "four bytes in, one out, then the timer";
     ASSERT_TRUE(simulator.WaitForTrace(2, Generous));
     const std::vector<sim::TraceEntry> trace = simulator.Trace();
     EXPECT_EQ(trace[1].bytes, IdentityAnswer);
-    EXPECT_GE(trace[1].time, trace[0].time + 16ms);
+    EXPECT_GE(trace[1].time, trace[0].time + sim::ByteTime + 16ms);
 }
 
 }  // namespace
