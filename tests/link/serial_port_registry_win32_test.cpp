@@ -3,6 +3,7 @@
 // others (Wine adds COM1 by itself for /dev/ttyS0). The key is volatile: it
 // lives as long as the prefix's wineserver, which wine-exec keeps running.
 #include "link/port_name_collection.h"
+#include "link/serial_port_list.h"
 
 #include "tests/support/param_name.h"
 
@@ -121,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"COM7", "COM1234"},
                      10}),
     ByName());
+
+TEST_F(SerialPortRegistry, ListedPortsAreThePortListsNamesWithoutDescriptions) {
+    Write({{"\\Device\\Serial0", "COM10"}, {"\\Device\\Serial1", "COM2"}, {"\\Device\\Serial2", "COM2"}});
+    Names paths;
+    for (const ListedPort& port : ListSerialPorts()) {
+        paths.push_back(port.path);
+        EXPECT_EQ(port.description, "") << port.path;
+    }
+    EXPECT_EQ(paths, (Names{"COM2", "COM10"}));
+}
 
 TEST_F(SerialPortRegistry, MissingKeyGivesAnEmptyList) {
     Write({{"\\Device\\Serial0", "COM2"}});
