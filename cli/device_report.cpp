@@ -31,17 +31,6 @@ std::string LiveText(const std::optional<float>& value, std::int32_t decimals) {
     return value ? FormatReal(*value, decimals) : std::string();
 }
 
-std::string ReportLines(const DeviceReport& report) {
-    std::string text;
-    for (const V value : ShownValues) {
-        text += std::string(FieldLabel(value)) + ": " + (Failed(report, value) ? "" : ShownText(value, report.device)) + "\n";
-    }
-    text += "Voltage: " + LiveText(report.live.voltage, VoltageDecimals) + "\n";
-    text += "Value: " + LiveText(report.live.value, ValueDecimals) + "\n";
-    text += "Ratio: " + LiveText(report.live.ratioPercent, RatioDecimals) + "\n";
-    return text;
-}
-
 // A real in its shortest exact text; the special values, which JSON has no
 // number for, as the live-value log writes them.
 nlohmann::ordered_json RealJson(const std::optional<float>& value) {
@@ -52,6 +41,17 @@ nlohmann::ordered_json RealJson(const std::optional<float>& value) {
 }
 
 }  // namespace
+
+std::string ReportLines(const DeviceReport& report) {
+    std::string text;
+    for (const V value : ShownValues) {
+        text += std::string(FieldLabel(value)) + ": " + (Failed(report, value) ? "" : ShownText(value, report.device)) + "\n";
+    }
+    text += "Voltage: " + LiveText(report.live.voltage, VoltageDecimals) + "\n";
+    text += "Value: " + LiveText(report.live.value, ValueDecimals) + "\n";
+    text += "Ratio: " + LiveText(report.live.ratioPercent, RatioDecimals) + "\n";
+    return text;
+}
 
 std::string ReportJson(const DeviceReport& report) {
     // The values as a configuration file writes them.

@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/output.h"
-#include "cli/session.h"
+#include "link/serial_port_list.h"
 
 int RunPorts(const CommandLine& line) {
     if (!line.words.empty()) {
@@ -9,7 +9,9 @@ int RunPorts(const CommandLine& line) {
         return ExitUsage;
     }
     std::string text;
-    for (const std::string& port : PortsToSearch()) text += port + "\n";
+    for (const ListedPort& port : ListSerialPorts()) {
+        text += port.description.empty() ? port.path + "\n" : port.path + "  " + port.description + "\n";
+    }
     PrintResult(text);
     return ExitDone;
 }

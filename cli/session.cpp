@@ -4,7 +4,7 @@
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "core/transmitter_connection.h"
-#include "link/port_name_collection.h"
+#include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
 
 Session::Session(const CommandLine& commandLine) : line(commandLine) {}
@@ -50,10 +50,9 @@ int Session::Connect() {
 }
 
 std::vector<std::string> PortsToSearch() {
-    std::vector<std::string> names;
-    PortNameCollection ports;
-    ports.ForEach([&names](void* name) { names.emplace_back(static_cast<const char*>(name)); });
-    return names;
+    std::vector<std::string> paths;
+    for (const ListedPort& port : ListSerialPorts()) paths.push_back(port.path);
+    return paths;
 }
 
 std::string FindTransmitter(TransmitterLink& link, const std::vector<std::string>& ports) {

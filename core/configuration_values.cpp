@@ -1,12 +1,15 @@
 #include "core/configuration_values.h"
 
 #include "core/configuration_difference.h"
+#include "core/real_format.h"
+#include "core/value_text.h"
 #include "link/transmitter_commands.h"
 
 namespace {
 
 struct ValueRequest {
     const char* name;
+    const char* label;
     std::uint8_t code;
     bool (*read)(TransmitterLink&, DeviceConfiguration&);
 };
@@ -23,27 +26,27 @@ constexpr std::uint8_t CodeOf(Command command) {
 
 // By ConfigurationValue.
 const ValueRequest Requests[] = {
-    {"identity", CodeOf(Command::Identity), ReadIdentity},
-    {"firmware", CodeOf(Command::FirmwareVersion),
+    {"identity", "Converter", CodeOf(Command::Identity), ReadIdentity},
+    {"firmware", "Firmware", CodeOf(Command::FirmwareVersion),
      [](TransmitterLink& link, DeviceConfiguration& device) { return FirmwareVersion(link, device.firmware); }},
-    {"serial number", CodeOf(Command::SerialNumber),
+    {"serial number", "Serial number", CodeOf(Command::SerialNumber),
      [](TransmitterLink& link, DeviceConfiguration& device) { return SerialNumber(link, device.serialNumber); }},
-    {"output type", CodeOf(Command::OutputType),
+    {"output type", "Output", CodeOf(Command::OutputType),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetOutputType(link, device.outputType); }},
-    {"probe type", CodeOf(Command::ProbeType),
+    {"probe type", "Probe", CodeOf(Command::ProbeType),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetProbeType(link, device.probeType); }},
-    {"calibration date", CodeOf(Command::CalibrationDate),
+    {"calibration date", "Calibration", CodeOf(Command::CalibrationDate),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetCalibrationDate(link, device.calibrationDate); }},
-    {"damping", CodeOf(Command::Damping),
+    {"damping", "Damping", CodeOf(Command::Damping),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetDamping(link, device.damping); }},
-    {"offset", CodeOf(Command::Offset),
+    {"offset", "Offset", CodeOf(Command::Offset),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetOffset(link, device.offset); }},
-    {"slope", CodeOf(Command::Slope),
+    {"slope", "Slope", CodeOf(Command::Slope),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetSlope(link, device.slope); }},
-    {"depth", CodeOf(Command::Depth),
+    {"depth", "Depth", CodeOf(Command::Depth),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetDepth(link, device.depth); }},
-    {"min", CodeOf(Command::Min), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMin(link, device.min); }},
-    {"max", CodeOf(Command::Max), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMax(link, device.max); }},
+    {"min", "Min", CodeOf(Command::Min), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMin(link, device.min); }},
+    {"max", "Max", CodeOf(Command::Max), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMax(link, device.max); }},
 };
 
 const ValueRequest& RequestOf(ConfigurationValue value) {
@@ -65,6 +68,28 @@ const std::vector<ConfigurationValue> LoadReads = {V::SerialNumber, V::ProbeType
 
 const char* ValueName(ConfigurationValue value) {
     return RequestOf(value).name;
+}
+
+const char* FieldLabel(ConfigurationValue value) {
+    return RequestOf(value).label;
+}
+
+std::string ShownText(ConfigurationValue value, const DeviceConfiguration& device) {
+    switch (value) {
+    case V::Identity: return device.identity;
+    case V::Firmware: return VersionText(device.firmware);
+    case V::SerialNumber: return IntegerText(device.serialNumber);
+    case V::OutputType: return OutputTypeName(device.outputType);
+    case V::ProbeType: return ProbeTypeName(device.probeType);
+    case V::CalibrationDate: return DateText(device.calibrationDate);
+    case V::Damping: return std::to_string(device.damping);
+    case V::Offset: return FormatReal(device.offset, OffsetDecimals);
+    case V::Slope: return FormatReal(device.slope, SlopeDecimals);
+    case V::Depth: return FormatReal(device.depth, DepthDecimals);
+    case V::Min: return FormatReal(device.min, LimitDecimals);
+    case V::Max: return FormatReal(device.max, LimitDecimals);
+    }
+    return {};
 }
 
 bool ReadValue(TransmitterLink& link, ConfigurationValue value, DeviceConfiguration& device) {

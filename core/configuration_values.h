@@ -41,6 +41,12 @@ struct ValueReadFailure {
     RequestFailure failure{};
 };
 
+// The label of the value's field in the main window: "Converter",
+// "Serial number", "Calibration", "Offset", ...
+const char* FieldLabel(ConfigurationValue value);
+// The value's text as its field shows it: "1.03", "pH", "2024-03-15", "1.235".
+std::string ShownText(ConfigurationValue value, const DeviceConfiguration& device);
+
 // Reads one value into its member of `device`; false leaves the member as it was.
 bool ReadValue(TransmitterLink& link, ConfigurationValue value, DeviceConfiguration& device);
 

@@ -20,7 +20,7 @@ std::string LiveValueHeader() {
     return CsvRecord({"time", "voltage [mV]", "value", "ratio [%]"});
 }
 
-std::string LiveValueRecord(const std::string& time, float millivolts, std::optional<float> value,
+std::string LiveValueRecord(const std::string& time, std::optional<float> millivolts, std::optional<float> value,
                             std::optional<float> ratioPercent) {
     return CsvRecord({time, RealText(millivolts), RealText(value), RealText(ratioPercent)});
 }

@@ -8,12 +8,16 @@ float RatioPercent(float fraction) {
 
 LiveValues PollLiveValues(TransmitterLink& link) {
     LiveValues live;
-    float voltage = 0.0f;
-    if (!GetVoltage(link, voltage)) return live;
-    live.voltage = voltage;
-    float value = 0.0f;
-    if (GetValue(link, value)) live.value = value;
-    float ratio = 0.0f;
-    if (GetRatio(link, ratio)) live.ratioPercent = RatioPercent(ratio);
+    const auto read = [&link, &live](bool (*get)(TransmitterLink&, float&), Command command) -> std::optional<float> {
+        const RequestWatch watch(link);
+        float value = 0.0f;
+        if (get(link, value)) return value;
+        live.failures.push_back(watch.Failure(static_cast<std::uint8_t>(command), false));
+        return std::nullopt;
+    };
+    live.voltage = read(GetVoltage, Command::Voltage);
+    if (!live.voltage) return live;
+    live.value = read(GetValue, Command::Value);
+    if (const std::optional<float> ratio = read(GetRatio, Command::Ratio)) live.ratioPercent = RatioPercent(*ratio);
     return live;
 }

@@ -1,4 +1,4 @@
-#include "ui/local_time.h"
+#include "core/local_time.h"
 
 #include <windows.h>
 

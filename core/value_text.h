@@ -22,3 +22,12 @@ std::string VersionText(std::uint16_t version);
 // A packed BCD date (year << 16 | month << 8 | day) as year-month-day:
 // 0x20240315 is "2024-03-15".
 std::string DateText(std::uint32_t date);
+
+// Digits after the point of the reals, as the value fields show them.
+inline constexpr std::int32_t OffsetDecimals = 3;
+inline constexpr std::int32_t SlopeDecimals = 3;
+inline constexpr std::int32_t DepthDecimals = 3;
+inline constexpr std::int32_t LimitDecimals = 2;  // min and max
+inline constexpr std::int32_t VoltageDecimals = 3;
+inline constexpr std::int32_t ValueDecimals = 2;
+inline constexpr std::int32_t RatioDecimals = 2;

@@ -13,7 +13,7 @@
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/local_time.h"
+#include "core/local_time.h"
 #include "ui/trend_chart.h"
 
 #include <utility>

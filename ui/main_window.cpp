@@ -18,6 +18,7 @@
 #include "core/damping_hold.h"
 #include "core/live_values.h"
 #include "core/transmitter_connection.h"
+#include "core/value_text.h"
 #include "core/unconfirmed_write.h"
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
@@ -98,28 +99,28 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     Label(this, "Damping", 20, 194, 70, 18);
     dampingList = new ComboBox(this, 95, 190, 85, 200, DampingListId, 0, false);
     Label(this, "Offset", 20, 224, 70, 18);
-    offsetEdit = new FloatEdit(this, "", 95, 220, 85, 24, OffsetEditId, 3);
+    offsetEdit = new FloatEdit(this, "", 95, 220, 85, 24, OffsetEditId, OffsetDecimals);
     new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
     Label(this, "Slope", 20, 254, 70, 18);
-    slopeEdit = new FloatEdit(this, "", 95, 250, 85, 24, SlopeEditId, 3);
+    slopeEdit = new FloatEdit(this, "", 95, 250, 85, 24, SlopeEditId, SlopeDecimals);
     new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
     Label(this, "Depth", 20, 284, 70, 18);
-    depthEdit = new FloatEdit(this, "", 95, 280, 85, 24, DepthEditId, 3);
+    depthEdit = new FloatEdit(this, "", 95, 280, 85, 24, DepthEditId, DepthDecimals);
     new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
     Label(this, "Min", 20, 314, 70, 18);
-    minEdit = new FloatEdit(this, "", 95, 310, 85, 24, MinEditId, 2);
+    minEdit = new FloatEdit(this, "", 95, 310, 85, 24, MinEditId, LimitDecimals);
     new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
     Label(this, "Max", 20, 344, 70, 18);
-    maxEdit = new FloatEdit(this, "", 95, 340, 85, 24, MaxEditId, 2);
+    maxEdit = new FloatEdit(this, "", 95, 340, 85, 24, MaxEditId, LimitDecimals);
     new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
 
     new GroupBox(this, "Internal values", 270, 165, 290, 210, 0);
     Label(this, "Voltage [mV]", 280, 192, 90, 18);
-    voltageField = new FloatStatic(this, "", 470, 190, 80, 20, VoltageFieldId, 3);
+    voltageField = new FloatStatic(this, "", 470, 190, 80, 20, VoltageFieldId, VoltageDecimals);
     Label(this, "Value", 280, 217, 90, 18);
-    valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, 2);
+    valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, ValueDecimals);
     Label(this, "Ratio [%]", 280, 242, 90, 18);
-    ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, 2);
+    ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, RatioDecimals);
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
     statusBar = new StatusBar(this, StatusBarId);
 

@@ -16,7 +16,7 @@
 #include "ui/file_io.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/local_time.h"
+#include "core/local_time.h"
 #include "ui/wide_text.h"
 #include "version.h"
 

@@ -8,7 +8,7 @@
 #include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "ui/light_grey.h"
-#include "ui/local_time.h"
+#include "core/local_time.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/trend_chart.h"

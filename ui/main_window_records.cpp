@@ -6,7 +6,7 @@
 #include "core/time_stamp.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
-#include "ui/local_time.h"
+#include "core/local_time.h"
 #include "ui/wide_text.h"
 #include "version.h"
 

@@ -152,6 +152,7 @@ TEST(LiveValueLog, OneRecordPerAnsweredPoll) {
               "2026-12-21T04:05:06.789+01:00,-118.32,9,64.28571\r\n");
     EXPECT_EQ(LiveValueRecord("t", 0.5f, std::nullopt, std::nullopt), "t,0.5,,\r\n");
     EXPECT_EQ(LiveValueRecord("t", INFINITY, std::nanf(""), -INFINITY), "t,+Inf,Nan,-Inf\r\n");
+    EXPECT_EQ(LiveValueRecord("t", std::nullopt, std::nullopt, std::nullopt), "t,,,\r\n");
 }
 
 TEST(TimeStamp, IsoTextWithTheOffset) {
