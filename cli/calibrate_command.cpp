@@ -1,8 +1,286 @@
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/exit_code.h"
 #include "cli/output.h"
+#include "cli/record_appending.h"
+#include "cli/session.h"
+#include "core/calibration.h"
+#include "core/calibration_quality.h"
+#include "core/calibration_recording.h"
+#include "core/damping_hold.h"
+#include "core/local_time.h"
+#include "core/point_stability.h"
+#include "core/real_format.h"
+#include "core/real_reading.h"
+#include "core/standard_hint.h"
+#include "core/unconfirmed_write.h"
+#include "core/value_text.h"
+#include "link/transmitter_commands.h"
 
-int RunCalibrate(const CommandLine&) {
-    PrintMessage("calibrate: not built yet");
-    return ExitUsage;
+#include "version.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t NormalDecimals = 2;
+
+using Clock = std::chrono::steady_clock;
+
+// Where the results go: standard output, or standard error while it carries JSON.
+struct Report {
+    bool json;
+    void Line(const std::string& text) const {
+        if (json) {
+            PrintReportLine(text);
+        } else {
+            PrintResult(text + "\n");
+        }
+    }
+};
+
+std::optional<std::vector<float>> Standards(const CommandLine& line) {
+    std::vector<float> normals;
+    const auto found = line.options.find("--standard");
+    if (found == line.options.end() || found->second.empty() || found->second.size() > 2) {
+        PrintMessage("calibrate needs one --standard, or two for a two-point calibration (see vq8ctl calibrate --help)");
+        return std::nullopt;
+    }
+    for (const std::string& text : found->second) {
+        float normal = 0.0f;
+        if (!ReadRealFromText(text, normal)) {
+            PrintMessage("--standard \"" + text + "\" is not a number");
+            return std::nullopt;
+        }
+        normals.push_back(normal);
+    }
+    return normals;
+}
+
+// The answer to a yes-or-no question; nothing when none came.
+std::optional<bool> Ask(const std::string& question) {
+    PrintReportLine(question + " [y/N]");
+    const std::optional<std::string> answer = ReadInputLine();
+    if (!answer) return std::nullopt;
+    return *answer == "y" || *answer == "Y" || *answer == "yes" || *answer == "Yes";
+}
+
+// One calibration at the terminal, from the damping held at zero to the
+// damping set back, whatever ends it.
+class TerminalCalibration {
+public:
+    TerminalCalibration(const CommandLine& commandLine, Session& calibrationSession)
+        : line(commandLine), session(calibrationSession), link(calibrationSession.Link()), report{commandLine.json} {}
+
+    int Run(const std::vector<float>& normals);
+
+private:
+    int Prepare(std::size_t points);
+    // Samples point `index` until its mean is taken; false when interrupted.
+    bool TakePoint(std::int32_t index);
+    int Finish();
+    // Sets the damping back; false, with the message said, when it failed.
+    bool RestoreDampingSaid();
+    int Interrupted(const char* when);
+
+    const CommandLine& line;
+    Session& session;
+    TransmitterLink& link;
+    Report report;
+    DampingHold hold{};
+    CalibrationState calibration{};
+    PointSeries series{};
+    PointJudgements judgements{};
+    DeviceCalibration found{};
+    std::uint16_t firmware{};
+    std::int32_t serialNumber{};
+};
+
+int TerminalCalibration::Run(const std::vector<float>& normals) {
+    if (const int prepared = Prepare(normals.size()); prepared != ExitDone) return prepared;
+    // Each standard is checked before the probe goes into the first.
+    for (std::size_t point = 0; point < normals.size(); ++point) {
+        CalibrationState trial = calibration;
+        if (trial.StartPoint(static_cast<std::int32_t>(point + 1), normals[point], true) != StartOutcome::Started) {
+            PrintMessage("--standard " + FormatReal(normals[point], NormalDecimals) + " is refused for point " +
+                         std::to_string(point + 1) + " of a " + ProbeTypeName(calibration.ProbeType()) +
+                         " probe: nothing was written");
+            RestoreDampingSaid();
+            return ExitUsage;
+        }
+    }
+    for (std::size_t point = 0; point < normals.size(); ++point) {
+        const auto index = static_cast<std::int32_t>(point + 1);
+        PrintReportLine("Put the probe into standard " + std::to_string(index) + " (" +
+                        FormatReal(normals[point], NormalDecimals) + ") and press Enter to start sampling.");
+        if (!ReadInputLine()) {
+            if (::Interrupted()) return Interrupted("before sampling");
+            PrintMessage("standard input ended before the sampling started: nothing was written");
+            RestoreDampingSaid();
+            return ExitUsage;
+        }
+        calibration.StartPoint(index, normals[point], true);
+        if (!TakePoint(index)) return Interrupted("while sampling");
+    }
+    return Finish();
+}
+
+int TerminalCalibration::Prepare(std::size_t points) {
+    // What the window does: the damping held, then the dialog's reads.
+    hold = HoldDampingAtZero(link);
+    std::uint8_t type = 0;
+    const RequestWatch watch(link);
+    if (!GetProbeType(link, type)) {
+        PrintMessage(FailureText(watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)) +
+                     ": nothing was written");
+        RestoreDampingSaid();
+        return ExitDeviceFailed;
+    }
+    calibration.SetProbeType(type);
+    float voltage = 0.0f;
+    GetVoltage(link, voltage);
+    found = ReadDeviceCalibration(link);
+    // The record names the transmitter as the window's does: from the connect's reads.
+    FirmwareVersion(link, firmware);
+    SerialNumber(link, serialNumber);
+    if (type == ProbeRedox && points == 2) {
+        PrintMessage("a Redox probe is calibrated in one point: give one --standard");
+        RestoreDampingSaid();
+        return ExitUsage;
+    }
+    calibration.SetSinglePoint(points == 1);
+    report.Line(std::string("Probe: ") + ProbeTypeName(type) + (points == 1 ? ", one point" : ", two points"));
+    return ExitDone;
+}
+
+bool TerminalCalibration::TakePoint(std::int32_t index) {
+    series.Clear();
+    judgements.figures[index - 1].reset();
+    judgements.hints[index - 1] = {};
+    StatusLine status;
+    const Clock::time_point start = Clock::now();
+    for (int tick = 1;; ++tick) {
+        const auto next = start + std::chrono::milliseconds(CalibrationSamplingPeriodMs * tick);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+        if (!Pause(static_cast<int>(wait > 0 ? wait : 0))) return false;
+        float voltage = 0.0f;
+        if (!GetVoltage(link, voltage)) continue;
+        series.Add(std::chrono::duration<double>(Clock::now() - start).count(), static_cast<double>(voltage));
+        const std::optional<CompletedPoint> completed = calibration.AddSample(voltage);
+        const std::optional<Stability> stability = JudgeStability(series.Samples(), calibration.ProbeType());
+        const std::string figures = stability ? ", " + StabilityText(*stability) : std::string();
+        status.Show("Point " + std::to_string(index) + ": " + std::to_string(calibration.SampleCount()) + "/" +
+                    std::to_string(CalibrationState::SamplesPerPoint) + " samples, " +
+                    FormatReal(voltage, VoltageDecimals) + " mV" + figures);
+        if (!completed) continue;
+        status.End();
+        judgements.figures[index - 1] = stability;
+        const CalibrationPoint& point = calibration.Point(index);
+        report.Line("Point " + std::to_string(index) + ": standard " + FormatReal(point.normal, NormalDecimals) +
+                    ", mean " + FormatReal(point.voltage, VoltageDecimals) + " mV" + figures);
+        if (calibration.ProbeType() == ProbePh) {
+            StandardHint& hint = judgements.hints[index - 1];
+            hint = CheckStandard(found, static_cast<double>(point.normal), static_cast<double>(point.voltage));
+            const std::string text = HintText(hint, static_cast<double>(point.normal));
+            if (!text.empty()) report.Line(text);
+        }
+        return true;
+    }
+}
+
+int TerminalCalibration::Finish() {
+    if (!calibration.PointsValid()) {
+        PrintMessage("Calibration points error. Nothing was written.");
+        RestoreDampingSaid();
+        return ExitDeviceFailed;
+    }
+    const CalibrationResult result = calibration.ComputeCalibration();
+    report.Line(ResultText(result, calibration.ProbeType()));
+    const std::string quality = QualityText(result, calibration.ProbeType());
+    if (!quality.empty()) report.Line(quality);
+    if (calibration.ProbeType() == ProbePh && !calibration.SinglePoint() &&
+        PointsTooClose(static_cast<double>(calibration.Point(1).normal), static_cast<double>(calibration.Point(2).normal))) {
+        report.Line(PointsTooCloseText);
+    }
+    if (!line.Has("--yes")) {
+        const std::optional<bool> yes = Ask("Write this calibration to the transmitter?");
+        if (!yes) {
+            if (::Interrupted()) return Interrupted("before writing");
+            PrintMessage("no answer to the question (--yes answers it): nothing was written");
+            RestoreDampingSaid();
+            return ExitUsage;
+        }
+        if (!*yes) {
+            PrintMessage("Nothing was written.");
+            return RestoreDampingSaid() ? ExitDone : ExitDeviceFailed;
+        }
+    }
+    const TimeStamp now = LocalTimeNow();
+    const CalibrationEchoes echoes = WriteCalibration(
+        link, result,
+        CalibrationDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
+                        static_cast<std::uint16_t>(now.day)));
+    if (echoes.offsetWritten) report.Line("offset = " + FormatReal(echoes.offset, OffsetDecimals));
+    if (echoes.slopeWritten) report.Line("slope = " + FormatReal(echoes.slope, SlopeDecimals));
+    if (echoes.dateWritten) report.Line("calibration date = " + DateText(echoes.date));
+    CalibrationRecord record = MakeCalibrationRecord(TimeText(now), calibration, judgements, found, result, echoes);
+    record.identity = session.Identity();
+    record.serialNumber = serialNumber;
+    record.firmware = firmware;
+    int code = ExitDone;
+    const bool complete = echoes.offsetWritten && echoes.slopeWritten && echoes.dateWritten;
+    if (!complete) {
+        PrintMessage("The calibration was not completely written to the transmitter.");
+        code = ExitDeviceFailed;
+    } else if (result.outOfRange) {
+        PrintMessage(OutOfRangeText);
+    }
+    if (!RestoreDampingSaid()) code = ExitDeviceFailed;
+    if (line.json) PrintResult(CalibrationRecordsJson({record}, VQ8_VERSION_TEXT));
+    if (const std::optional<std::string> file = line.Value("--record")) {
+        if (const std::optional<std::string> error = AppendRecord(*file, record, VQ8_VERSION_TEXT)) {
+            PrintMessage(*file + ": the calibration record could not be written: " + *error);
+            code = code == ExitDone ? ExitUsage : code;
+        }
+    }
+    return code;
+}
+
+bool TerminalCalibration::RestoreDampingSaid() {
+    const RequestWatch watch(link);
+    std::uint8_t echo = 0;
+    if (RestoreDamping(link, hold, echo)) return true;
+    PrintMessage("the damping was not set back to " + std::to_string(hold.saved) + ": " +
+                 FailureText(watch.Failure(static_cast<std::uint8_t>(Command::Damping), true)));
+    return false;
+}
+
+int TerminalCalibration::Interrupted(const char* when) {
+    PrintReportLine("");
+    PrintMessage(std::string("interrupted ") + when + ": no calibration was written");
+    RestoreDampingSaid();
+    return ExitInterrupted;
+}
+
+}  // namespace
+
+int RunCalibrate(const CommandLine& line) {
+    if (!line.words.empty()) {
+        PrintMessage("calibrate takes no arguments but its options (see vq8ctl calibrate --help)");
+        return ExitUsage;
+    }
+    const std::optional<std::vector<float>> normals = Standards(line);
+    if (!normals) return ExitUsage;
+    if (const std::optional<std::string> file = line.Value("--record")) {
+        if (const std::optional<std::string> problem = RecordFileProblem(*file)) {
+            PrintMessage(*file + ": " + *problem + ": nothing was calibrated");
+            return ExitUsage;
+        }
+    }
+    Session session(line);
+    if (const int connected = session.Connect(); connected != ExitDone) return connected;
+    TerminalCalibration calibration(line, session);
+    return calibration.Run(*normals);
 }
