@@ -75,13 +75,13 @@ std::optional<std::string> ReadInputLine() {
     std::string line;
     for (;;) {
         if (Interrupted()) return std::nullopt;
-        const int byte = std::fgetc(stdin);
-        if (byte == EOF) {
+        const int next = std::fgetc(stdin);
+        if (next == EOF) {
             if (Interrupted()) return std::nullopt;
             return line.empty() ? std::nullopt : std::optional<std::string>(line);
         }
-        if (byte == '\n') break;
-        line += static_cast<char>(byte);
+        if (next == '\n') break;
+        line += static_cast<char>(next);
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
