@@ -3,6 +3,8 @@
 // vq8ctl started as a child process: arguments, a pipe or a terminal on
 // its standard input, pipes on its standard output and error. The
 // destructor kills it by its pid if a test left it running.
+#include "tests/support/piped_child.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,37 +25,18 @@ public:
     // With `terminalInput`, standard input is a pseudo-terminal's other
     // end (InputTerminal), as at a technician's keyboard.
     explicit CtlProcess(std::vector<std::string> arguments, bool terminalInput = false) {
-        std::array<int, 2> input{-1, -1};
-        std::array<int, 2> output{};
-        std::array<int, 2> errors{};
         if (terminalInput) {
-            input[1] = posix_openpt(O_RDWR | O_NOCTTY);
-            if (input[1] < 0 || grantpt(input[1]) != 0 || unlockpt(input[1]) != 0) return;
-            input[0] = open(ptsname(input[1]), O_RDWR | O_NOCTTY);
-            terminal = input[0];
-        } else if (pipe(input.data()) != 0) {
-            return;
+            // The terminal's other end stays with the test, which types into it.
+            terminalMaster = posix_openpt(O_RDWR | O_NOCTTY);
+            if (terminalMaster < 0 || grantpt(terminalMaster) != 0 || unlockpt(terminalMaster) != 0) return;
+            terminal = open(ptsname(terminalMaster), O_RDWR | O_NOCTTY);
+            if (terminal < 0) return;
         }
-        if (input[0] < 0 || pipe(output.data()) != 0 || pipe(errors.data()) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(input[0], STDIN_FILENO);
-            dup2(output[1], STDOUT_FILENO);
-            dup2(errors[1], STDERR_FILENO);
-            for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) close(fd);
-            arguments.insert(arguments.begin(), VQ8CTL_PATH);
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(VQ8CTL_PATH, argv.data());
-            _exit(127);
-        }
-        if (!terminalInput) close(input[0]);
-        close(output[1]);
-        close(errors[1]);
-        inputFd = input[1];
-        outputFd = output[0];
-        errorFd = errors[0];
+        const PipedChild child = SpawnPiped(VQ8CTL_PATH, std::move(arguments), terminal);
+        pid = child.pid;
+        inputFd = terminalInput ? terminalMaster : child.input;
+        outputFd = child.output;
+        errorFd = child.errors;
     }
     ~CtlProcess() {
         CloseInput();
@@ -78,6 +61,7 @@ public:
     void CloseInput() {
         if (inputFd >= 0) close(inputFd);
         inputFd = -1;
+        terminalMaster = -1;
     }
     void Signal(int number) const { kill(pid, number); }
 
@@ -139,6 +123,7 @@ private:
     int outputFd = -1;
     int errorFd = -1;
     int terminal = -1;
+    int terminalMaster = -1;
     std::string out;
     std::string err;
 };

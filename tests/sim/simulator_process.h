@@ -2,6 +2,8 @@
 
 // vq8sim started as a child process with pipes on its stdin and stdout.
 // The destructor kills it by its pid if a test left it running.
+#include "tests/support/piped_child.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,29 +18,11 @@
 class SimulatorProcess {
 public:
     explicit SimulatorProcess(std::vector<std::string> arguments) {
-        std::array<int, 2> input{};
-        std::array<int, 2> output{};
-        std::array<int, 2> errors{};
-        if (pipe(input.data()) != 0 || pipe(output.data()) != 0 || pipe(errors.data()) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(input[0], STDIN_FILENO);
-            dup2(output[1], STDOUT_FILENO);
-            dup2(errors[1], STDERR_FILENO);
-            for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) close(fd);
-            arguments.insert(arguments.begin(), VQ8SIM_PATH);
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(VQ8SIM_PATH, argv.data());
-            _exit(127);
-        }
-        close(input[0]);
-        close(output[1]);
-        close(errors[1]);
-        stdinFd = input[1];
-        stdoutFd = output[0];
-        stderrFd = errors[0];
+        const PipedChild child = SpawnPiped(VQ8SIM_PATH, std::move(arguments));
+        pid = child.pid;
+        stdinFd = child.input;
+        stdoutFd = child.output;
+        stderrFd = child.errors;
     }
     ~SimulatorProcess() {
         CloseStdin();

@@ -85,7 +85,8 @@ picture=build/screenshots/main-window.png
 [ "$(identify -format '%m %w' "$picture" 2>/dev/null | cut -d' ' -f1)" = PNG ] || fail "simulator: $picture is no PNG"
 
 # A simulator started apart stands in for a real device: its own values come back.
-build/native/vq8sim --no-stdin --set serial=424242 --set damping=5 --set firmware=2.07 >"$scratch/apart" 2>&1 </dev/null &
+build/native/vq8sim --no-stdin --set serial=424242 --set damping=5 --set firmware=2.07 --set output=1 --set probe=2 \
+  --set date=2025-11-04 --set offset=1.2345 --set slope=-57.5 --set min=-1.25 --set max=99.995 >"$scratch/apart" 2>&1 </dev/null &
 apart_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/apart" ] && break; sleep 0.05; done
 terminal=$(head -n 1 "$scratch/apart")
@@ -96,6 +97,14 @@ expect_line device "Damping: 5"
 expect_line device "Firmware: 2.07"
 kill -0 "$apart_pid" 2>/dev/null || fail "device: the simulator started apart ended"
 grep -q "Simulated transmitter" "$scratch/device" && fail "device: a simulator of its own started"
+# vq8ctl read prints the window's texts of the same device (the live values move on).
+build/native/vq8ctl read --port "$terminal" </dev/null >"$scratch/ctl-read" 2>&1 || fail "vq8ctl read: exit $?"
+window_fields=$(grep -E '^(Converter|Firmware|Serial number|Output|Probe|Calibration|Damping|Offset|Slope|Depth|Min|Max): ' "$scratch/device")
+ctl_fields=$(head -n 12 "$scratch/ctl-read")
+[ "$window_fields" = "$ctl_fields" ] || fail "vq8ctl read's fields differ from the window's:
+$window_fields
+---
+$ctl_fields"
 
 # tools/run's own simulators (other tests run theirs side by side).
 own=$(pgrep -f -x "$root/build/native/vq8sim --no-stdin --trace")
