@@ -16,9 +16,31 @@ inline constexpr std::uint32_t All = TxAbort | RxAbort | TxClear | RxClear;
 // Why SerialPort::Open failed.
 enum class SerialOpenError : std::uint8_t {
     None,
-    Missing,  // no such device
-    Busy,     // another program holds it
-    Refused,  // anything else: no access, not a serial device
+    Missing,       // no such device
+    Busy,          // another program holds it
+    Refused,       // anything else: no access, not a serial device
+    NotATerminal,  // it opened but is no terminal (POSIX; Win32 says Refused)
+};
+
+enum class SerialParity : std::uint8_t { None, Odd, Even };
+enum class SerialStopBits : std::uint8_t { One, Two };
+enum class SerialFlowControl : std::uint8_t {
+    None,
+    RtsCts,   // hardware: RTS/CTS handshake
+    XonXoff,  // software: XON/XOFF both ways
+};
+
+// The line as SerialPort::SetLine sets it. Always binary (raw) and never
+// waiting for a carrier.
+struct SerialLineSettings {
+    std::uint32_t baudRate{};
+    std::uint8_t dataBits{};  // 5 to 8
+    SerialParity parity{};
+    SerialStopBits stopBits{};
+    bool dtrOn{};
+    bool rtsOn{};  // unless RtsCts drives it
+    SerialFlowControl flow{};
+    bool parityCheck{};  // checks received characters' parity
 };
 
 // What ended a device's service while its port was open (SerialPort::Loss).
@@ -59,9 +81,12 @@ public:
     SerialPort() = default;
     ~SerialPort() override;
 
-    // Opens `path` for reading and writing, exclusively. Does not close a
-    // device that is already open: the caller closes first.
-    bool Open(const char* path);
+    // Opens the port `name` as the platform names it, for reading and
+    // writing, exclusively: Win32 opens "\\.\" + name ("COM5"; a name
+    // starting with "\\" as given), POSIX a name starting with '/' as a
+    // path, any other as /dev/NAME ("ttyUSB0"). Does not close a device
+    // that is already open: the caller closes first.
+    bool Open(const char* name);
     void Close();
     bool IsOpen() const { return handle != InvalidHandle; }
     // Why the last Open failed; None after a successful one.
@@ -70,10 +95,7 @@ public:
     // can read the device's settings back.
     std::intptr_t NativeHandle() const { return handle; }
 
-    // Line settings in DCB terms: `flags` is the DCB's flag word (fBinary
-    // bit 0 ... fAbortOnError bit 14), parity 0 none, stop bits 0 one.
-    void SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
-                 std::uint8_t parity, std::uint8_t stopBits);
+    void SetLine(const SerialLineSettings& line);
     bool SetTimeouts(const SerialTimeouts& timeouts);
 
     // Returns once `count` bytes have arrived or the read time-out expired,

@@ -1,9 +1,7 @@
 // POSIX backend: a tty in raw mode, with the Win32 time-out rules rebuilt on
 // poll() deadlines (VTIME's 100 ms steps are too coarse).
-//
-// Device paths come in the Win32 device namespace ("\\.\NAME"): NAME is
-// taken as a path when it starts with '/', otherwise as /dev/NAME.
 #include "link/serial_port.h"
+#include "link/serial_line_posix.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,15 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// DCB flag-word fields used here.
-constexpr std::uint32_t ParityCheck = 1u << 1;
-constexpr std::uint32_t OutxCtsFlow = 1u << 2;
-constexpr std::uint32_t OutX = 1u << 8;
-constexpr std::uint32_t InX = 1u << 9;
-constexpr std::uint32_t DtrControlShift = 4;
-constexpr std::uint32_t RtsControlShift = 12;
-constexpr std::uint32_t ControlEnable = 1;
-constexpr std::uint32_t RtsControlHandshake = 2;
 constexpr std::uint32_t MaxDword = 0xFFFFFFFFu;
 
 SerialOpenError OpenErrorOf(int error) {
@@ -60,12 +49,10 @@ int Fd(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
-std::string DevicePath(const char* path) {
-    constexpr char prefix[] = "\\\\.\\";
-    std::string name = path;
-    if (name.compare(0, sizeof prefix - 1, prefix) == 0) name.erase(0, sizeof prefix - 1);
-    else return name;
-    return name.empty() || name.front() == '/' ? name : "/dev/" + name;
+// A path as given, any other name under /dev; an empty one names nothing.
+std::string DevicePath(const char* name) {
+    if (*name == '\0' || *name == '/') return name;
+    return std::string("/dev/") + name;
 }
 
 speed_t Speed(std::uint32_t baudRate) {
@@ -85,8 +72,8 @@ speed_t Speed(std::uint32_t baudRate) {
     }
 }
 
-tcflag_t CharacterSize(std::uint8_t byteSize) {
-    switch (byteSize) {
+tcflag_t CharacterSize(std::uint8_t dataBits) {
+    switch (dataBits) {
     case 5: return CS5;
     case 6: return CS6;
     case 7: return CS7;
@@ -121,10 +108,10 @@ SerialPort::~SerialPort() {
     Close();
 }
 
-bool SerialPort::Open(const char* path) {
-    int fd = open(DevicePath(path).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+bool SerialPort::Open(const char* name) {
+    int fd = open(DevicePath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     openError = fd >= 0 ? SerialOpenError::None : OpenErrorOf(errno);
-    if (fd >= 0 && !isatty(fd)) openError = SerialOpenError::Refused;
+    if (fd >= 0 && !isatty(fd)) openError = SerialOpenError::NotATerminal;
     else if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) openError = OpenErrorOf(errno);
     if (fd >= 0 && openError != SerialOpenError::None) {
         close(fd);
@@ -145,30 +132,35 @@ void SerialPort::Close() {
     loss = {};
 }
 
-void SerialPort::SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
-                         std::uint8_t parity, std::uint8_t stopBits) {
+void MakeTerminalLine(termios& line, const SerialLineSettings& settings) {
+    cfmakeraw(&line);
+    line.c_cflag |= CLOCAL | CREAD;
+    line.c_cflag = (line.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CharacterSize(settings.dataBits);
+    line.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CSTOPB | CRTSCTS);
+    // cfmakeraw leaves these as the terminal had them.
+    line.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXOFF | IXANY);
+    if (settings.parity == SerialParity::Odd) line.c_cflag |= PARENB | PARODD;
+    if (settings.parity == SerialParity::Even) line.c_cflag |= PARENB;
+    if (settings.stopBits == SerialStopBits::Two) line.c_cflag |= CSTOPB;
+    if (settings.parityCheck) line.c_iflag |= INPCK;
+    if (settings.flow == SerialFlowControl::RtsCts) line.c_cflag |= CRTSCTS;
+    if (settings.flow == SerialFlowControl::XonXoff) line.c_iflag |= IXON | IXOFF;
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 0;
+    cfsetispeed(&line, Speed(settings.baudRate));
+    cfsetospeed(&line, Speed(settings.baudRate));
+}
+
+void SerialPort::SetLine(const SerialLineSettings& settings) {
     if (!IsOpen()) return;
     int fd = Fd(handle);
     termios line{};
     if (tcgetattr(fd, &line) != 0) return;
-    cfmakeraw(&line);
-    line.c_cflag |= CLOCAL | CREAD;
-    line.c_cflag = (line.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CharacterSize(byteSize);
-    line.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CSTOPB | CRTSCTS);
-    if (parity == 1 || parity == 2) line.c_cflag |= PARENB | (parity == 1 ? PARODD : 0);
-    if (stopBits != 0) line.c_cflag |= CSTOPB;
-    if ((flags & ParityCheck) != 0) line.c_iflag |= INPCK;
-    std::uint32_t rtsControl = (flags >> RtsControlShift) & 3u;
-    if ((flags & OutxCtsFlow) != 0 || rtsControl == RtsControlHandshake) line.c_cflag |= CRTSCTS;
-    if ((flags & OutX) != 0) line.c_iflag |= IXON;
-    if ((flags & InX) != 0) line.c_iflag |= IXOFF;
-    line.c_cc[VMIN] = 0;
-    line.c_cc[VTIME] = 0;
-    cfsetispeed(&line, Speed(baudRate));
-    cfsetospeed(&line, Speed(baudRate));
+    MakeTerminalLine(line, settings);
     tcsetattr(fd, TCSANOW, &line);
-    SetModemLine(fd, TIOCM_DTR, ((flags >> DtrControlShift) & 3u) == ControlEnable);
-    SetModemLine(fd, TIOCM_RTS, rtsControl == ControlEnable);
+    SetModemLine(fd, TIOCM_DTR, settings.dtrOn);
+    // Under RTS/CTS flow control the driver raises and drops RTS itself.
+    if (settings.flow != SerialFlowControl::RtsCts) SetModemLine(fd, TIOCM_RTS, settings.rtsOn);
 }
 
 bool SerialPort::SetTimeouts(const SerialTimeouts& values) {

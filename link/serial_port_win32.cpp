@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cstddef>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -11,9 +10,45 @@ HANDLE Native(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// The DCB's flag bit-fields share one 32-bit word right after BaudRate.
-constexpr std::size_t FlagWordOffset = offsetof(DCB, BaudRate) + sizeof(DWORD);
-static_assert(sizeof(DCB) == 28, "DCB layout");
+// "COM5" in the device namespace; a name already there ("\\.\COM5",
+// "\\?\...") as given.
+std::string DevicePath(const char* name) {
+    if (name[0] == '\\' && name[1] == '\\') return name;
+    return std::string("\\\\.\\") + name;
+}
+
+BYTE ParityOf(SerialParity parity) {
+    switch (parity) {
+    case SerialParity::Odd: return ODDPARITY;
+    case SerialParity::Even: return EVENPARITY;
+    default: return NOPARITY;
+    }
+}
+
+// Every flag and line field of the DCB; the special characters and the
+// XON/XOFF limits stay the driver's.
+void SetLineOf(DCB& dcb, const SerialLineSettings& settings) {
+    const bool rtsCts = settings.flow == SerialFlowControl::RtsCts;
+    const bool xonXoff = settings.flow == SerialFlowControl::XonXoff;
+    dcb.BaudRate = settings.baudRate;
+    dcb.fBinary = TRUE;
+    dcb.fParity = settings.parityCheck ? TRUE : FALSE;
+    dcb.fOutxCtsFlow = rtsCts ? TRUE : FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = settings.dtrOn ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fTXContinueOnXoff = FALSE;
+    dcb.fOutX = xonXoff ? TRUE : FALSE;
+    dcb.fInX = xonXoff ? TRUE : FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fRtsControl = rtsCts ? RTS_CONTROL_HANDSHAKE : settings.rtsOn ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+    dcb.fAbortOnError = FALSE;
+    dcb.fDummy2 = 0;
+    dcb.ByteSize = settings.dataBits;
+    dcb.Parity = ParityOf(settings.parity);
+    dcb.StopBits = settings.stopBits == SerialStopBits::Two ? TWOSTOPBITS : ONESTOPBIT;
+}
 
 SerialOpenError OpenErrorOf(DWORD error) {
     switch (error) {
@@ -58,8 +93,8 @@ SerialPort::~SerialPort() {
     Close();
 }
 
-bool SerialPort::Open(const char* path) {
-    HANDLE opened = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+bool SerialPort::Open(const char* name) {
+    HANDLE opened = CreateFileA(DevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     handle = reinterpret_cast<std::intptr_t>(opened);
     loss = {};
     openError = opened != INVALID_HANDLE_VALUE ? SerialOpenError::None : OpenErrorOf(GetLastError());
@@ -73,17 +108,12 @@ void SerialPort::Close() {
     loss = {};
 }
 
-void SerialPort::SetLine(std::uint32_t flags, std::uint32_t baudRate, std::uint8_t byteSize,
-                         std::uint8_t parity, std::uint8_t stopBits) {
+void SerialPort::SetLine(const SerialLineSettings& settings) {
     if (!IsOpen()) return;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     GetCommState(Native(handle), &dcb);
-    dcb.BaudRate = baudRate;
-    std::memcpy(reinterpret_cast<unsigned char*>(&dcb) + FlagWordOffset, &flags, sizeof flags);
-    dcb.ByteSize = byteSize;
-    dcb.Parity = parity;
-    dcb.StopBits = stopBits;
+    SetLineOf(dcb, settings);
     SetCommState(Native(handle), &dcb);
 }
 

@@ -6,11 +6,10 @@
 
 namespace {
 
-constexpr std::uint32_t LineFlags = 0x1011;  // binary, DTR on, RTS on, no flow control
-constexpr std::uint32_t BaudRate = 9600;
-constexpr std::uint8_t ByteSize = 8;
-constexpr std::uint8_t NoParity = 0;
-constexpr std::uint8_t OneStopBit = 0;
+// 9600 baud 8N1; DTR and RTS raised; no flow control, no parity check.
+constexpr SerialLineSettings LinkLine{9600, 8, SerialParity::None, SerialStopBits::One,
+                                      /*dtrOn*/ true, /*rtsOn*/ true, SerialFlowControl::None,
+                                      /*parityCheck*/ false};
 constexpr SerialTimeouts LinkTimeouts{0, 0, 200, 0, 100};
 
 using Clock = std::chrono::steady_clock;
@@ -28,9 +27,8 @@ bool TransmitterLink::Open(const char* name) {
     Close();
     if (name == nullptr || *name == '\0') return false;
     portName = name;
-    std::string path = std::string("\\\\.\\") + name;
-    if (!port->Open(path.c_str())) return false;
-    port->SetLine(LineFlags, BaudRate, ByteSize, NoParity, OneStopBit);
+    if (!port->Open(name)) return false;
+    port->SetLine(LinkLine);
     port->SetTimeouts(LinkTimeouts);
     return true;
 }

@@ -37,8 +37,9 @@ public:
     TransmitterLink();
     ~TransmitterLink() override;
 
-    // Closes, then opens "\\.\" + `name` at 9600 baud 8N1 with the link's
-    // time-outs. An empty name leaves the link closed.
+    // Closes, then opens the port `name` (as SerialPort::Open takes it) at
+    // 9600 baud 8N1 with the link's time-outs. An empty name leaves the
+    // link closed.
     bool Open(const char* name);
     void Close();
     bool IsOpen() const { return port->IsOpen(); }

@@ -10,7 +10,7 @@ PortOutcome OutcomeOfOpen(SerialOpenError error) {
     switch (error) {
     case SerialOpenError::Missing: return PortOutcome::NotThere;
     case SerialOpenError::Busy: return PortOutcome::Busy;
-    default: return PortOutcome::CannotOpen;
+    default: return PortOutcome::CannotOpen;  // not a terminal, refused
     }
 }
 

@@ -32,13 +32,16 @@ protected:
     std::string port;
 };
 
+constexpr SerialLineSettings Line8N1{9600, 8, SerialParity::None, SerialStopBits::One,
+                                     true, true, SerialFlowControl::None, false};
+
 HANDLE NativeOf(const SerialPort& serial) {
     return reinterpret_cast<HANDLE>(serial.NativeHandle());
 }
 
 TEST_F(Win32Serial, OpensAndSetsTheLine) {
     SerialPort serial;
-    ASSERT_TRUE(serial.Open(("\\\\.\\" + port).c_str()));
+    ASSERT_TRUE(serial.Open(port.c_str()));
     // Another line first, so that the read-back shows what SetLine changed.
     DCB other{};
     other.DCBlength = sizeof other;
@@ -49,10 +52,11 @@ TEST_F(Win32Serial, OpensAndSetsTheLine) {
     other.StopBits = TWOSTOPBITS;
     ASSERT_TRUE(SetCommState(NativeOf(serial), &other));
 
-    serial.SetLine(0x1011, 9600, 8, 0, 0);
+    serial.SetLine(Line8N1);
     DCB line{};
     line.DCBlength = sizeof line;
     ASSERT_TRUE(GetCommState(NativeOf(serial), &line));
+    EXPECT_TRUE(line.fBinary);
     EXPECT_EQ(line.BaudRate, 9600u);
     EXPECT_EQ(line.ByteSize, 8);
     EXPECT_EQ(line.Parity, NOPARITY);
@@ -72,13 +76,32 @@ TEST_F(Win32Serial, OpensAndSetsTheLine) {
     EXPECT_FALSE(serial.IsOpen());
 }
 
-TEST_F(Win32Serial, MissingPortFailsAndStaysClosed) {
-    SerialPort serial;
-    EXPECT_FALSE(serial.Open("\\\\.\\COM77"));
-    EXPECT_FALSE(serial.IsOpen());
+// A port's name, or its path in the device namespace as given.
+TEST_F(Win32Serial, OpensByNameOrDevicePath) {
+    struct Case {
+        std::string name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {port, true},
+        {"\\\\.\\" + port, true},
+        {"COM77", false},
+        {"\\\\.\\COM77", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialPort serial;
+        EXPECT_EQ(serial.Open(c.name.c_str()), c.opens);
+        EXPECT_EQ(serial.IsOpen(), c.opens);
+        EXPECT_EQ(serial.OpenError(), c.opens ? SerialOpenError::None : SerialOpenError::Missing);
+    }
+}
+
+TEST_F(Win32Serial, MissingPortLeavesTheLinkClosed) {
     TransmitterLink link;
     EXPECT_FALSE(link.Open("COM77"));
     EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.OpenError(), SerialOpenError::Missing);
 }
 
 TEST_F(Win32Serial, IdentityAndFirmwareTransactions) {

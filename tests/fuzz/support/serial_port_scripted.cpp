@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::intptr_t ScriptedHandle = 1;
-constexpr char MissingDevice[] = "\\\\.\\missing";
+constexpr char MissingDevice[] = "missing";
 
 }  // namespace
 
@@ -16,8 +16,8 @@ SerialPort::~SerialPort() {
     Close();
 }
 
-bool SerialPort::Open(const char* path) {
-    handle = std::strcmp(path, MissingDevice) == 0 ? InvalidHandle : ScriptedHandle;
+bool SerialPort::Open(const char* name) {
+    handle = std::strcmp(name, MissingDevice) == 0 ? InvalidHandle : ScriptedHandle;
     openError = IsOpen() ? SerialOpenError::None : SerialOpenError::Missing;
     loss = {};
     return IsOpen();
@@ -28,7 +28,7 @@ void SerialPort::Close() {
     loss = {};
 }
 
-void SerialPort::SetLine(std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t) {}
+void SerialPort::SetLine(const SerialLineSettings&) {}
 
 bool SerialPort::SetTimeouts(const SerialTimeouts& values) {
     if (!IsOpen()) return false;
