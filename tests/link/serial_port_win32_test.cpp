@@ -76,6 +76,48 @@ TEST_F(Win32Serial, OpensAndSetsTheLine) {
     EXPECT_FALSE(serial.IsOpen());
 }
 
+// The DCB each line makes, read back through Wine from the simulator's
+// pseudo-terminal, which keeps the speed, the stop bits and the flow
+// control (8 data bits without parity, DTR and RTS enabled, it reads back
+// whatever was set).
+TEST_F(Win32Serial, LineSettingsReadBackAsTheirDcb) {
+    struct Expected {
+        DWORD baudRate;
+        BYTE stopBits;
+        bool ctsFlow;
+        bool xonXoff;
+    };
+    struct Case {
+        const char* what;
+        SerialLineSettings settings;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"19200 8N2, XON/XOFF",
+         {19200, 8, SerialParity::None, SerialStopBits::Two, true, true, SerialFlowControl::XonXoff, false},
+         {19200, TWOSTOPBITS, false, true}},
+        {"4800 8N1, RTS/CTS",
+         {4800, 8, SerialParity::None, SerialStopBits::One, true, true, SerialFlowControl::RtsCts, false},
+         {4800, ONESTOPBIT, true, false}},
+        {"the link's 9600 8N1, after them", Line8N1, {9600, ONESTOPBIT, false, false}},
+    };
+    SerialPort serial;
+    ASSERT_TRUE(serial.Open(port.c_str()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serial.SetLine(c.settings);
+        DCB line{};
+        line.DCBlength = sizeof line;
+        ASSERT_TRUE(GetCommState(NativeOf(serial), &line));
+        EXPECT_TRUE(line.fBinary);
+        EXPECT_EQ(line.BaudRate, c.expected.baudRate);
+        EXPECT_EQ(line.StopBits, c.expected.stopBits);
+        EXPECT_EQ(line.fOutxCtsFlow != 0, c.expected.ctsFlow);
+        EXPECT_EQ(line.fOutX != 0, c.expected.xonXoff);
+        EXPECT_EQ(line.fInX != 0, c.expected.xonXoff);
+    }
+}
+
 // A port's name, or its path in the device namespace as given.
 TEST_F(Win32Serial, OpensByNameOrDevicePath) {
     struct Case {
