@@ -18,7 +18,7 @@ enum class SerialOpenError : std::uint8_t {
     None,
     Missing,       // no such device
     Busy,          // another program holds it
-    Refused,       // anything else: no access, not a serial device
+    Refused,       // anything else: no access; on Win32 also no serial device
     NotATerminal,  // it opened but is no terminal (POSIX; Win32 says Refused)
 };
 
