@@ -4,6 +4,7 @@
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "core/transmitter_connection.h"
+#include "link/open_error_text.h"
 #include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
 
@@ -66,11 +67,6 @@ std::string FindTransmitter(TransmitterLink& link, const std::vector<std::string
 }
 
 std::string RefusedPortText(const std::string& port, SerialOpenError error) {
-    switch (error) {
-    case SerialOpenError::None: break;
-    case SerialOpenError::Missing: return port + ": no such device";
-    case SerialOpenError::Busy: return port + ": held by another program";
-    case SerialOpenError::Refused: break;
-    }
-    return port + ": cannot be opened";
+    if (error == SerialOpenError::None) return port + ": cannot be opened";
+    return port + ": " + OpenErrorText(error);
 }
