@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "cli/session.h"
@@ -14,6 +15,7 @@ int RunFind(const CommandLine& line) {
         return ExitNoTransmitter;
     }
     const std::string found = FindTransmitter(session.Link(), ports);
+    if (found.empty() && Interrupted()) return ExitInterrupted;
     if (found.empty()) {
         PrintMessage("no compatible transmitter found");
         return ExitNoTransmitter;

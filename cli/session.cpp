@@ -31,6 +31,7 @@ int Session::Connect() {
     port = line.port;
     if (port.empty()) {
         port = FindTransmitter(link, PortsToSearch());
+        if (port.empty() && Interrupted()) return ExitInterrupted;
         if (port.empty()) {
             PrintMessage("no compatible transmitter found");
             return ExitNoTransmitter;
