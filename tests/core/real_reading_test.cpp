@@ -72,4 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"SmallerThanTheSmallestNegative", "-1e-50", -0.0f, true, -0.0f}),
     ByName());
 
+// What a Write button writes for a field's text: nothing for a text that
+// is no number, 0 for an empty one, the first 23 characters of a longer one.
+TEST(RealToWrite, TakesTheFieldsTextAsWriteDoes) {
+    const struct {
+        const char* text;
+        std::optional<float> written;
+    } rows[] = {
+        {"", 0.0f},
+        {"1.5", 1.5f},
+        {"-58,25", -58.25f},
+        {"1.5x", std::nullopt},
+        {"-", std::nullopt},
+        {"1e39", std::nullopt},
+        {"12345678901234567890123xxxxxxx", 12345678901234567890123.0f},
+    };
+    for (const auto& row : rows) EXPECT_EQ(RealToWrite(row.text), row.written) << row.text;
+}
+
 }  // namespace
