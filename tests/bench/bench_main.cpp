@@ -1,14 +1,14 @@
 // vq8bench: times the tool under Wine against the simulated transmitter at
 // 9600 baud with no turnaround, and prints a table of medians beside the
 // floor the line sets and beside a native script doing the same
-// transactions on the same line (serial_peer.py), run by run in turns. It
-// prints figures only and never fails on a slow machine. tools/bench builds
-// and runs it.
+// transactions on the same line (serial_peer.py), run by run in turns; and
+// vq8ctl, natively, beside the same script. It prints figures only and never
+// fails on a slow machine. tools/bench builds and runs it.
 //
-//   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...]
+//   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...] [--except GROUP,...]
 //
 // GROUPs: start-up wine connect poll write click silent converter cpu memory
-// (default: all).
+// vq8ctl (default: all). vq8ctl alone needs no Wine and no display.
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
 #include "tests/e2e/support/child_process.h"
@@ -16,6 +16,8 @@
 #include "tests/e2e/support/driver_client.h"
 #include "tests/e2e/support/main_field.h"
 #include "tests/e2e/support/wine_process.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +43,7 @@ constexpr double ByteMs = 1.0416667;
 constexpr double ReadTimeoutMs = 200.0;
 constexpr auto CpuWindow = std::chrono::seconds(10);
 constexpr auto StartDeadline = std::chrono::seconds(30);
+constexpr double WatchIntervalS = 0.5;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -116,8 +119,85 @@ struct Row {
     std::vector<double> runRatios{};
 };
 
-const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll", "write",
-                                      "click",    "silent",    "converter", "cpu", "memory"};
+const std::set<std::string> AllGroups{"start-up", "wine",      "connect",   "poll", "write", "click",
+                                      "silent",   "converter", "cpu", "memory", "vq8ctl"};
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A program's work on the line, from the trace: from its first request byte
+// written (the request's arrival less its bytes' line time) to its last
+// answer byte written, and the bytes in between.
+struct LineSpan {
+    Clock::time_point first{};
+    Clock::time_point last{};
+    LineBytes bytes;
+    std::vector<double> turnarounds;
+    // Summed: each answer's end after its request's arrival and its own
+    // bytes' line time, the simulator's delay, not the program's.
+    double simulatorMs = 0.0;
+    double Ms() const { return std::chrono::duration<double, std::milli>(last - first).count(); }
+};
+
+// The span of entries [begin, end): nothing when they are not requests and
+// answers in turns.
+std::optional<LineSpan> SpanOf(const std::vector<sim::TraceEntry>& trace, std::size_t begin, std::size_t end) {
+    if (end > trace.size() || end <= begin || (end - begin) % 2 != 0) return std::nullopt;
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto expected = (i - begin) % 2 == 0 ? sim::TraceDirection::Request : sim::TraceDirection::Answer;
+        if (trace[i].direction != expected) return std::nullopt;
+    }
+    LineSpan span;
+    const auto firstBytes = std::chrono::duration<double, std::milli>(ByteMs * static_cast<double>(trace[begin].bytes.size()));
+    span.first = trace[begin].time - std::chrono::duration_cast<Clock::duration>(firstBytes);
+    span.last = trace[end - 1].time;
+    const std::vector<sim::TraceEntry> part(trace.begin() + static_cast<std::ptrdiff_t>(begin),
+                                            trace.begin() + static_cast<std::ptrdiff_t>(end));
+    span.bytes = BytesSince(part, 0);
+    span.turnarounds = TurnaroundsSince(part, 0);
+    for (std::size_t i = begin + 1; i < end; i += 2) {
+        span.simulatorMs += MsBetween(trace[i - 1].time, trace[i].time) - ByteMs * static_cast<double>(trace[i].bytes.size());
+    }
+    return span;
+}
+
+// A program run to its end: from just before it is started to its output
+// closing as it exits.
+struct ProcessRun {
+    Clock::time_point start{};
+    Clock::time_point exit{};
+    bool ended = false;
+};
+
+ProcessRun RunToExit(const std::vector<std::string>& words, const std::vector<std::string>& input) {
+    ProcessRun run;
+    run.start = Clock::now();
+    ChildProcess child(words);
+    for (const std::string& line : input) child.WriteLine(line);
+    while (child.ReadLine(std::chrono::seconds(10)).has_value()) {
+    }
+    run.exit = Clock::now();
+    run.ended = child.Wait(std::chrono::seconds(5)).has_value();
+    return run;
+}
+
+std::string Vq8ctlPath() {
+    return VQ8CTL_PATH;
+}
+
+std::string PeerPath() {
+    return SourceRoot() + "/tests/bench/serial_peer.py";
+}
+
+// Quartiles and range of each tool run over the script's run after it.
+std::vector<double> Ratios(const std::vector<double>& tool, const std::vector<double>& script) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < tool.size() && i < script.size(); ++i) {
+        if (script[i] > 0) ratios.push_back(tool[i] / script[i]);
+    }
+    return ratios;
+}
 
 // What the native script does for one of the tool's commands.
 struct PeerWork {
@@ -131,16 +211,35 @@ public:
         : runs(runCount), cpuRuns(cpuRunCount), groups(std::move(groupsToRun)), device(Options()) {}
 
     bool Run() {
-        if (std::getenv("DISPLAY") == nullptr) return Fail("no DISPLAY");
+        const bool wine = std::any_of(groups.begin(), groups.end(), [](const std::string& group) { return group != "vq8ctl"; });
+        if (wine && std::getenv("DISPLAY") == nullptr) return Fail("no DISPLAY");
         if (!device.Start()) return Fail("the simulator did not start");
-        driver = std::make_unique<DriverClient>();
-        if (driver->Command(std::string("ports ") + Port, StartDeadline) != "ok") return Fail("the driver did not start");
-        port = std::make_unique<ComPortLink>(Port, device.SlavePath());
-        if (!port->Ready()) return Fail("no COM link");
+        if (wine) {
+            driver = std::make_unique<DriverClient>();
+            if (driver->Command(std::string("ports ") + Port, StartDeadline) != "ok") return Fail("the driver did not start");
+            port = std::make_unique<ComPortLink>(Port, device.SlavePath());
+            if (!port->Ready()) return Fail("no COM link");
+        }
 
         if (Runs("start-up")) StartUp();
         if (Runs("wine")) SerialCalls();
-        peer = std::make_unique<ChildProcess>(std::vector<std::string>{SourceRoot() + "/tests/bench/serial_peer.py"});
+        peer = std::make_unique<ChildProcess>(std::vector<std::string>{PeerPath()});
+        // Before the window holds the port; its rows go last.
+        std::vector<Row> ctlRows;
+        if (Runs("vq8ctl")) {
+            std::swap(rows, ctlRows);
+            Vq8ctl();
+            std::swap(rows, ctlRows);
+        }
+        if (wine && !WindowRows()) return false;
+        rows.insert(rows.end(), ctlRows.begin(), ctlRows.end());
+        Print();
+        End();
+        return true;
+    }
+
+private:
+    bool WindowRows() {
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver->Command(std::string("window ") + ToolTitle, StartDeadline) != "ok") return Fail("no main window");
         auto nothing = [] {};
@@ -178,12 +277,9 @@ public:
         }
         if (Runs("cpu")) Cpu();
         if (Runs("memory")) Memory();
-        Print();
-        End();
         return true;
     }
 
-private:
     static sim::SimulatorOptions Options(int latencyMs = 0) {
         sim::SimulatorOptions options;
         options.pace = true;
@@ -301,6 +397,158 @@ private:
             rows.push_back({"  from the last answer byte to the driver's answer (read, fields, return)", Median(tails), 0.0,
                             "ms", "", -1.0});
         }
+    }
+
+    // vq8ctl natively against the same line, each run followed by the
+    // script's same work: once in the script that stays running, once as a
+    // python3 process of its own.
+    void Vq8ctl() {
+        const std::string path = device.SlavePath();
+        CtlProcess("vq8ctl read (identity, 11 values, poll)", {Vq8ctlPath(), "--port", path, "read"}, 30,
+                   "connect " + path);
+        CtlProcess("vq8ctl set offset 1.5 (identity, the write and its echo)",
+                   {Vq8ctlPath(), "--port", path, "set", "offset", "1.5"}, 4, "set " + path + " 1.5");
+        CtlWatch();
+    }
+
+    // Timed from the trace alike for both: the span on the line; then the
+    // whole process, start to exit, beside the script's own process.
+    void CtlProcess(const std::string& what, const std::vector<std::string>& words, std::size_t entries,
+                    const std::string& peerCommand) {
+        std::vector<double> spans, scriptSpans, scriptOwn, turnarounds, scriptTurnarounds, late, scriptLate;
+        std::vector<double> walls, scriptWalls, heads, scriptHeads, tails, scriptTails;
+        LineBytes bytes;
+        for (int run = 0; run <= runs; ++run) {
+            std::size_t before = device.Trace().size();
+            const ProcessRun ctl = RunToExit(words, {});
+            device.WaitForTrace(before + entries, std::chrono::seconds(2));
+            std::vector<sim::TraceEntry> trace = device.Trace();
+            const bool toolClean = trace.size() == before + entries;
+            const std::optional<LineSpan> toolSpan = toolClean ? SpanOf(trace, before, before + entries) : std::nullopt;
+
+            before = trace.size();
+            const std::optional<PeerTime> own = PeerTimed(peerCommand);
+            device.WaitForTrace(before + entries, std::chrono::seconds(2));
+            trace = device.Trace();
+            const std::optional<LineSpan> scriptSpan =
+                trace.size() == before + entries ? SpanOf(trace, before, before + entries) : std::nullopt;
+
+            before = trace.size();
+            const ProcessRun script = RunToExit({PeerPath()}, {peerCommand, "quit"});
+            device.WaitForTrace(before + entries, std::chrono::seconds(2));
+            trace = device.Trace();
+            const std::optional<LineSpan> scriptProcessSpan =
+                trace.size() == before + entries ? SpanOf(trace, before, before + entries) : std::nullopt;
+
+            if (run == 0 || !toolSpan || !scriptSpan || !scriptProcessSpan || !own || !ctl.ended || !script.ended) continue;
+            bytes = toolSpan->bytes;
+            spans.push_back(toolSpan->Ms());
+            scriptSpans.push_back(scriptSpan->Ms());
+            late.push_back(toolSpan->simulatorMs);
+            scriptLate.push_back(scriptSpan->simulatorMs);
+            scriptOwn.push_back(own->ownMs);
+            turnarounds.insert(turnarounds.end(), toolSpan->turnarounds.begin(), toolSpan->turnarounds.end());
+            scriptTurnarounds.insert(scriptTurnarounds.end(), scriptSpan->turnarounds.begin(), scriptSpan->turnarounds.end());
+            walls.push_back(MsBetween(ctl.start, ctl.exit));
+            scriptWalls.push_back(MsBetween(script.start, script.exit));
+            heads.push_back(MsBetween(ctl.start, toolSpan->first));
+            scriptHeads.push_back(MsBetween(script.start, scriptProcessSpan->first));
+            tails.push_back(MsBetween(toolSpan->last, ctl.exit));
+            scriptTails.push_back(MsBetween(scriptProcessSpan->last, script.exit));
+        }
+        const double floor = static_cast<double>(bytes.bytes) * ByteMs;
+        Row span{what + ", " + std::to_string(bytes.bytes) + " bytes: first request byte to last answer byte", Median(spans),
+                 floor, "ms", "bytes x 1.0417 ms", bytes.pacedMs, Median(scriptSpans)};
+        span.scriptOwn = Median(scriptOwn);
+        span.runRatios = Ratios(spans, scriptSpans);
+        rows.push_back(span);
+        rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
+                        Median(scriptTurnarounds)});
+        rows.push_back({"  of the span, the simulator's lateness on its answers, summed", Median(late), 0.0, "ms", "", -1.0,
+                        Median(scriptLate)});
+        Row wall{"  whole process, start to exit (script: a python3 process of its own)", Median(walls), floor, "ms",
+                 "bytes x 1.0417 ms", -1.0, Median(scriptWalls)};
+        wall.runRatios = Ratios(walls, scriptWalls);
+        rows.push_back(wall);
+        rows.push_back({"  from the start to the first request byte (exec, load, open)", Median(heads), 0.0, "ms", "", -1.0,
+                        Median(scriptHeads)});
+        rows.push_back({"  from the last answer byte to the exit (print, close, exit)", Median(tails), 0.0, "ms", "", -1.0,
+                        Median(scriptTails)});
+    }
+
+    // One watch process of runs + 1 polls; after each poll's row the script
+    // polls, well before the next tick. The first poll, right after the
+    // identity, is not counted.
+    void CtlWatch() {
+        const std::string path = device.SlavePath();
+        PeerTimed("connect " + path);
+        device.WaitForTrace(device.Trace().size() + 30, std::chrono::seconds(2));
+        const int count = runs + 1;
+        std::ostringstream interval;
+        interval << WatchIntervalS;
+        std::size_t base = device.Trace().size();
+        const Clock::time_point start = Clock::now();
+        ChildProcess watch({Vq8ctlPath(), "--port", path, "watch", "--interval", interval.str(), "--count",
+                            std::to_string(count)});
+        if (!watch.ReadLine(std::chrono::seconds(10)).has_value()) return;  // the header
+        device.WaitForTrace(base + 2, std::chrono::seconds(2));
+        std::optional<LineSpan> identity = SpanOf(device.Trace(), base, base + 2);
+        base += 2;
+        std::vector<double> spans, scriptSpans, scriptOwn, turnarounds, scriptTurnarounds, late, scriptLate, tails;
+        LineBytes bytes;
+        Clock::time_point scriptDone{};
+        bool clean = identity.has_value();
+        for (int poll = 0; poll < count && clean; ++poll) {
+            const bool shown = watch.ReadLine(std::chrono::seconds(10)).has_value();
+            const Clock::time_point printed = Clock::now();
+            device.WaitForTrace(base + 6, std::chrono::seconds(2));
+            const std::optional<LineSpan> toolSpan = shown ? SpanOf(device.Trace(), base, base + 6) : std::nullopt;
+            const std::optional<PeerTime> own = PeerTimed("poll");
+            device.WaitForTrace(base + 12, std::chrono::seconds(2));
+            const std::optional<LineSpan> scriptSpan = SpanOf(device.Trace(), base + 6, base + 12);
+            // The script's poll must be done before the tool's next one begins.
+            clean = toolSpan && scriptSpan && own && toolSpan->first > scriptDone;
+            if (!clean) break;
+            base += 12;
+            scriptDone = scriptSpan->last;
+            if (poll == 0) continue;
+            bytes = toolSpan->bytes;
+            spans.push_back(toolSpan->Ms());
+            scriptSpans.push_back(scriptSpan->Ms());
+            late.push_back(toolSpan->simulatorMs);
+            scriptLate.push_back(scriptSpan->simulatorMs);
+            scriptOwn.push_back(own->ownMs);
+            turnarounds.insert(turnarounds.end(), toolSpan->turnarounds.begin(), toolSpan->turnarounds.end());
+            scriptTurnarounds.insert(scriptTurnarounds.end(), scriptSpan->turnarounds.begin(), scriptSpan->turnarounds.end());
+            tails.push_back(MsBetween(toolSpan->last, printed));
+        }
+        while (watch.ReadLine(std::chrono::seconds(10)).has_value()) {
+        }
+        const Clock::time_point exit = Clock::now();
+        watch.Wait(std::chrono::seconds(5));
+        if (!clean || spans.empty()) {
+            std::fprintf(stderr, "vq8bench: vq8ctl watch and the script met on the line; no watch rows\n");
+            return;
+        }
+        const double floor = static_cast<double>(bytes.bytes) * ByteMs;
+        Row span{"vq8ctl watch, one poll (voltage, value, ratio), " + std::to_string(bytes.bytes) +
+                     " bytes: first request byte to last answer byte",
+                 Median(spans), floor, "ms", "bytes x 1.0417 ms", bytes.pacedMs, Median(scriptSpans)};
+        span.scriptOwn = Median(scriptOwn);
+        span.runRatios = Ratios(spans, scriptSpans);
+        rows.push_back(span);
+        rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
+                        Median(scriptTurnarounds)});
+        rows.push_back({"  of the span, the simulator's lateness on its answers, summed", Median(late), 0.0, "ms", "", -1.0,
+                        Median(scriptLate)});
+        rows.push_back({"  from the last answer byte to its row on the output", Median(tails), 0.0, "ms", "", -1.0});
+        // No process can end sooner: the identity, the intervals until the
+        // last tick, the last poll.
+        const double processFloor =
+            static_cast<double>(identity->bytes.bytes) * ByteMs + 1000.0 * WatchIntervalS * (count - 1) + floor;
+        rows.push_back({"  whole process, --interval " + interval.str() + " --count " + std::to_string(count) +
+                            ", start to exit, one run",
+                        MsBetween(start, exit), processFloor, "ms", "identity + intervals + last poll", -1.0});
     }
 
     // A connect through a USB converter that holds what it receives until
@@ -524,6 +772,7 @@ int main(int argc, char** argv) {
     int runs = 7;
     int cpuRuns = 3;
     std::set<std::string> groups = AllGroups;
+    std::set<std::string> except;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -539,7 +788,12 @@ int main(int argc, char** argv) {
                 groups.insert(group);
             }
         }
+        if (option == "--except") {
+            std::istringstream listed(argv[i + 1]);
+            for (std::string group; std::getline(listed, group, ',');) except.insert(group);
+        }
     }
+    for (const std::string& group : except) groups.erase(group);
     Bench bench(runs, cpuRuns, groups);
     return bench.Run() ? 0 : 1;
 }

@@ -9,6 +9,8 @@ One command per line on stdin, one answer per line on stdout:
                  values and a poll cycle: 15 transactions
   poll           voltage, value, ratio
   write VALUE    offset := VALUE, read back from the echo
+  set PATH VALUE close the port if open, open PATH, then identity and
+                 write VALUE: vq8ctl's set offset VALUE
   quit
 Answers: "ok MICROSECONDS" (the command's own time) or "error WHAT".
 """
@@ -111,6 +113,14 @@ def connect(link, path):
     return shown
 
 
+def set_offset(link, path, text):
+    link.open(path)
+    identity = link.get(IDENTITY, 8).split(b"\0")[0].decode("ascii", "replace")
+    if identity not in COMPATIBLE:
+        raise LinkError("not compatible: " + identity)
+    return write_offset(link, text)
+
+
 def write_offset(link, text):
     echo = link.transact(OFFSET, struct.pack("<f", float(text)), 4)
     return struct.unpack("<f", echo)[0]
@@ -132,6 +142,8 @@ def main():
                 poll(link)
             elif words[0] == "write" and len(words) == 2:
                 write_offset(link, words[1])
+            elif words[0] == "set" and len(words) == 3:
+                set_offset(link, words[1], words[2])
             else:
                 raise LinkError("unknown command " + line.strip())
             answer = "ok %.1f" % ((time.perf_counter_ns() - start) / 1000.0)
