@@ -1,6 +1,7 @@
 #include "sim/line_server.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -47,6 +48,9 @@ void LineServer::Stop() {
 }
 
 void LineServer::Serve() {
+    // The byte deadlines are a line's timing: this thread's timers wake on
+    // time, not up to the default 50 us after it.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     parser_ = RequestParser{};
     arrival_ = LineArrival{};
     arrived_.clear();
