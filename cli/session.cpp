@@ -45,7 +45,7 @@ int Session::Connect() {
         PrintMessage(port + ": the transmitter did not answer the identity request");
         return ExitDeviceFailed;
     case ConnectOutcome::Incompatible:
-        PrintMessage(port + ": \"" + connection.identity + "\": " + IncompatibleText);
+        PrintMessage(port + ": \"" + PrintableIdentity(connection.identity) + "\": " + IncompatibleText);
         return ExitNoTransmitter;
     }
     return ExitDeviceFailed;

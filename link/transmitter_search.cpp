@@ -14,21 +14,6 @@ PortOutcome OutcomeOfOpen(SerialOpenError error) {
     }
 }
 
-// The identity as the user may read it: printable ASCII kept, any other byte as \xNN.
-std::string Printable(const std::string& text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        }
-    }
-    return shown;
-}
 
 }  // namespace
 
@@ -72,8 +57,8 @@ std::string OutcomeText(const PortProbe& probe) {
     case PortOutcome::Busy: return "busy (another program uses it)";
     case PortOutcome::CannotOpen: return "cannot be opened";
     case PortOutcome::Silent: return "silent";
-    case PortOutcome::Foreign: return "foreign identity \"" + Printable(probe.identity) + "\"";
-    case PortOutcome::Compatible: return "transmitter \"" + Printable(probe.identity) + "\"";
+    case PortOutcome::Foreign: return "foreign identity \"" + PrintableIdentity(probe.identity) + "\"";
+    case PortOutcome::Compatible: return "transmitter \"" + PrintableIdentity(probe.identity) + "\"";
     }
     return {};
 }
@@ -96,4 +81,19 @@ std::string SearchReport(const SearchResult& result) {
     if (!result.probes.empty()) text += "\n";
     for (const PortProbe& probe : result.probes) text += "\n" + probe.port + ": " + OutcomeText(probe);
     return text;
+}
+
+std::string PrintableIdentity(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
 }

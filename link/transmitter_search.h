@@ -38,6 +38,9 @@ struct SearchResult {
 SearchResult SearchPorts(TransmitterLink& link, const std::vector<std::string>& ports,
                          const std::function<bool(const std::string& port)>& proceed);
 
+// An identity as the user may read it: printable ASCII kept, any other
+// byte as \xNN.
+std::string PrintableIdentity(const std::string& identity);
 // "not there", "busy", "silent", "foreign identity "XY"" ...
 std::string OutcomeText(const PortProbe& probe);
 // The message at the end of a search: the outcome and one line per port tried.
