@@ -205,6 +205,37 @@ struct PeerWork {
     std::size_t entries = 0;
 };
 
+// The same span on the line, run by run, for vq8ctl and for the script:
+// its length, the turnarounds in it and the simulator's lateness.
+struct SpanPairs {
+    LineBytes bytes;
+    std::vector<double> spans, scriptSpans, scriptOwn, turnarounds, scriptTurnarounds, late, scriptLate;
+
+    void Add(const LineSpan& tool, const LineSpan& script, double scriptOwnMs) {
+        bytes = tool.bytes;
+        spans.push_back(tool.Ms());
+        scriptSpans.push_back(script.Ms());
+        late.push_back(tool.simulatorMs);
+        scriptLate.push_back(script.simulatorMs);
+        scriptOwn.push_back(scriptOwnMs);
+        turnarounds.insert(turnarounds.end(), tool.turnarounds.begin(), tool.turnarounds.end());
+        scriptTurnarounds.insert(scriptTurnarounds.end(), script.turnarounds.begin(), script.turnarounds.end());
+    }
+    double Floor() const { return static_cast<double>(bytes.bytes) * ByteMs; }
+    // The span's row, and the turnarounds' and the lateness's below it.
+    void AddRows(std::vector<Row>& rows, const std::string& what) const {
+        Row span{what + ", " + std::to_string(bytes.bytes) + " bytes: first request byte to last answer byte",
+                 Median(spans), Floor(), "ms", "bytes x 1.0417 ms", bytes.pacedMs, Median(scriptSpans)};
+        span.scriptOwn = Median(scriptOwn);
+        span.runRatios = Ratios(spans, scriptSpans);
+        rows.push_back(span);
+        rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
+                        Median(scriptTurnarounds)});
+        rows.push_back({"  of the span, the simulator's lateness on its answers, summed", Median(late), 0.0, "ms", "",
+                        -1.0, Median(scriptLate)});
+    }
+};
+
 class Bench {
 public:
     Bench(int runCount, int cpuRunCount, std::set<std::string> groupsToRun)
@@ -415,9 +446,8 @@ private:
     // whole process, start to exit, beside the script's own process.
     void CtlProcess(const std::string& what, const std::vector<std::string>& words, std::size_t entries,
                     const std::string& peerCommand) {
-        std::vector<double> spans, scriptSpans, scriptOwn, turnarounds, scriptTurnarounds, late, scriptLate;
+        SpanPairs pairs;
         std::vector<double> walls, scriptWalls, heads, scriptHeads, tails, scriptTails;
-        LineBytes bytes;
         for (int run = 0; run <= runs; ++run) {
             std::size_t before = device.Trace().size();
             const ProcessRun ctl = RunToExit(words, {});
@@ -441,14 +471,7 @@ private:
                 trace.size() == before + entries ? SpanOf(trace, before, before + entries) : std::nullopt;
 
             if (run == 0 || !toolSpan || !scriptSpan || !scriptProcessSpan || !own || !ctl.ended || !script.ended) continue;
-            bytes = toolSpan->bytes;
-            spans.push_back(toolSpan->Ms());
-            scriptSpans.push_back(scriptSpan->Ms());
-            late.push_back(toolSpan->simulatorMs);
-            scriptLate.push_back(scriptSpan->simulatorMs);
-            scriptOwn.push_back(own->ownMs);
-            turnarounds.insert(turnarounds.end(), toolSpan->turnarounds.begin(), toolSpan->turnarounds.end());
-            scriptTurnarounds.insert(scriptTurnarounds.end(), scriptSpan->turnarounds.begin(), scriptSpan->turnarounds.end());
+            pairs.Add(*toolSpan, *scriptSpan, own->ownMs);
             walls.push_back(MsBetween(ctl.start, ctl.exit));
             scriptWalls.push_back(MsBetween(script.start, script.exit));
             heads.push_back(MsBetween(ctl.start, toolSpan->first));
@@ -456,16 +479,8 @@ private:
             tails.push_back(MsBetween(toolSpan->last, ctl.exit));
             scriptTails.push_back(MsBetween(scriptProcessSpan->last, script.exit));
         }
-        const double floor = static_cast<double>(bytes.bytes) * ByteMs;
-        Row span{what + ", " + std::to_string(bytes.bytes) + " bytes: first request byte to last answer byte", Median(spans),
-                 floor, "ms", "bytes x 1.0417 ms", bytes.pacedMs, Median(scriptSpans)};
-        span.scriptOwn = Median(scriptOwn);
-        span.runRatios = Ratios(spans, scriptSpans);
-        rows.push_back(span);
-        rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
-                        Median(scriptTurnarounds)});
-        rows.push_back({"  of the span, the simulator's lateness on its answers, summed", Median(late), 0.0, "ms", "", -1.0,
-                        Median(scriptLate)});
+        const double floor = pairs.Floor();
+        pairs.AddRows(rows, what);
         Row wall{"  whole process, start to exit (script: a python3 process of its own)", Median(walls), floor, "ms",
                  "bytes x 1.0417 ms", -1.0, Median(scriptWalls)};
         wall.runRatios = Ratios(walls, scriptWalls);
@@ -494,8 +509,8 @@ private:
         device.WaitForTrace(base + 2, std::chrono::seconds(2));
         std::optional<LineSpan> identity = SpanOf(device.Trace(), base, base + 2);
         base += 2;
-        std::vector<double> spans, scriptSpans, scriptOwn, turnarounds, scriptTurnarounds, late, scriptLate, tails;
-        LineBytes bytes;
+        SpanPairs pairs;
+        std::vector<double> tails;
         Clock::time_point scriptDone{};
         bool clean = identity.has_value();
         for (int poll = 0; poll < count && clean; ++poll) {
@@ -512,35 +527,19 @@ private:
             base += 12;
             scriptDone = scriptSpan->last;
             if (poll == 0) continue;
-            bytes = toolSpan->bytes;
-            spans.push_back(toolSpan->Ms());
-            scriptSpans.push_back(scriptSpan->Ms());
-            late.push_back(toolSpan->simulatorMs);
-            scriptLate.push_back(scriptSpan->simulatorMs);
-            scriptOwn.push_back(own->ownMs);
-            turnarounds.insert(turnarounds.end(), toolSpan->turnarounds.begin(), toolSpan->turnarounds.end());
-            scriptTurnarounds.insert(scriptTurnarounds.end(), scriptSpan->turnarounds.begin(), scriptSpan->turnarounds.end());
+            pairs.Add(*toolSpan, *scriptSpan, own->ownMs);
             tails.push_back(MsBetween(toolSpan->last, printed));
         }
         while (watch.ReadLine(std::chrono::seconds(10)).has_value()) {
         }
         const Clock::time_point exit = Clock::now();
         watch.Wait(std::chrono::seconds(5));
-        if (!clean || spans.empty()) {
+        if (!clean || pairs.spans.empty()) {
             std::fprintf(stderr, "vq8bench: vq8ctl watch and the script met on the line; no watch rows\n");
             return;
         }
-        const double floor = static_cast<double>(bytes.bytes) * ByteMs;
-        Row span{"vq8ctl watch, one poll (voltage, value, ratio), " + std::to_string(bytes.bytes) +
-                     " bytes: first request byte to last answer byte",
-                 Median(spans), floor, "ms", "bytes x 1.0417 ms", bytes.pacedMs, Median(scriptSpans)};
-        span.scriptOwn = Median(scriptOwn);
-        span.runRatios = Ratios(spans, scriptSpans);
-        rows.push_back(span);
-        rows.push_back({"  tool's turnaround between its transactions", Median(turnarounds), 0.0, "ms", "", -1.0,
-                        Median(scriptTurnarounds)});
-        rows.push_back({"  of the span, the simulator's lateness on its answers, summed", Median(late), 0.0, "ms", "", -1.0,
-                        Median(scriptLate)});
+        const double floor = pairs.Floor();
+        pairs.AddRows(rows, "vq8ctl watch, one poll (voltage, value, ratio)");
         rows.push_back({"  from the last answer byte to its row on the output", Median(tails), 0.0, "ms", "", -1.0});
         // No process can end sooner: the identity, the intervals until the
         // last tick, the last poll.
