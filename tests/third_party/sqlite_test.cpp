@@ -16,75 +16,77 @@ namespace {
 namespace fs = std::filesystem;
 
 // The first column of the first row of `sql`, as text ("" for none).
-std::string query_text(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  std::string text;
-  if (sqlite3_step(statement) == SQLITE_ROW) {
-    const unsigned char* value = sqlite3_column_text(statement, 0);
-    if (value) text = reinterpret_cast<const char*>(value);
-  }
-  sqlite3_finalize(statement);
-  return text;
+std::string QueryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    std::string text;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* value = sqlite3_column_text(statement, 0);
+        if (value) text = reinterpret_cast<const char*>(value);
+    }
+    sqlite3_finalize(statement);
+    return text;
 }
 
-void exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << " in " << sql;
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    const int status = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(status, SQLITE_OK) << (error ? error : "") << " in " << sql;
+    sqlite3_free(error);
 }
 
 class SqliteFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() /
-              fs::u8path("vq8-sqlite-" + std::to_string(random()) + "-" +
-                         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directories(folder_ / fs::u8path(kNonAsciiFolder));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder = fs::temp_directory_path() /
+                 fs::u8path("vq8-sqlite-" + std::to_string(random()) + "-" +
+                            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(folder / fs::u8path(NonAsciiFolder));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
 
-  // The database's path as UTF-8, the way SQLite takes it.
-  std::string database_utf8() const { return (folder_ / fs::u8path(kNonAsciiFolder) / "history.sqlite").u8string(); }
+    // The database's path as UTF-8, the way SQLite takes it.
+    std::string DatabaseUtf8() const { return (folder / fs::u8path(NonAsciiFolder) / "history.sqlite").u8string(); }
 
-  fs::path folder_;
+    fs::path folder;
 };
 
 TEST(Sqlite, IsThePinnedVersion) {
-  EXPECT_STREQ(sqlite3_libversion(), VQ8_SQLITE_PINNED_VERSION);
-  EXPECT_STREQ(sqlite3_libversion(), SQLITE_VERSION);
-  EXPECT_STREQ(sqlite3_sourceid(), SQLITE_SOURCE_ID);
+    EXPECT_STREQ(sqlite3_libversion(), VQ8_SQLITE_PINNED_VERSION);
+    EXPECT_STREQ(sqlite3_libversion(), SQLITE_VERSION);
+    EXPECT_STREQ(sqlite3_sourceid(), SQLITE_SOURCE_ID);
 }
 
 TEST(Sqlite, HasTheChosenOptions) {
-  EXPECT_EQ(sqlite3_threadsafe(), 1);
-  for (const char* option :
-       {"THREADSAFE=1", "DQS=0", "DEFAULT_MEMSTATUS=0", "OMIT_LOAD_EXTENSION", "OMIT_DEPRECATED", "OMIT_SHARED_CACHE",
-        "OMIT_PROGRESS_CALLBACK", "USE_ALLOCA", "MAX_EXPR_DEPTH=0", "LIKE_DOESNT_MATCH_BLOBS"}) {
-    EXPECT_EQ(sqlite3_compileoption_used(option), 1) << option;
-  }
+    EXPECT_EQ(sqlite3_threadsafe(), 1);
+    for (const char* option : {"THREADSAFE=1", "DQS=0", "DEFAULT_MEMSTATUS=0", "OMIT_LOAD_EXTENSION", "OMIT_DEPRECATED",
+                               "OMIT_SHARED_CACHE", "OMIT_PROGRESS_CALLBACK", "USE_ALLOCA", "MAX_EXPR_DEPTH=0",
+                               "LIKE_DOESNT_MATCH_BLOBS", "OMIT_JSON", "OMIT_DECLTYPE"}) {
+        EXPECT_EQ(sqlite3_compileoption_used(option), 1) << option;
+    }
 }
 
 TEST_F(SqliteFile, OpensByUtf8PathInWalWithFullSync) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(database_utf8().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-            SQLITE_OK);
-  EXPECT_EQ(query_text(db, "PRAGMA journal_mode=WAL"), "wal");
-  exec(db, "PRAGMA synchronous=FULL");
-  EXPECT_EQ(query_text(db, "PRAGMA synchronous"), "2");
-  exec(db, "CREATE TABLE service(serial INTEGER, note TEXT); INSERT INTO service VALUES (472019, 'Ω');");
-  EXPECT_TRUE(fs::exists(fs::u8path(database_utf8() + "-wal")));
-  ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(DatabaseUtf8().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(QueryText(db, "PRAGMA journal_mode=WAL"), "wal");
+    Exec(db, "PRAGMA synchronous=FULL");
+    EXPECT_EQ(QueryText(db, "PRAGMA synchronous"), "2");
+    Exec(db, "CREATE TABLE service(serial INTEGER, note TEXT); INSERT INTO service VALUES (472019, 'Ω');");
+    EXPECT_TRUE(fs::exists(fs::u8path(DatabaseUtf8() + "-wal")));
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
 
-  // The file has the name asked for, and WAL stays the file's mode.
-  ASSERT_TRUE(fs::exists(fs::u8path(database_utf8())));
-  ASSERT_EQ(sqlite3_open_v2(database_utf8().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  EXPECT_EQ(query_text(db, "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(query_text(db, "SELECT note FROM service WHERE serial = 472019"), "Ω");
-  EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    // The file has the name asked for, and WAL stays the file's mode.
+    ASSERT_TRUE(fs::exists(fs::u8path(DatabaseUtf8())));
+    ASSERT_EQ(sqlite3_open_v2(DatabaseUtf8().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(QueryText(db, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(QueryText(db, "SELECT note FROM service WHERE serial = 472019"), "Ω");
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
 }  // namespace
