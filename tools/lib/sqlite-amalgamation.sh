@@ -4,7 +4,6 @@
 # and checks it against the checksums pinned in third_party/sqlite/SOURCE.
 # Does nothing when that folder is ready and its files match. Needs no root:
 # apt reads a source list and keeps its index of its own under build/.
-#
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 pins="$root/third_party/sqlite/SOURCE"
