@@ -1,0 +1,47 @@
+#include "history/history_location.h"
+
+#include <pwd.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+std::string UserName() {
+    const passwd* entry = getpwuid(getuid());
+    if (entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "";
+}
+
+std::string ComputerName() {
+    char name[256]{};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+}  // namespace
+
+std::string DefaultHistoryPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && *data == '/') return std::string(data) + "/vq8config/history.sqlite";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home != '/') return {};
+    return std::string(home) + "/.local/share/vq8config/history.sqlite";
+}
+
+EventPlace EventPlaceNow(const std::string& port) {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    const std::time_t seconds = now.tv_sec;
+    std::tm utc{};
+    std::tm local{};
+    gmtime_r(&seconds, &utc);
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return {text, static_cast<int>(local.tm_gmtoff / 60), UserName(), ComputerName(), port};
+}

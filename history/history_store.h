@@ -1,0 +1,46 @@
+#pragma once
+
+#include "history/history_events.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// How a history store took an event or an open.
+struct HistoryResult {
+    bool ok{};
+    std::string problem;  // what went wrong, for the one message: "the disk is full", ...
+};
+
+// One transmitter as the history knows it.
+struct TransmitterSummary {
+    std::optional<std::int32_t> serialNumber;  // none: one visit without a serial number
+    std::string identity;
+    std::optional<std::uint8_t> probeType;
+    std::string lastVisitUtc;
+    std::string lastCalibrationUtc;  // empty for none
+    int visits{};
+};
+
+// What the tool keeps of every transmitter it met: visits, writes and
+// calibrations, appended and never changed. The windows and vq8ctl talk to
+// this interface; a store on a file and one on a server implement it.
+class HistoryStore {
+public:
+    virtual ~HistoryStore() = default;
+
+    // False, with nothing written, while the store cannot take events
+    // (opened for reading only, or not opened).
+    virtual bool Writable() const = 0;
+
+    virtual HistoryResult AddVisit(const VisitEvent& visit) = 0;
+    virtual HistoryResult AddWrite(const WriteEventRecord& write) = 0;
+    virtual HistoryResult AddCalibration(const CalibrationEvent& calibration) = 0;
+
+    // The transmitters seen, the last visited first.
+    virtual std::vector<TransmitterSummary> Transmitters() = 0;
+    // One transmitter's events, newest first.
+    virtual std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) = 0;
+    virtual std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) = 0;
+    virtual std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) = 0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "history/history_store.h"
+
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
+// The history in an SQLite file: WAL journal, every event in a transaction
+// of its own and on disk when it returns (synchronous=FULL), a busy
+// time-out so that two running tools share one file. A file that is no
+// history database is left as it is; one of a newer schema is read only.
+class SqliteHistoryStore : public HistoryStore {
+public:
+    static constexpr int BusyTimeoutMs = 5000;
+
+    SqliteHistoryStore() = default;
+    ~SqliteHistoryStore() override;
+    SqliteHistoryStore(const SqliteHistoryStore&) = delete;
+    SqliteHistoryStore& operator=(const SqliteHistoryStore&) = delete;
+
+    // Opens `path` (UTF-8), making the file and its tables when it does not
+    // exist, and takes it up to this schema version.
+    HistoryResult Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return database != nullptr; }
+    const std::string& Path() const { return path; }
+    // The schema version the file holds.
+    int FileVersion() const { return fileVersion; }
+
+    bool Writable() const override { return database != nullptr && writable; }
+    HistoryResult AddVisit(const VisitEvent& visit) override;
+    HistoryResult AddWrite(const WriteEventRecord& write) override;
+    HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    std::vector<TransmitterSummary> Transmitters() override;
+    std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
+    std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
+    std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+
+private:
+    HistoryResult Migrate();
+    // Runs `sql` in a transaction of its own; the problem when it failed.
+    HistoryResult InTransaction(const std::function<int()>& work);
+    std::string ProblemText(int code) const;
+
+    sqlite3* database{};
+    std::string path;
+    bool writable{};
+    int fileVersion{};
+};

@@ -1,0 +1,274 @@
+// The history's SQLite file against real SQLite: its schema, every kind of
+// event written and read back, append-only, two tools on one file, and the
+// files it must leave as they are.
+#include "history/history_schema.h"
+#include "history/sqlite_history_store.h"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HistoryFile : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(testing::TempDir()) /
+                 (std::string("vq8-history-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "history.sqlite").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static EventPlace Place(const char* time) { return {time, 60, "tech1", "LAPTOP-7", "COM5"}; }
+
+    static VisitEvent Visit(std::optional<std::int32_t> serial, const char* time) {
+        VisitEvent visit;
+        visit.place = Place(time);
+        visit.serialNumber = serial;
+        visit.identity = "VQ8";
+        visit.firmware = 0x0103;
+        visit.outputType = 0;
+        visit.probeType = 0;
+        visit.calibrationDate = 0x20240315;
+        visit.damping = 5;
+        visit.offset = 1.5f;
+        visit.slope = -59.16f;
+        visit.depth = 0.0f;
+        visit.min = 0.0f;
+        visit.max = 14.0f;
+        return visit;
+    }
+
+    std::string Bytes() const {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // A statement on the file through a connection of its own.
+    int Exec(const std::string& sql) const {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path.c_str(), &raw);
+        const int code = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        return code;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(HistoryFile, AFreshFileGetsTheSchemaInWalModeAtTheCurrentVersion) {
+    SqliteHistoryStore store;
+    const HistoryResult opened = store.Open(path);
+    ASSERT_TRUE(opened.ok) << opened.problem;
+    EXPECT_TRUE(store.Writable());
+    EXPECT_EQ(store.FileVersion(), HistorySchemaVersion);
+    store.Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    // Opened again, nothing to migrate.
+    ASSERT_TRUE(store.Open(path).ok);
+    EXPECT_EQ(store.FileVersion(), HistorySchemaVersion);
+}
+
+TEST_F(HistoryFile, EveryKindOfEventIsReadBackAsItWasWritten) {
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+    VisitEvent unread = Visit(100001, "2026-12-21T10:00:00Z");
+    unread.slope.reset();
+    ASSERT_TRUE(store.AddVisit(unread).ok);
+    ASSERT_TRUE(store.AddWrite({Place("2026-12-21T10:01:00Z"), 100001, "offset", "2.5", "1.5", "2.5", true, "", "Write button"}).ok);
+    ASSERT_TRUE(store.AddWrite({Place("2026-12-21T10:02:00Z"), 100001, "slope", "-58", "-59.16", "", false,
+                                "the set slope request: NAK", "Load configuration"}).ok);
+    CalibrationEvent calibration;
+    calibration.place = Place("2026-12-21T10:05:00Z");
+    calibration.record.serialNumber = 100001;
+    calibration.record.time = "2026-12-21T11:05:00+01:00";
+    calibration.record.identity = "VQ8";
+    calibration.record.points[0] = {true, 7.0f, 12.345f, true, 0.12, 0.05, true, ""};
+    calibration.record.points[1] = {true, 4.01f, 185.5f, true, 0.4, 0.07, false, "Fits pH 10.01, not 4.01: check the buffer"};
+    calibration.record.offsetLeft = calibration.record.slopeLeft = true;
+    calibration.record.leftOffset = 12.3f;
+    calibration.record.leftSlope = -57.9f;
+    calibration.record.graded = true;
+    calibration.record.slopePercent = 97.87;
+    calibration.record.quality = "good";
+    ASSERT_TRUE(store.AddCalibration(calibration).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(std::nullopt, "2026-12-21T11:00:00Z")).ok);
+
+    const std::vector<VisitEvent> visits = store.Visits(100001);
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0].place.utcTime, "2026-12-21T10:00:00Z");  // newest first
+    EXPECT_FALSE(visits[0].slope.has_value());
+    EXPECT_EQ(visits[1].slope, -59.16f);
+    EXPECT_EQ(visits[1].place.user, "tech1");
+    EXPECT_EQ(visits[1].place.utcOffsetMinutes, 60);
+    EXPECT_EQ(visits[1].calibrationDate, 0x20240315u);
+    const std::vector<WriteEventRecord> writes = store.Writes(100001);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].failure, "the set slope request: NAK");
+    EXPECT_FALSE(writes[0].confirmed);
+    EXPECT_EQ(writes[1].before, "1.5");
+    EXPECT_EQ(writes[1].startedBy, "Write button");
+    const std::vector<CalibrationEvent> calibrations = store.Calibrations(100001);
+    ASSERT_EQ(calibrations.size(), 1u);
+    EXPECT_EQ(calibrations[0].record.points[1].hint, "Fits pH 10.01, not 4.01: check the buffer");
+    EXPECT_EQ(calibrations[0].record.points[0].voltage, 12.345f);
+    EXPECT_EQ(calibrations[0].record.leftSlope, -57.9f);
+    EXPECT_EQ(calibrations[0].record.quality, "good");
+
+    // The transmitter without a serial number stays apart.
+    const std::vector<TransmitterSummary> transmitters = store.Transmitters();
+    ASSERT_EQ(transmitters.size(), 2u);
+    EXPECT_FALSE(transmitters[0].serialNumber.has_value());
+    EXPECT_EQ(transmitters[1].serialNumber, 100001);
+    EXPECT_EQ(transmitters[1].visits, 2);
+    EXPECT_EQ(transmitters[1].lastCalibrationUtc, "2026-12-21T10:05:00Z");
+    EXPECT_EQ(store.Visits(std::nullopt).size(), 1u);
+}
+
+TEST_F(HistoryFile, RowsAreNeverChangedOrDeleted) {
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+    ASSERT_TRUE(store.AddWrite({Place("2026-12-21T09:01:00Z"), 100001, "damping", "3", "5", "3", true, "", "damping list"}).ok);
+    CalibrationEvent calibration;
+    calibration.place = Place("2026-12-21T09:02:00Z");
+    ASSERT_TRUE(store.AddCalibration(calibration).ok);
+    for (const char* sql : {"UPDATE visit SET damping = 0", "DELETE FROM visit", "UPDATE write_event SET asked = '9'",
+                            "DELETE FROM write_event", "UPDATE calibration SET quality = 'good'", "DELETE FROM calibration"}) {
+        EXPECT_NE(Exec(sql), SQLITE_OK) << sql;
+    }
+    EXPECT_EQ(store.Visits(100001).size(), 1u);
+    EXPECT_EQ(store.Writes(100001)[0].asked, "3");
+}
+
+TEST_F(HistoryFile, TwoToolsShareOneFile) {
+    SqliteHistoryStore first;
+    SqliteHistoryStore second;
+    ASSERT_TRUE(first.Open(path).ok);
+    ASSERT_TRUE(second.Open(path).ok);
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(first.AddVisit(Visit(1, "2026-12-21T09:00:00Z")).ok);
+        ASSERT_TRUE(second.AddVisit(Visit(2, "2026-12-21T09:00:01Z")).ok);
+    }
+    EXPECT_EQ(first.Visits(2).size(), 5u);
+    EXPECT_EQ(second.Visits(1).size(), 5u);
+}
+
+TEST_F(HistoryFile, ANewerSchemaIsReadAndNeverWritten) {
+    {
+        SqliteHistoryStore store;
+        ASSERT_TRUE(store.Open(path).ok);
+        ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+    }
+    ASSERT_EQ(Exec("PRAGMA user_version=" + std::to_string(HistorySchemaVersion + 1)), SQLITE_OK);
+    const std::string before = Bytes();
+    SqliteHistoryStore store;
+    const HistoryResult opened = store.Open(path);
+    EXPECT_TRUE(opened.ok);
+    EXPECT_NE(opened.problem.find("newer version"), std::string::npos) << opened.problem;
+    EXPECT_FALSE(store.Writable());
+    EXPECT_EQ(store.Visits(100001).size(), 1u);
+    EXPECT_FALSE(store.AddVisit(Visit(100001, "2026-12-21T10:00:00Z")).ok);
+    store.Close();
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(HistoryFile, AFileThatIsNoHistoryIsLeftAsItIs) {
+    std::mt19937 random(7);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    {
+        SqliteHistoryStore store;
+        ASSERT_TRUE(store.Open(path).ok);
+        ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+    }
+    std::string damaged = Bytes();
+    ASSERT_GT(damaged.size(), 4096u);
+    damaged.replace(100, 3900, noise.substr(0, 3900));  // the first page's schema
+    const struct {
+        const char* name;
+        std::string content;
+        const char* problem;
+    } cases[] = {
+        {"random bytes", noise, "not a history database"},
+        {"text", "station 4 notes\n", "not a history database"},
+        {"damaged", damaged, ""},
+    };
+    for (const auto& file : cases) {
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << file.content;
+        SqliteHistoryStore store;
+        const HistoryResult opened = store.Open(path);
+        EXPECT_FALSE(opened.ok) << file.name;
+        EXPECT_NE(opened.problem.find(file.problem), std::string::npos) << file.name << ": " << opened.problem;
+        EXPECT_EQ(Bytes(), file.content) << file.name;
+        EXPECT_FALSE(fs::exists(path + "-wal")) << file.name;
+    }
+    ASSERT_EQ(Exec("PRAGMA user_version=0"), SQLITE_OK);
+}
+
+TEST_F(HistoryFile, AnotherProgramsDatabaseIsNotTakenOver) {
+    ASSERT_EQ(Exec("CREATE TABLE notes (text TEXT)"), SQLITE_OK);
+    const std::string before = Bytes();
+    SqliteHistoryStore store;
+    const HistoryResult opened = store.Open(path);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_NE(opened.problem.find("another program's database"), std::string::npos) << opened.problem;
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(HistoryFile, AFullDiskLeavesNoHalfEventAndTheStoreGoesOn) {
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+    // The file system's limit on a file's size, as a full disk meets SQLite:
+    // a write cut short.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = 256 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const std::string longText(3000, 'x');
+    HistoryResult result{true, {}};
+    int written = 0;
+    while (result.ok && written < 1000) {
+        result = store.AddWrite({Place("2026-12-21T09:01:00Z"), 100001, "offset", longText, "", "", false, "", "test"});
+        if (result.ok) ++written;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.problem == "the disk is full" || result.problem == "the file could not be read or written")
+        << result.problem;
+    EXPECT_EQ(store.Writes(100001).size(), static_cast<std::size_t>(written));
+    EXPECT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:02:00Z")).ok);
+    EXPECT_EQ(store.Visits(100001).size(), 2u);
+}
+
+}  // namespace
