@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include "core/wide_text_win32.h"
+
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -18,14 +20,6 @@ BOOL WINAPI NoteInterruption(DWORD) {
     return TRUE;
 }
 
-std::string Utf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string converted(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), size, nullptr, nullptr);
-    converted.resize(static_cast<std::size_t>(size - 1));
-    return converted;
-}
 
 }  // namespace
 
@@ -34,7 +28,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     int count = 0;
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     if (words == nullptr) return arguments;
-    for (int index = 1; index < count; ++index) arguments.push_back(Utf8(words[index]));
+    for (int index = 1; index < count; ++index) arguments.push_back(Utf8FromWide(words[index]));
     LocalFree(words);
     return arguments;
 }

@@ -1,5 +1,7 @@
 #include "history/history_location.h"
 
+#include "core/local_time.h"
+
 #include <pwd.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -38,10 +40,8 @@ EventPlace EventPlaceNow(const std::string& port) {
     gettimeofday(&now, nullptr);
     const std::time_t seconds = now.tv_sec;
     std::tm utc{};
-    std::tm local{};
     gmtime_r(&seconds, &utc);
-    localtime_r(&seconds, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return {text, static_cast<int>(local.tm_gmtoff / 60), UserName(), ComputerName(), port};
+    return {text, LocalTimeNow().utcOffsetMinutes, UserName(), ComputerName(), port};
 }
