@@ -1,11 +1,10 @@
 #include "link/trace_file.h"
 
+#include "link/append_file.h"
 #include "link/transaction_text.h"
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 TraceFile::~TraceFile() {
     Close();
@@ -14,17 +13,8 @@ TraceFile::~TraceFile() {
 bool TraceFile::Open(const std::string& name) {
     Close();
     path = name;
-    // A path made from UTF-8 reaches the file through the system's wide API
-    // where there is one, whatever the ANSI code page; a name that is not
-    // UTF-8 is not opened.
-    std::filesystem::path target;
-    try {
-        target = std::filesystem::u8path(name);
-    } catch (const std::system_error&) {
-        return false;
-    }
-    file.open(target, std::ios::app);
-    if (!file.is_open()) return false;
+    file = OpenForAppending(name);
+    if (file == nullptr) return false;
     const std::string started = LocalTimeText(std::chrono::system_clock::now());
     if (!WriteLine("# VQ8 config communication trace, started " + started) ||
         !WriteLine("# time\tport\trequest\tanswer\ttaken\tcommand")) {
@@ -35,9 +25,9 @@ bool TraceFile::Open(const std::string& name) {
 }
 
 void TraceFile::Close() {
-    if (!file.is_open()) return;
-    file.close();
-    file.clear();
+    if (file == nullptr) return;
+    std::fclose(file);
+    file = nullptr;
 }
 
 void TraceFile::Record(const LinkTransaction& transaction) {
@@ -49,16 +39,15 @@ void TraceFile::RecordLoss(const char* port, const SerialLoss& loss) {
 }
 
 void TraceFile::WriteRecord(const std::string& fields) {
-    if (!file.is_open()) return;
+    if (file == nullptr) return;
     if (WriteLine(LocalTimeText(std::chrono::system_clock::now()) + '\t' + fields)) return;
     Close();
     if (writeError) writeError();
 }
 
 bool TraceFile::WriteLine(const std::string& line) {
-    file << line << '\n';
-    file.flush();
-    return file.good();
+    const std::string text = line + '\n';
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 }
 
 std::string LocalTimeText(std::chrono::system_clock::time_point when) {

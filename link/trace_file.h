@@ -3,7 +3,7 @@
 #include "link/link_trace.h"
 
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -23,7 +23,7 @@ public:
     // false, with the file closed, when that fails.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return file.is_open(); }
+    bool IsOpen() const { return file != nullptr; }
     const std::string& Path() const { return path; }
 
     // Called once when a line cannot be written; the file is closed by
@@ -39,7 +39,7 @@ private:
     void WriteRecord(const std::string& fields);
     bool WriteLine(const std::string& line);
 
-    std::ofstream file;
+    std::FILE* file{};
     std::string path;
     std::function<void()> writeError;
 };
