@@ -2,7 +2,7 @@
 
 namespace {
 
-const std::map<std::string, std::vector<OptionSpec>> Commands = {
+const std::map<std::string, std::vector<CommandOption>> Commands = {
     {"ports", {}},
     {"find", {}},
     {"read", {}},
@@ -14,9 +14,9 @@ const std::map<std::string, std::vector<OptionSpec>> Commands = {
     {"calibrate", {{"--standard", true, true}, {"--yes", false, false}, {"--record", true, false}}},
 };
 
-const OptionSpec* FindOption(const std::vector<OptionSpec>& specs, const std::string& name) {
-    for (const OptionSpec& spec : specs) {
-        if (name == spec.name) return &spec;
+const CommandOption* FindOption(const std::vector<CommandOption>& options, const std::string& name) {
+    for (const CommandOption& option : options) {
+        if (name == option.name) return &option;
     }
     return nullptr;
 }
@@ -36,7 +36,7 @@ std::optional<std::string> CommandLine::Value(const std::string& option) const {
     return found->second.back();
 }
 
-const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
+const std::vector<CommandOption>* CommandOptions(const std::string& command) {
     const auto found = Commands.find(command);
     return found == Commands.end() ? nullptr : &found->second;
 }
@@ -81,14 +81,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--port" ? line.port : line.trace) = *given;
             continue;
         }
-        const std::vector<OptionSpec>* specs = line.command.empty() ? nullptr : CommandOptions(line.command);
-        const OptionSpec* spec = specs == nullptr ? nullptr : FindOption(*specs, name);
-        if (spec == nullptr) {
+        const std::vector<CommandOption>* known = line.command.empty() ? nullptr : CommandOptions(line.command);
+        const CommandOption* option = known == nullptr ? nullptr : FindOption(*known, name);
+        if (option == nullptr) {
             return {std::nullopt, "unknown option " + name + (line.command.empty() ? "" : " for " + line.command)};
         }
         std::vector<std::string>& values = line.options[name];
-        if (!values.empty() && !spec->repeatable) return {std::nullopt, name + " given twice"};
-        if (!spec->takesValue) {
+        if (!values.empty() && !option->repeatable) return {std::nullopt, name + " given twice"};
+        if (!option->takesValue) {
             if (value) return {std::nullopt, name + " takes no value"};
             values.emplace_back();
             continue;

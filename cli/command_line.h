@@ -7,7 +7,7 @@
 
 // One option a command takes: its name with the dashes, and whether a
 // value follows it (`--count 5` or `--count=5`).
-struct OptionSpec {
+struct CommandOption {
     const char* name;
     bool takesValue;
     bool repeatable;
@@ -36,7 +36,7 @@ struct ParsedCommandLine {
 };
 
 // The options of a command by its name; none for an unknown command.
-const std::vector<OptionSpec>* CommandOptions(const std::string& command);
+const std::vector<CommandOption>* CommandOptions(const std::string& command);
 
 // Reads `arguments` (without the program's name). A word after "--" is a
 // word even when it starts with a dash; "-" alone is a word.

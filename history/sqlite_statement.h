@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 // One prepared statement, bound by position from 1, finalized when it goes.
 class SqliteStatement {
