@@ -83,7 +83,7 @@ private:
     int Finish();
     // Sets the damping back; false, with the message said, when it failed.
     bool RestoreDampingSaid();
-    int Interrupted(const char* when);
+    int EndInterrupted(const char* when);
 
     const CommandLine& line;
     Session& session;
@@ -116,13 +116,13 @@ int TerminalCalibration::Run(const std::vector<float>& normals) {
         PrintReportLine("Put the probe into standard " + std::to_string(index) + " (" +
                         FormatReal(normals[point], NormalDecimals) + ") and press Enter to start sampling.");
         if (!ReadInputLine()) {
-            if (::Interrupted()) return Interrupted("before sampling");
+            if (Interrupted()) return EndInterrupted("before sampling");
             PrintMessage("standard input ended before the sampling started: nothing was written");
             RestoreDampingSaid();
             return ExitUsage;
         }
         calibration.StartPoint(index, normals[point], true);
-        if (!TakePoint(index)) return Interrupted("while sampling");
+        if (!TakePoint(index)) return EndInterrupted("while sampling");
     }
     return Finish();
 }
@@ -207,7 +207,7 @@ int TerminalCalibration::Finish() {
     if (!line.Has("--yes")) {
         const std::optional<bool> yes = Ask("Write this calibration to the transmitter?");
         if (!yes) {
-            if (::Interrupted()) return Interrupted("before writing");
+            if (Interrupted()) return EndInterrupted("before writing");
             PrintMessage("no answer to the question (--yes answers it): nothing was written");
             RestoreDampingSaid();
             return ExitUsage;
@@ -257,7 +257,7 @@ bool TerminalCalibration::RestoreDampingSaid() {
     return false;
 }
 
-int TerminalCalibration::Interrupted(const char* when) {
+int TerminalCalibration::EndInterrupted(const char* when) {
     PrintReportLine("");
     PrintMessage(std::string("interrupted ") + when + ": no calibration was written");
     RestoreDampingSaid();

@@ -62,7 +62,7 @@ int RunWatch(const CommandLine& line) {
         }
         if (Interrupted()) break;
         // A converter pulled and put back: the port is opened again and asked who is there.
-        if (!link.IsOpen() && ConnectTransmitter(link, session.Port()).outcome != ConnectOutcome::Connected) link.Close();
+        if (!link.IsOpen()) ConnectTransmitter(link, session.Port());
         const LiveValues live = link.IsOpen() ? PollLiveValues(link) : LiveValues{};
         answered = answered || live.voltage.has_value();
         PrintResult(LiveValueRecord(TimeTextWithMilliseconds(LocalTimeNow()), live.voltage, live.value, live.ratioPercent));
