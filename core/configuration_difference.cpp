@@ -20,6 +20,34 @@ bool SameBits(float a, float b) {
 
 }  // namespace
 
+const char* WritableValueName(WritableValue value) {
+    switch (value) {
+    case WritableValue::ProbeType: return "probe type";
+    case WritableValue::Damping: return "damping";
+    case WritableValue::Offset: return "offset";
+    case WritableValue::Slope: return "slope";
+    case WritableValue::Depth: return "depth";
+    case WritableValue::Min: return "min";
+    case WritableValue::Max: return "max";
+    case WritableValue::CalibrationDate: return "calibration date";
+    }
+    return "";
+}
+
+std::string WritableValueText(WritableValue value, const DeviceConfiguration& device) {
+    switch (value) {
+    case WritableValue::ProbeType: return ProbeTypeName(device.probeType);
+    case WritableValue::Damping: return std::to_string(device.damping);
+    case WritableValue::Offset: return RealText(device.offset);
+    case WritableValue::Slope: return RealText(device.slope);
+    case WritableValue::Depth: return RealText(device.depth);
+    case WritableValue::Min: return RealText(device.min);
+    case WritableValue::Max: return RealText(device.max);
+    case WritableValue::CalibrationDate: return DateText(device.calibrationDate);
+    }
+    return "";
+}
+
 std::vector<ValueDifference> Differences(const DeviceConfiguration& device, const DeviceConfiguration& file) {
     std::vector<ValueDifference> rows;
     if (device.probeType != file.probeType) {

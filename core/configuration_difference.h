@@ -9,6 +9,14 @@
 // writes them: the probe type first.
 enum class WritableValue { ProbeType, Damping, Offset, Slope, Depth, Min, Max, CalibrationDate };
 
+// The value's name in lower case, as the history keeps it: "probe type",
+// "damping", "offset", ..., "calibration date".
+const char* WritableValueName(WritableValue value);
+// The value's member of `device` as the differences dialog shows it: the
+// probe type's name, reals in their shortest exact text, the date as
+// "2024-03-15".
+std::string WritableValueText(WritableValue value, const DeviceConfiguration& device);
+
 // One writable value in which the device and a file differ, with both as
 // the differences dialog shows them.
 struct ValueDifference {

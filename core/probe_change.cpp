@@ -9,6 +9,7 @@ ProbeChange ChangeProbeType(TransmitterLink& link, std::uint8_t type, const Prob
     wanted.max = defaults.max;
     wanted.calibrationDate = 0;
     ProbeChange change;
+    change.wanted = wanted;
     for (const WritableValue value : {WritableValue::ProbeType, WritableValue::Offset, WritableValue::Slope,
                                       WritableValue::Min, WritableValue::Max, WritableValue::CalibrationDate}) {
         const WriteOutcome outcome = WriteValue(link, value, wanted, change.echoed);

@@ -10,6 +10,7 @@
 
 // What a change of probe type wrote.
 struct ProbeChange {
+    DeviceConfiguration wanted;            // the values written, in their members
     std::vector<WritableValue> confirmed;  // in writing order, their echoes in `echoed`
     DeviceConfiguration echoed;
     std::vector<ValueWriteFailure> failures;

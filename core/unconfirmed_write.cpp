@@ -2,9 +2,7 @@
 
 #include "link/transaction_text.h"
 
-namespace {
-
-std::string Reason(WriteFailure why) {
+std::string WriteFailureReason(WriteFailure why) {
     switch (why) {
     case WriteFailure::NoAnswer: return "the transmitter did not answer";
     case WriteFailure::Damaged: return "the transmitter's answer was damaged";
@@ -14,8 +12,6 @@ std::string Reason(WriteFailure why) {
     }
     return "";
 }
-
-}  // namespace
 
 WriteFailure WriteFailureOf(TransactionOutcome outcome) {
     switch (outcome) {
@@ -36,7 +32,7 @@ WriteFailure WriteFailureOf(const RequestFailure& failure) {
 }
 
 std::string UnconfirmedWriteText(const std::string& valueName, WriteFailure why, const std::string& confirmed) {
-    const std::string written = valueName + " was not written: " + Reason(why) + ".";
+    const std::string written = valueName + " was not written: " + WriteFailureReason(why) + ".";
     if (confirmed.empty()) return written + " The field is empty: the transmitter has confirmed no value of it.";
     return written + " The field shows the value it last confirmed (" + confirmed + ").";
 }

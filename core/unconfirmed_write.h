@@ -21,6 +21,9 @@ WriteFailure WriteFailureOf(TransactionOutcome outcome);
 // removed converter or no connection.
 WriteFailure WriteFailureOf(const RequestFailure& failure);
 
+// The reason in words: "the transmitter did not answer", "the converter was removed", ...
+std::string WriteFailureReason(WriteFailure why);
+
 // The one message of a write that was not confirmed, with the field gone
 // back to the value the transmitter last confirmed (`confirmed`, as the
 // field shows it; empty when it confirmed none): "Offset was not written:

@@ -52,6 +52,9 @@
 #define SaveCalibrationRecordsCommand 203
 #define RecordLiveValuesCommand 204
 #define TrendWindowCommand 401
+#define HistoryWindowCommand 402
+#define HistoryDatabaseCommand 212
+#define CertificateCommand 213
 #define FindTransmitterCommand 210
 #define RecordTraceCommand 211
 #define UserGuideCommand 301

@@ -131,8 +131,9 @@ void CalibrationDialog::OnOk() {
     const CalibrationResult result = calibration.ComputeCalibration();
     SYSTEMTIME today{};
     GetLocalTime(&today);
-    const CalibrationEchoes echoes =
-        WriteCalibration(link, result, CalibrationDate(today.wYear, today.wMonth, today.wDay));
+    const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
+    const CalibrationEchoes echoes = WriteCalibration(link, result, date);
+    KeepWrites(result, date, echoes);
     KeepRecord(result, echoes);
     if (echoes.offsetWritten) targets.ShowOffset(echoes.offset);
     if (echoes.slopeWritten) targets.ShowSlope(echoes.slope);
@@ -248,6 +249,27 @@ void CalibrationDialog::ShowPreview() {
     const bool tooClose = calibration.ProbeType() == ProbePh && !calibration.SinglePoint() && taken(1) && taken(2) &&
                           PointsTooClose(static_cast<double>(point1.normal), static_cast<double>(point2.normal));
     spacingField->SetText(tooClose ? PointsTooCloseText : "");
+}
+
+void CalibrationDialog::KeepWrites(const CalibrationResult& result, std::uint32_t date,
+                                   const CalibrationEchoes& echoes) {
+    DeviceConfiguration wanted;
+    wanted.offset = result.offset;
+    wanted.slope = result.slope;
+    wanted.calibrationDate = date;
+    DeviceConfiguration echoed;
+    echoed.offset = echoes.offset;
+    echoed.slope = echoes.slope;
+    echoed.calibrationDate = echoes.date;
+    const struct {
+        WritableValue value;
+        bool written;
+    } writes[] = {{WritableValue::Offset, echoes.offsetWritten},
+                  {WritableValue::Slope, echoes.slopeWritten},
+                  {WritableValue::CalibrationDate, echoes.dateWritten}};
+    for (const auto& write : writes) {
+        targets.KeepWrite({write.value, &wanted, {}, write.written, &echoed, {}}, WriteSource::Calibration);
+    }
 }
 
 void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {

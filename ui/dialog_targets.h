@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/calibration_record.h"
+#include "history/history_recording.h"
 
 #include <cstdint>
 
 // What the probe and calibration dialogs change in the window that opens
 // them, the main window: its fields show the device's echo of each write
-// the device confirmed, and it keeps the calibration records of the session.
+// the device confirmed, it keeps the calibration records of the session,
+// and it keeps every write and calibration in the service history.
 class DialogTargets {
 public:
     virtual void ShowProbeType(std::uint8_t type) = 0;
@@ -18,6 +20,9 @@ public:
     // Keeps the record of a write of the calibration dialog, with the
     // connected device's identity, serial number and firmware put in.
     virtual void KeepCalibrationRecord(CalibrationRecord record) = 0;
+    // Keeps a write of a dialog in the service history; called before the
+    // echo is shown, so that the window still knows the value before it.
+    virtual void KeepWrite(const WriteFacts& facts, const char* startedBy) = 0;
 
 protected:
     ~DialogTargets() = default;

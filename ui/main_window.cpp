@@ -30,6 +30,8 @@
 #include "ui/shown_text.h"
 #include "ui/trend_chart.h"
 #include "ui/trend_window.h"
+#include "ui/wide_text.h"
+#include "history/history_location.h"
 #include "ui/transmitter_finder.h"
 
 #include <windows.h>
@@ -158,6 +160,12 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case CommunicationTrace::WriteFailedMessage:
         trace->OnWriteFailed(handle, *link);
         return;
+    case HistoryProblemMessage:
+        historyProblemPosted = false;
+        if (const std::optional<std::string> message = history.TakeMessage()) {
+            WideMessageBox(handle, *message, HistoryCaption, MB_ICONWARNING | MB_OK);
+        }
+        return;
     case TakeUpMessage:
         TryTakeUp();
         return;
@@ -207,11 +215,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case DampingListId:
         if (code == CBN_SELCHANGE) DampingChanged();
         return;
-    case WriteOffsetId: WriteValue(*offsetEdit, SetOffset, "Offset"); return;
-    case WriteSlopeId: WriteValue(*slopeEdit, SetSlope, "Slope"); return;
-    case WriteDepthId: WriteValue(*depthEdit, SetDepth, "Depth"); return;
-    case WriteMinId: WriteValue(*minEdit, SetMin, "Min"); return;
-    case WriteMaxId: WriteValue(*maxEdit, SetMax, "Max"); return;
+    case WriteOffsetId: WriteValue(*offsetEdit, SetOffset, "Offset", WritableValue::Offset); return;
+    case WriteSlopeId: WriteValue(*slopeEdit, SetSlope, "Slope", WritableValue::Slope); return;
+    case WriteDepthId: WriteValue(*depthEdit, SetDepth, "Depth", WritableValue::Depth); return;
+    case WriteMinId: WriteValue(*minEdit, SetMin, "Min", WritableValue::Min); return;
+    case WriteMaxId: WriteValue(*maxEdit, SetMax, "Max", WritableValue::Max); return;
     case ReadCheckId: ReadToggled(); return;
     default: Window::OnChildNotify(rec, childId);
     }
@@ -231,6 +239,7 @@ void MainWindow::OnCreated() {
     UpdateMenu();
     ShowStatus();
     SetTimer(handle, StatusTimerId, StatusPeriodMs, nullptr);
+    OpenHistory();
 }
 
 void MainWindow::OnDpiChanged(MessageRecord& rec) {
@@ -274,6 +283,9 @@ void MainWindow::Connect() {
     // What an earlier device confirmed is no value of this one.
     confirmedReals.clear();
     confirmedDamping.reset();
+    confirmedProbeType.reset();
+    confirmedDate.reset();
+    historySerial.reset();
     failedPolls = 0;
     // "Connecting to …" is painted while the identity's answer is on the
     // line: the connect holds the thread until it ends.
@@ -344,14 +356,19 @@ void MainWindow::ReadAll() {
     const ShownByTheEnd shown(*link);
     MarkRead(ConverterFieldId, true);
     DeviceConfiguration device;
-    ReadValues(*link, ConnectReads, device, [this, &device](ConfigurationValue value, bool answered) {
-        if (answered) ShowReadValue(value, device);
-        MarkRead(FieldOf(value), answered);
-    });
+    const std::vector<ValueReadFailure> failed =
+        ReadValues(*link, ConnectReads, device, [this, &device](ConfigurationValue value, bool answered) {
+            if (answered) ShowReadValue(value, device);
+            MarkRead(FieldOf(value), answered);
+        });
     recordStart.firmware = device.firmware;
     recordStart.serialNumber = device.serialNumber;
     status.serialNumber = device.serialNumber;
+    device.identity = recordStart.identity;
+    const VisitEvent visit = VisitOf(EventPlaceNow(status.port), device, failed);
+    historySerial = visit.serialNumber;
     Poll();
+    KeepVisit(visit);
 }
 
 int MainWindow::FieldOf(ConfigurationValue value) const {
@@ -390,9 +407,11 @@ void MainWindow::ShowReadValue(ConfigurationValue value, const DeviceConfigurati
         return;
     case ConfigurationValue::ProbeType:
         link->Defer([this, probe = device.probeType] { probeField->SetProbeName(probe); });
+        confirmedProbeType = device.probeType;
         return;
     case ConfigurationValue::CalibrationDate:
         link->Defer([this, date = device.calibrationDate] { calibrationField->SetDate(date); });
+        confirmedDate = device.calibrationDate;
         return;
     case ConfigurationValue::Damping:
         link->Defer([this, damping = device.damping] { dampingList->SetSelectedIndex(damping); });
@@ -465,25 +484,36 @@ MainWindow::PollEnd MainWindow::PollValues() {
 void MainWindow::DampingChanged() {
     const std::uint32_t failedBefore = link->Counts().failed;
     auto damping = static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF);
+    DeviceConfiguration wanted;
+    wanted.damping = damping;
     if (SetDamping(*link, damping)) {
+        DeviceConfiguration echoed;
+        echoed.damping = damping;
+        KeepWrite({WritableValue::Damping, &wanted, {}, true, &echoed, {}}, WriteSource::DampingList);
         ConfirmDamping(damping);
         AfterExchanges();
         return;
     }
+    KeepWrite({WritableValue::Damping, &wanted, {}, false, nullptr, FailureSince(failedBefore)},
+              WriteSource::DampingList);
     AfterExchanges();
     ReportUnconfirmedDamping(failedBefore);
 }
 
-void MainWindow::WriteValue(FloatEdit& edit, SetOperation set, const char* name) {
+void MainWindow::WriteValue(FloatEdit& edit, SetOperation set, const char* name, WritableValue written) {
     float value = 0.0f;
     // A typed text that is no number writes nothing; an empty field writes 0.0.
     if (!edit.GetRealToWrite(value)) return;
+    const DeviceConfiguration wanted = WithReal(written, value);
     const std::uint32_t failedBefore = link->Counts().failed;
     if (set(*link, value)) {
+        const DeviceConfiguration echoed = WithReal(written, value);
+        KeepWrite({written, &wanted, {}, true, &echoed, {}}, WriteSource::WriteButton);
         ConfirmReal(edit, value);
         AfterExchanges();
         return;
     }
+    KeepWrite({written, &wanted, {}, false, nullptr, FailureSince(failedBefore)}, WriteSource::WriteButton);
     AfterExchanges();
     // The field goes back to what the device holds, as far as the tool knows.
     const auto confirmed = confirmedReals.find(edit.GetId());
@@ -561,13 +591,16 @@ void MainWindow::OpenCalibrationDialog() {
     // Built before the device is touched, so that nothing is left to restore if building fails.
     auto* const dialog = new CalibrationDialog(this, *link, *this, outOfRange);
     calibrating = true;
+    const std::uint32_t failedBeforeHold = link->Counts().failed;
     const DampingHold hold = HoldDampingAtZero(*link);
+    if (hold.read && hold.saved != 0) KeepDampingHold(hold, failedBeforeHold);
     // The list keeps showing the damping that the dialog's end restores.
     if (hold.read) confirmedDamping = hold.zeroed ? 0 : hold.saved;
     theApplication->RunModalDialog(dialog);
     const std::uint32_t failedBefore = link->Counts().failed;
     std::uint8_t echo = 0;
     const bool restored = RestoreDamping(*link, hold, echo);
+    if (hold.saved != 0) KeepDampingRestore(hold, restored, echo, failedBefore);
     if (restored && hold.saved != 0) ConfirmDamping(echo);
     calibrating = false;
     AfterExchanges();
@@ -579,11 +612,13 @@ void MainWindow::OpenCalibrationDialog() {
 
 void MainWindow::ShowProbeType(std::uint8_t type) {
     probeField->SetProbeName(type);
+    confirmedProbeType = type;
     MarkRead(ProbeFieldId, true);
 }
 
 void MainWindow::ShowCalibrationDate(std::uint32_t date) {
     calibrationField->SetDate(date);
+    confirmedDate = date;
     MarkRead(CalibrationFieldId, true);
 }
 
@@ -607,5 +642,7 @@ void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {
     record.identity = recordStart.identity;
     record.serialNumber = recordStart.serialNumber;
     record.firmware = recordStart.firmware;
+    history.Add(CalibrationEvent{EventPlaceNow(status.port), record});
     calibrationRecords.push_back(std::move(record));
+    TellHistoryProblem();
 }

@@ -9,6 +9,9 @@
 #include "core/unconfirmed_write.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
+#include "core/damping_hold.h"
+#include "history/history_keeper.h"
+#include "history/history_recording.h"
 #include "ui/dialog_targets.h"
 #include "ui/live_value_recording.h"
 
@@ -87,6 +90,29 @@ private:
     void ShowMin(float min) override;
     void ShowMax(float max) override;
     void KeepCalibrationRecord(CalibrationRecord record) override;
+    void KeepWrite(const WriteFacts& facts, const char* startedBy) override;
+
+    // The service history (ui/main_window_history.cpp).
+    // Opens the history file the technician chose, else the default one.
+    void OpenHistory();
+    // File > History database...: asks for another file, opens and remembers it.
+    void ChooseHistoryDatabase();
+    // The title names the history file in use.
+    void ShowHistoryFile();
+    // Keeps a connect's visit, and a write with the value before it as the
+    // window knew it (read or confirmed) when `facts` names none.
+    void KeepVisit(const VisitEvent& visit);
+    // The damping writes around a calibration: held at 0, set back.
+    void KeepDampingHold(const DampingHold& hold, std::uint32_t failedBefore);
+    void KeepDampingRestore(const DampingHold& hold, bool restored, std::uint8_t echo, std::uint32_t failedBefore);
+    // The value's text as the device last gave it (read or echoed), empty when not known.
+    std::string KnownText(WritableValue value) const;
+    // Shows the history's message once it is the window's turn (posted).
+    void TellHistoryProblem();
+    // View > History: the history window, made on first use.
+    void OpenHistoryWindow();
+    // File > Calibration certificate...: the certificate of the last calibration of this run.
+    void MakeCertificate();
 
     // Opens the chosen port, identifies the device and reads everything.
     void Connect();
@@ -110,7 +136,7 @@ private:
     // Writes the number typed in `edit` and shows the device's echo; a write
     // the device did not confirm puts the field back to the value it last
     // confirmed and says so, naming the value `name`.
-    void WriteValue(FloatEdit& edit, SetOperation set, const char* name);
+    void WriteValue(FloatEdit& edit, SetOperation set, const char* name, WritableValue value);
     // Shows a value the device confirmed (read or echoed) in its field and keeps it.
     void ConfirmReal(FloatEdit& edit, float value);
     void ConfirmDamping(std::uint8_t damping);
@@ -201,9 +227,10 @@ private:
     // the differences that the user keeps ticked.
     void LoadConfiguration();
     void WriteChosenValues(const std::vector<ValueDifference>& differences, const std::vector<bool>& chosen,
-                           const DeviceConfiguration& wanted);
-    // Writes one value of the file and shows the device's echo; true when confirmed.
-    bool WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted);
+                           const DeviceConfiguration& wanted, const DeviceConfiguration& device);
+    // Writes one value of the file and shows the device's echo; true when
+    // confirmed. `device` holds what was read before.
+    bool WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted, const DeviceConfiguration& device);
 
     // The records of the session (ui/main_window_records.cpp).
     // Asks for a file and saves the calibrations of this run, as CSV or JSON.
@@ -223,6 +250,8 @@ private:
     static constexpr UINT StatusPeriodMs = 1000;
     // Posted to take a port up again outside the handler that found it back.
     static constexpr UINT TakeUpMessage = WM_APP + 19;
+    // Posted to show the history's message after the work in hand.
+    static constexpr UINT HistoryProblemMessage = WM_APP + 20;
     // How often a lost or silent link is tried again, in seconds.
     static constexpr double TakeUpPeriodSeconds = 2.0;
     // Failed polls in a row after which an answer is checked for another transmitter.
@@ -273,6 +302,8 @@ private:
     // write changes: the reals by their field's id, and the damping.
     std::map<int, float> confirmedReals;
     std::optional<std::uint8_t> confirmedDamping;
+    std::optional<std::uint8_t> confirmedProbeType;
+    std::optional<std::uint32_t> confirmedDate;
     // The polls that failed in a row; the last try to take the port up
     // again; a try held off by an open dialog.
     int failedPolls{};
@@ -283,6 +314,11 @@ private:
     std::vector<CalibrationRecord> calibrationRecords;
     CalibrationRecord recordStart{};
     LiveValueRecording liveValues;
+    // The service history, and the serial number its events of the
+    // connected transmitter go under (none when it could not be read).
+    HistoryKeeper history;
+    std::optional<std::int32_t> historySerial;
+    bool historyProblemPosted{};
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;

@@ -98,16 +98,16 @@ void MainWindow::LoadConfiguration() {
                   source + ".";
     std::vector<bool> chosen;
     if (theApplication->RunModalDialog(new DifferencesDialog(this, differences, note, chosen)) != IDOK) return;
-    WriteChosenValues(differences, chosen, wanted);
+    WriteChosenValues(differences, chosen, wanted, device);
 }
 
 void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differences, const std::vector<bool>& chosen,
-                                   const DeviceConfiguration& wanted) {
+                                   const DeviceConfiguration& wanted, const DeviceConfiguration& device) {
     std::vector<const char*> written;
     std::vector<const char*> refused;
     for (std::size_t row = 0; row < differences.size() && row < chosen.size(); ++row) {
         if (!chosen[row]) continue;
-        (WriteLoadedValue(differences[row].value, wanted) ? written : refused).push_back(differences[row].name);
+        (WriteLoadedValue(differences[row].value, wanted, device) ? written : refused).push_back(differences[row].name);
     }
     std::string text;
     if (written.empty() && refused.empty()) text = "No value was ticked.\n\nNothing was written.";
@@ -120,9 +120,14 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
     MessageBoxA(handle, text.c_str(), LoadCaption, icon | MB_OK);
 }
 
-bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted) {
+bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted,
+                                  const DeviceConfiguration& device) {
     DeviceConfiguration echoed;
-    if (!::WriteValue(*link, value, wanted, echoed).confirmed) return false;
+    const WriteOutcome outcome = ::WriteValue(*link, value, wanted, echoed);
+    WriteFacts facts{value, &wanted, WritableValueText(value, device), outcome.confirmed, &echoed, {}};
+    if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
+    KeepWrite(facts, WriteSource::LoadConfiguration);
+    if (!outcome.confirmed) return false;
     switch (value) {
     case WritableValue::ProbeType: ShowProbeType(echoed.probeType); break;
     case WritableValue::Damping: ConfirmDamping(echoed.damping); break;

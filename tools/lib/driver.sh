@@ -30,7 +30,7 @@ stop_driver() {
 # title on DISPLAY, Wine's frame and caption included.
 window_picture() {
   local window
-  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+  window=$(xdotool search --onlyvisible --name "^$1( - .*)?\$" 2>/dev/null | tail -n 1)
   [ -n "$window" ] || { echo "no window \"$1\" to take a picture of" >&2; return 1; }
   mkdir -p "$(dirname "$2")"
   import -display "$DISPLAY" -window "$window" "$2"
@@ -62,7 +62,7 @@ still_picture() {
 # window_place TITLE: the shown top-level window's left, top, width and height on the display.
 window_place() {
   local window
-  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+  window=$(xdotool search --onlyvisible --name "^$1( - .*)?\$" 2>/dev/null | tail -n 1)
   [ -n "$window" ] || { echo "no window \"$1\"" >&2; return 1; }
   xdotool getwindowgeometry --shell "$window" | awk -F= '
     $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }

@@ -16,6 +16,13 @@ struct TopLevelSearch {
 
 constexpr int MessageBoxTextId = 65535;
 
+// A window is named by its whole title, or by the part before " - " where
+// the title goes on with what the window shows ("VQ8 config - history.sqlite").
+bool TitleMatches(const std::string& text, const std::string& title) {
+    return text == title || (text.size() > title.size() + 3 && text.compare(0, title.size(), title) == 0 &&
+                             text.compare(title.size(), 3, " - ") == 0);
+}
+
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<TopLevelSearch*>(data);
     if (!IsWindowVisible(window)) return TRUE;
@@ -23,7 +30,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
         (GetWindow(window, GW_OWNER) != search->owner || GetDlgItem(window, MessageBoxTextId) == nullptr)) {
         return TRUE;
     }
-    if (WindowText(window) == search->title) {
+    if (TitleMatches(WindowText(window), search->title)) {
         search->found = window;
         return FALSE;
     }
@@ -37,7 +44,7 @@ struct TopLevelCount {
 
 BOOL CALLBACK CountMatch(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<TopLevelCount*>(data);
-    if (WindowText(window) == search->title) ++search->count;
+    if (TitleMatches(WindowText(window), search->title)) ++search->count;
     return TRUE;
 }
 

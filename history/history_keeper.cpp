@@ -1,0 +1,90 @@
+#include "history/history_keeper.h"
+
+#include "history/history_location.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char* WorksOn =
+    "\n\nThe tool works on without keeping the history. Another file can be chosen with File > History database...";
+
+}  // namespace
+
+void HistoryKeeper::Open(const std::string& file) {
+    store.Close();
+    path = file;
+    failedWrite = false;
+    if (path.empty()) {
+        Tell("The system names no folder for the service history, so none is kept." + std::string(WorksOn));
+        return;
+    }
+    if (const std::optional<std::string> problem = MakeHistoryFolder(path)) {
+        Tell("The folder of the service history " + path + " cannot be made: " + *problem + "." + WorksOn);
+        return;
+    }
+    Opened(store.Open(path));
+}
+
+void HistoryKeeper::OpenChosen(const std::string& file) {
+    told = false;
+    pending.reset();
+    Open(file);
+}
+
+HistoryStore* HistoryKeeper::Store() {
+    return store.IsOpen() ? &store : nullptr;
+}
+
+std::string HistoryKeeper::StatusText() const {
+    if (path.empty()) return "History: off";
+    if (!store.IsOpen()) return "History: off (" + path + " cannot be used)";
+    if (!store.Writable()) return "History: " + path + " (read only)";
+    if (failedWrite) return "History: " + path + " (the last event was not kept)";
+    return "History: " + path;
+}
+
+void HistoryKeeper::Opened(const HistoryResult& result) {
+    if (!result.ok) {
+        Tell("The service history " + path + " cannot be used: " + result.problem +
+             ".\n\nThe file is left as it is." + WorksOn);
+        return;
+    }
+    // A newer schema opens for reading, with its reason.
+    if (!store.Writable()) {
+        Tell("The service history " + path + " is shown but not added to: " + result.problem +
+             ".\n\nThe tool works on without keeping new events.");
+    }
+}
+
+void HistoryKeeper::Failed(const HistoryResult& result) {
+    if (result.ok) {
+        failedWrite = false;
+        return;
+    }
+    failedWrite = true;
+    Tell("An event could not be added to the service history " + path + ": " + result.problem +
+         ".\n\nNothing of it was kept; what was done on the transmitter stands. The tool works on and tells this once.");
+}
+
+void HistoryKeeper::Add(const VisitEvent& visit) {
+    if (store.Writable()) Failed(store.AddVisit(visit));
+}
+
+void HistoryKeeper::Add(const WriteEventRecord& write) {
+    if (store.Writable()) Failed(store.AddWrite(write));
+}
+
+void HistoryKeeper::Add(const CalibrationEvent& calibration) {
+    if (store.Writable()) Failed(store.AddCalibration(calibration));
+}
+
+void HistoryKeeper::Tell(std::string message) {
+    if (told) return;
+    told = true;
+    pending = std::move(message);
+}
+
+std::optional<std::string> HistoryKeeper::TakeMessage() {
+    return std::exchange(pending, std::nullopt);
+}
