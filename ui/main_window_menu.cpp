@@ -58,6 +58,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     case UserGuideCommand: OpenUserGuide(); return;
     case AboutCommand: ShowAbout(); return;
     case TrendWindowCommand: OpenTrendWindow(); return;
+    case HistoryDatabaseCommand: ChooseHistoryDatabase(); return;
     default: Window::OnCommand(rec, command);
     }
 }
