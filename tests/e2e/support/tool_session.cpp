@@ -15,6 +15,8 @@ void ToolSession::SetUp() {
     // The driver's start makes the prefix when it is new; the port goes in after.
     driver = std::make_unique<DriverClient>();
     ASSERT_EQ(driver->Command(std::string("ports ") + Port, StartDeadline), "ok");
+    // Each case starts on the default history file, whatever a case before chose.
+    ASSERT_EQ(driver->Command("historyfile"), "ok");
     port = std::make_unique<ComPortLink>(Port, device.SlavePath());
     ASSERT_TRUE(port->Ready());
     const std::string program = PrepareProgram();
