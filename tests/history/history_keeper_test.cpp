@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,6 +139,54 @@ TEST_F(Keeper, AFileChosenAfterAToldFaultIsToldAgain) {
     keeper.OpenChosen((folder / "good.sqlite").string());
     EXPECT_FALSE(keeper.TakeMessage().has_value());
     EXPECT_TRUE(keeper.Writable());
+}
+
+TEST_F(Keeper, AFullDiskIsToldOnceAndTheNextEventIsKeptAgain) {
+    const fs::path file = folder / "history.sqlite";
+    HistoryKeeper keeper;
+    keeper.Open(file.string());
+    ASSERT_TRUE(keeper.Writable());
+    // The file system's limit on a file's size, as a full disk meets SQLite.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(fs::file_size(file) + 64 * 1024);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const WriteEventRecord large{Place(), 4711, "offset", std::string(40000, 'x'), "", "", false, "", "test"};
+    keeper.Add(large);
+    keeper.Add(large);
+    setrlimit(RLIMIT_FSIZE, &before);
+    const std::optional<std::string> message = keeper.TakeMessage();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("could not be added"), std::string::npos) << *message;
+    EXPECT_NE(message->find("what was done on the transmitter stands"), std::string::npos) << *message;
+    EXPECT_NE(keeper.StatusText().find("not kept"), std::string::npos) << keeper.StatusText();
+    keeper.Add(WriteEventRecord{Place(), 4711, "offset", "1.25", "1.2", "1.25", true, "", "Write button"});
+    EXPECT_FALSE(keeper.TakeMessage().has_value()) << "one message per start";
+    EXPECT_EQ(keeper.StatusText(), "History: " + file.string());
+    ASSERT_NE(keeper.Store(), nullptr);
+    EXPECT_EQ(keeper.Store()->Writes(4711).size(), 1u) << "nothing of the events that failed";
+}
+
+TEST_F(Keeper, AFileLockedPastTheTimeOutIsToldAndTheEventIsNotKept) {
+    const fs::path file = folder / "history.sqlite";
+    HistoryKeeper keeper;
+    keeper.Open(file.string());
+    ASSERT_TRUE(keeper.Writable());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    VisitEvent visit;
+    visit.place = Place();
+    visit.serialNumber = 4711;
+    keeper.Add(visit);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const std::optional<std::string> message = keeper.TakeMessage();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("another program holds the file locked"), std::string::npos) << *message;
+    EXPECT_TRUE(keeper.Store()->Visits(4711).empty());
 }
 
 TEST_F(Keeper, NoFolderForTheHistoryIsToldAndKeepsNothing) {
