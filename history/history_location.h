@@ -16,5 +16,13 @@ std::string DefaultHistoryPath();
 // text, or nothing when it is there.
 std::optional<std::string> MakeHistoryFolder(const std::string& historyPath);
 
+// The platform's part: whether something, or a folder, is at `path`, and
+// making one folder whose parent is there (nothing when made).
+bool PathExists(const std::string& path);
+bool FolderExists(const std::string& path);
+std::optional<std::string> MakeFolder(const std::string& folder);
+// The separators of a path's parts on this platform.
+extern const char* const PathSeparators;
+
 // The user, the computer and the time of an event happening now at `port`.
 EventPlace EventPlaceNow(const std::string& port);

@@ -3,10 +3,13 @@
 #include "core/local_time.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -44,4 +47,22 @@ EventPlace EventPlaceNow(const std::string& port) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return {text, LocalTimeNow().utcOffsetMinutes, UserName(), ComputerName(), port};
+}
+
+const char* const PathSeparators = "/";
+
+bool PathExists(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<std::string> MakeFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0755) == 0) return std::nullopt;
+    if (errno == EEXIST) return "a file is in the way: " + folder;
+    return std::strerror(errno);
 }

@@ -8,6 +8,53 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    if (size <= 0) return {};
+    std::vector<wchar_t> wide(static_cast<std::size_t>(size) + 1);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide.data();
+}
+
+std::string ErrorText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+        reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::string line = length != 0 ? Utf8FromWide(text) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == '.')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+const char* const PathSeparators = "\\/";
+
+bool PathExists(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    return !wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool FolderExists(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    if (wide.empty()) return false;
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::string> MakeFolder(const std::string& folder) {
+    const std::wstring wide = Wide(folder);
+    if (wide.empty()) return std::string("the name is not UTF-8");
+    if (CreateDirectoryW(wide.c_str(), nullptr)) return std::nullopt;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return "a file is in the way: " + folder;
+    return ErrorText(GetLastError());
+}
 
 std::string DefaultHistoryPath() {
     PWSTR folder = nullptr;

@@ -1,19 +1,13 @@
 #include "history/sqlite_history_store.h"
 
+#include "history/history_location.h"
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::u8path(path), error);
-}
 
 // The first column of the first row of `sql` as a number, or the error.
 int QueryInteger(sqlite3* database, const char* sql, std::int64_t& value) {
@@ -81,7 +75,7 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
     Close();
     path = file;
     // An existing file is opened as it is: nothing is created in its place.
-    const int flags = SQLITE_OPEN_READWRITE | (FileExists(file) ? 0 : SQLITE_OPEN_CREATE);
+    const int flags = SQLITE_OPEN_READWRITE | (PathExists(file) ? 0 : SQLITE_OPEN_CREATE);
     if (const int opened = sqlite3_open_v2(file.c_str(), &database, flags, nullptr); opened != SQLITE_OK) {
         const std::string problem = ProblemText(opened);
         Close();
