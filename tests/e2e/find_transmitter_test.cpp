@@ -26,6 +26,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* Title = "VQ8 config";
+// The main window's caption on the default history file.
+constexpr const char* ShownTitle = "VQ8 config - history.sqlite";
 constexpr const char* Caption = "Find transmitter";
 constexpr auto StartDeadline = 30s;
 const std::vector<std::uint8_t> IdentityRequest{0x01, 0x21, 0x00, 0xDE};
@@ -68,6 +70,7 @@ protected:
     // Lists `ports` in the registry and starts the tool.
     void Start(const std::string& ports) {
         ASSERT_EQ(driver->Command("ports " + ports), "ok");
+        ASSERT_EQ(driver->Command("historyfile"), "ok");
         tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         ASSERT_EQ(driver->Command(std::string("window ") + Title, StartDeadline), "ok");
     }
@@ -104,7 +107,7 @@ TEST_F(FindTransmitterTest, ConnectsToTheTransmitterAfterTheOthersAndNamesTheFor
     EXPECT_EQ(driver->Value(std::string("selection ") + MainField::PortList), "3 COM10");
     EXPECT_EQ(Field(MainField::Converter), "VQ8");
     EXPECT_EQ(Field(MainField::Serial), "100001");
-    EXPECT_EQ(driver->Value("title"), Title) << "the caption is back";
+    EXPECT_EQ(driver->Value("title"), ShownTitle) << "the caption is back";
 
     // The transmitter: the probe, then a connect as a user's choice makes it.
     EXPECT_EQ(RequestCodes(transmitter),
@@ -194,7 +197,7 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
     EXPECT_NE(std::find(accepted.begin(), accepted.end(), text), accepted.end()) << text;
     ASSERT_TRUE(driver->Ok("dismiss"));
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
-    EXPECT_EQ(driver->Value("title"), Title);
+    EXPECT_EQ(driver->Value("title"), ShownTitle);
     EXPECT_EQ(Field(MainField::Converter), "");
     EXPECT_TRUE(transmitter.Trace().empty()) << "the ports after the stop see nothing";
 }
