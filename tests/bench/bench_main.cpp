@@ -8,9 +8,11 @@
 //   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...] [--except GROUP,...]
 //
 // GROUPs: start-up wine connect poll write click silent converter cpu memory
-// vq8ctl (default: all). vq8ctl alone needs no Wine and no display.
+// vq8ctl history (default: all). vq8ctl alone needs no Wine and no display.
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
+#include "tests/bench/bench_figures.h"
+#include "tests/bench/history_rows.h"
 #include "tests/e2e/support/child_process.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/driver_client.h"
@@ -35,32 +37,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr const char* Port = "COM5";
 constexpr const char* ToolTitle = "VQ8 config";
 constexpr const char* MinimalTitle = "Minimal window";
-constexpr double ByteMs = 1.0416667;
 constexpr double ReadTimeoutMs = 200.0;
 constexpr auto CpuWindow = std::chrono::seconds(10);
 constexpr auto StartDeadline = std::chrono::seconds(30);
 constexpr double WatchIntervalS = 0.5;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The microseconds a "selectus" or "clickus" answer carries, in ms.
-std::optional<double> AnsweredMs(const std::string& answer) {
-    if (answer.rfind("ok ", 0) != 0) return std::nullopt;
-    return std::strtod(answer.c_str() + 3, nullptr) / 1000.0;
-}
 
 // On-CPU time of every thread of a process, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -74,53 +57,10 @@ double CpuSeconds(pid_t pid) {
     return total;
 }
 
-// Line bytes of the trace entries from `first` on, and the time the
-// simulator's pacing gives them (a byte time each, the first of a frame
-// too: the floor). The time beyond that is the tool's own.
-struct LineBytes {
-    std::size_t bytes = 0;
-    double pacedMs = 0.0;
-};
-
-LineBytes BytesSince(const std::vector<sim::TraceEntry>& trace, std::size_t first) {
-    LineBytes line;
-    for (std::size_t i = first; i < trace.size(); ++i) {
-        if (trace[i].direction == sim::TraceDirection::Event || trace[i].bytes.empty()) continue;
-        line.bytes += trace[i].bytes.size();
-        line.pacedMs += static_cast<double>(trace[i].bytes.size()) * ByteMs;
-    }
-    return line;
-}
-
-// From each answer's last byte written to the next request's first byte
-// written, in ms: the tool's own time between two transactions (a request
-// is received its bytes' line time after that).
-std::vector<double> TurnaroundsSince(const std::vector<sim::TraceEntry>& trace, std::size_t first) {
-    std::vector<double> gaps;
-    for (std::size_t i = first + 1; i < trace.size(); ++i) {
-        if (trace[i].direction != sim::TraceDirection::Request || trace[i - 1].direction != sim::TraceDirection::Answer) continue;
-        double firstByte = std::chrono::duration<double, std::milli>(trace[i].time - trace[i - 1].time).count() -
-                           static_cast<double>(trace[i].bytes.size()) * ByteMs;
-        gaps.push_back(firstByte);
-    }
-    return gaps;
-}
-
-struct Row {
-    std::string what;
-    double median = 0.0;
-    double floor = 0.0;
-    std::string unit;
-    std::string floorNote;
-    double paced = -1.0;  // the simulator's paced line time, when it applies
-    double script = -1.0;  // the native script's median for the same work, when it ran
-    double scriptOwn = -1.0;  // the same, as the script timed itself
-    // Tool / script of each run with the script's run after it: quartiles and range.
-    std::vector<double> runRatios{};
-};
-
-const std::set<std::string> AllGroups{"start-up", "wine",      "connect",   "poll", "write", "click",
-                                      "silent",   "converter", "cpu", "memory", "vq8ctl"};
+const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll",   "write",  "click",
+                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history"};
+// The groups measured on the one tool that WindowRows starts.
+const std::set<std::string> WindowGroups{"connect", "poll", "write", "click", "silent", "converter", "cpu", "memory"};
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -262,7 +202,13 @@ public:
             Vq8ctl();
             std::swap(rows, ctlRows);
         }
-        if (wine && !WindowRows()) return false;
+        // Two tools of their own, before the window rows' tool holds COM5.
+        std::vector<Row> historyRows;
+        if (Runs("history") && !AddHistoryRows(*driver, HistoryRuns(), historyRows)) return Fail("no history rows");
+        const bool window = std::any_of(groups.begin(), groups.end(),
+                                        [](const std::string& group) { return WindowGroups.count(group) != 0; });
+        if (window && !WindowRows()) return false;
+        rows.insert(rows.end(), historyRows.begin(), historyRows.end());
         rows.insert(rows.end(), ctlRows.begin(), ctlRows.end());
         Print();
         End();
@@ -311,15 +257,11 @@ private:
         return true;
     }
 
-    static sim::SimulatorOptions Options(int latencyMs = 0) {
-        sim::SimulatorOptions options;
-        options.pace = true;
-        options.turnaround = std::chrono::milliseconds(0);
-        options.latency = std::chrono::milliseconds(latencyMs);
-        return options;
-    }
+    static sim::SimulatorOptions Options(int latencyMs = 0) { return PacedLine(latencyMs); }
 
     bool Runs(const std::string& group) const { return groups.count(group) != 0; }
+    // A difference of a millisecond or two in the line's time needs more runs.
+    int HistoryRuns() const { return 3 * runs; }
 
     bool Fail(const std::string& why) {
         std::fprintf(stderr, "vq8bench: %s\n", why.c_str());
@@ -709,19 +651,23 @@ private:
     }
 
     void Print() const {
-        std::printf("Medians of %d runs (start-up: %d; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
-                    runs, 2 * runs, cpuRuns);
+        std::printf("Medians of %d runs (start-up: %d; history: %d of each setting; CPU: %d runs of 10 s); simulator paced "
+                    "at 9600 baud, no turnaround.\n\n",
+                    runs, 2 * runs, HistoryRuns(), cpuRuns);
         std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor "
                     "| script | tool / script | run by run: quartiles (range) | script, inside itself |\n");
         std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
         for (const Row& row : rows) {
-            const char* unit = row.unit.c_str();
-            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
+            // A count goes without its unit; the measure names it.
+            const char* unit = row.unit == "requests" ? "" : row.unit.c_str();
+            const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" || row.unit == "requests" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
             std::printf("| %s | %.*f %s | ", row.what.c_str(), decimals, row.median, unit);
             if (row.floor > 0) {
                 std::printf("%.*f %s | ", decimals, row.floor, unit);
                 if (row.unit == "ms") {
                     std::printf("%.2f", row.median / row.floor);
+                } else if (row.unit == "requests") {
+                    std::printf("%s", row.median == row.floor ? "same" : "differs");
                 } else {
                     std::printf("%s", row.median <= row.floor ? "within" : "over");
                 }
