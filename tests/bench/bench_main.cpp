@@ -659,11 +659,12 @@ private:
         std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
         for (const Row& row : rows) {
             // A count goes without its unit; the measure names it.
-            const char* unit = row.unit == "requests" ? "" : row.unit.c_str();
+            const std::string spacedUnit = row.unit == "requests" ? "" : " " + row.unit;
+            const char* unit = spacedUnit.c_str();
             const int decimals = row.unit == "s" ? 3 : row.unit == "KiB" || row.unit == "requests" ? 0 : row.median < 1 ? 3 : row.median < 10 ? 2 : 1;
-            std::printf("| %s | %.*f %s | ", row.what.c_str(), decimals, row.median, unit);
+            std::printf("| %s | %.*f%s | ", row.what.c_str(), decimals, row.median, unit);
             if (row.floor > 0) {
-                std::printf("%.*f %s | ", decimals, row.floor, unit);
+                std::printf("%.*f%s | ", decimals, row.floor, unit);
                 if (row.unit == "ms") {
                     std::printf("%.2f", row.median / row.floor);
                 } else if (row.unit == "requests") {
@@ -682,7 +683,7 @@ private:
                 std::printf("| | |");
             }
             if (row.script > 0) {
-                std::printf(" %.*f %s | %.2f | ", decimals, row.script, unit, row.median / row.script);
+                std::printf(" %.*f%s | %.2f | ", decimals, row.script, unit, row.median / row.script);
                 if (!row.runRatios.empty()) {
                     std::vector<double> sorted = row.runRatios;
                     std::sort(sorted.begin(), sorted.end());
@@ -691,7 +692,7 @@ private:
                                 sorted.front(), sorted.back());
                 }
                 std::printf(" | ");
-                if (row.scriptOwn > 0) std::printf("%.*f %s", decimals, row.scriptOwn, unit);
+                if (row.scriptOwn > 0) std::printf("%.*f%s", decimals, row.scriptOwn, unit);
                 std::printf(" |");
             } else {
                 std::printf(" | | | |");
