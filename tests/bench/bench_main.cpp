@@ -651,9 +651,10 @@ private:
     }
 
     void Print() const {
-        std::printf("Medians of %d runs (start-up: %d; history: %d of each setting; CPU: %d runs of 10 s); simulator paced "
-                    "at 9600 baud, no turnaround.\n\n",
-                    runs, 2 * runs, HistoryRuns(), cpuRuns);
+        const std::string history =
+            Runs("history") ? "; history: " + std::to_string(HistoryRuns()) + " of each setting" : std::string();
+        std::printf("Medians of %d runs (start-up: %d%s; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
+                    runs, 2 * runs, history.c_str(), cpuRuns);
         std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor "
                     "| script | tool / script | run by run: quartiles (range) | script, inside itself |\n");
         std::printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
