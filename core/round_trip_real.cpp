@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int MaxFloatDigits = 9;  // enough for every float
+constexpr int MaxFloatDigits = 9;    // enough for every float
+constexpr int MaxDoubleDigits = 17;  // enough for every double
 
 bool ReadsBackAs(const char* text, float value) {
     const auto read = static_cast<float>(std::strtod(text, nullptr));
@@ -34,4 +35,14 @@ std::string RoundTripText(float value) {
 
 double RoundTripDouble(float value) {
     return std::strtod(RoundTripText(value).c_str(), nullptr);
+}
+
+std::string ShortestDoubleText(double value) {
+    char text[48];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        const double read = std::strtod(text, nullptr);
+        if (digits >= MaxDoubleDigits || (read == value && std::signbit(read) == std::signbit(value))) break;
+    }
+    return text;
 }

@@ -12,3 +12,8 @@ std::string RoundTripText(float value);
 // again, and a JSON writer that prints a double's shortest form prints
 // that text.
 double RoundTripDouble(float value);
+
+// The shortest decimal text of a finite double that reads back as the same
+// double (at most 17 significant digits, '.' as the decimal mark), for the
+// figures kept as doubles: "0.12", "98.4", "1e-07".
+std::string ShortestDoubleText(double value);

@@ -16,11 +16,13 @@ void HistoryKeeper::Open(const std::string& file) {
     path = file;
     failedWrite = false;
     if (path.empty()) {
-        Tell("The system names no folder for the service history, so none is kept." + std::string(WorksOn));
+        Tell("The system names no folder for the service history, so none is kept." + std::string(WorksOn),
+             "the system names no folder for it; nothing is kept");
         return;
     }
     if (const std::optional<std::string> problem = MakeHistoryFolder(path)) {
-        Tell("The folder of the service history " + path + " cannot be made: " + *problem + "." + WorksOn);
+        Tell("The folder of the service history " + path + " cannot be made: " + *problem + "." + WorksOn,
+             path + ": the folder cannot be made: " + *problem + "; nothing is kept");
         return;
     }
     Opened(store.Open(path));
@@ -29,6 +31,7 @@ void HistoryKeeper::Open(const std::string& file) {
 void HistoryKeeper::OpenChosen(const std::string& file) {
     told = false;
     pending.reset();
+    pendingLine.reset();
     Open(file);
 }
 
@@ -47,13 +50,15 @@ std::string HistoryKeeper::StatusText() const {
 void HistoryKeeper::Opened(const HistoryResult& result) {
     if (!result.ok) {
         Tell("The service history " + path + " cannot be used: " + result.problem +
-             ".\n\nThe file is left as it is." + WorksOn);
+                 ".\n\nThe file is left as it is." + WorksOn,
+             path + ": " + result.problem + "; the file is left as it is and nothing is kept");
         return;
     }
     // A newer schema opens for reading, with its reason.
     if (!store.Writable()) {
         Tell("The service history " + path + " is shown but not added to: " + result.problem +
-             ".\n\nThe tool works on without keeping new events.");
+                 ".\n\nThe tool works on without keeping new events.",
+             path + ": " + result.problem + "; nothing is kept");
     }
 }
 
@@ -64,7 +69,9 @@ void HistoryKeeper::Failed(const HistoryResult& result) {
     }
     failedWrite = true;
     Tell("An event could not be added to the service history " + path + ": " + result.problem +
-         ".\n\nNothing of it was kept; what was done on the transmitter stands. The tool works on and tells this once.");
+             ".\n\nNothing of it was kept; what was done on the transmitter stands. The tool works on and tells this "
+             "once.",
+         path + ": an event could not be added: " + result.problem + "; nothing of it is kept");
 }
 
 void HistoryKeeper::Add(const VisitEvent& visit) {
@@ -79,12 +86,19 @@ void HistoryKeeper::Add(const CalibrationEvent& calibration) {
     if (store.Writable()) Failed(store.AddCalibration(calibration));
 }
 
-void HistoryKeeper::Tell(std::string message) {
+void HistoryKeeper::Tell(std::string message, std::string line) {
     if (told) return;
     told = true;
     pending = std::move(message);
+    pendingLine = std::move(line);
 }
 
 std::optional<std::string> HistoryKeeper::TakeMessage() {
+    pendingLine.reset();
     return std::exchange(pending, std::nullopt);
+}
+
+std::optional<std::string> HistoryKeeper::TakeLine() {
+    pending.reset();
+    return std::exchange(pendingLine, std::nullopt);
 }

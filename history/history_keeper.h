@@ -37,15 +37,19 @@ public:
     // The message the technician has not yet been told, taken; nothing when
     // none is due (all went well, or one message was told already).
     std::optional<std::string> TakeMessage();
+    // The same message as one line for a console, "PATH: PROBLEM; nothing is
+    // kept", taken instead of it.
+    std::optional<std::string> TakeLine();
 
 private:
     void Opened(const HistoryResult& result);
     void Failed(const HistoryResult& result);
-    void Tell(std::string message);
+    void Tell(std::string message, std::string line);
 
     SqliteHistoryStore store;
     std::string path;
     std::optional<std::string> pending;
+    std::optional<std::string> pendingLine;
     bool told{};
     bool failedWrite{};
 };

@@ -125,6 +125,38 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
     return migrated;
 }
 
+HistoryResult SqliteHistoryStore::OpenForReading(const std::string& file) {
+    Close();
+    path = file;
+    if (!FileExists(file)) return {false, "there is no history file"};
+    if (const int opened = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+        opened != SQLITE_OK) {
+        const std::string problem = ProblemText(opened);
+        Close();
+        return {false, problem};
+    }
+    sqlite3_extended_result_codes(database, 1);
+    sqlite3_busy_timeout(database, BusyTimeoutMs);
+    std::int64_t tables = 0;
+    std::int64_t version = 0;
+    int code = QueryInteger(database, "SELECT count(*) FROM sqlite_master", tables);
+    if (code == SQLITE_OK) code = QueryInteger(database, "PRAGMA user_version", version);
+    if (code != SQLITE_OK) {
+        const std::string problem = ProblemText(code);
+        Close();
+        return {false, problem};
+    }
+    if (version == 0) {
+        Close();
+        return {false, tables != 0 ? "the file is another program's database, not a history"
+                                   : "the file holds no history"};
+    }
+    // A newer schema is read as Open reads a newer tool's file.
+    fileVersion = static_cast<int>(version);
+    writable = false;
+    return {true, {}};
+}
+
 HistoryResult SqliteHistoryStore::InTransaction(const std::function<int()>& work) {
     if (!Writable()) return {false, "the history is not open for writing"};
     int code = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -23,6 +23,9 @@ public:
     // Opens `path` (UTF-8), making the file and its tables when it does not
     // exist, and takes it up to this schema version.
     HistoryResult Open(const std::string& path);
+    // Opens `path` for reading only, as it is: nothing is made, migrated or
+    // written, and a newer schema reads as well. A missing file is refused.
+    HistoryResult OpenForReading(const std::string& path);
     void Close();
     bool IsOpen() const { return database != nullptr; }
     const std::string& Path() const { return path; }

@@ -198,6 +198,50 @@ TEST_F(HistoryFile, ANewerSchemaIsReadAndNeverWritten) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(HistoryFile, OpenedForReadingNothingIsMadeOrWrittenAndANewerSchemaReads) {
+    const struct {
+        const char* name;
+        std::string bytes;  // empty: no file
+        int userVersion;    // 0: as the store makes it
+        bool reads;
+        const char* problem;
+    } cases[] = {
+        {"missing", "", 0, false, "there is no history file"},
+        {"random bytes", std::string(4096, '\x5a'), 0, false, "not a history database"},
+        {"current schema", "history", 0, true, ""},
+        {"newer schema", "history", HistorySchemaVersion + 1, true, ""},
+    };
+    for (const auto& file : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (file.bytes == "history") {
+            SqliteHistoryStore writer;
+            ASSERT_TRUE(writer.Open(path).ok);
+            ASSERT_TRUE(writer.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+            writer.Close();
+            if (file.userVersion != 0) {
+                ASSERT_EQ(Exec("PRAGMA user_version=" + std::to_string(file.userVersion)), SQLITE_OK);
+            }
+        } else if (!file.bytes.empty()) {
+            std::ofstream(path, std::ios::binary) << file.bytes;
+        }
+        const std::string before = fs::exists(path) ? Bytes() : std::string();
+        SqliteHistoryStore store;
+        const HistoryResult opened = store.OpenForReading(path);
+        EXPECT_EQ(opened.ok, file.reads) << file.name;
+        EXPECT_NE(opened.problem.find(file.problem), std::string::npos) << file.name << ": " << opened.problem;
+        EXPECT_FALSE(store.Writable()) << file.name;
+        if (file.reads) {
+            EXPECT_EQ(store.Visits(100001).size(), 1u) << file.name;
+        }
+        store.Close();
+        EXPECT_EQ(fs::exists(path), !file.bytes.empty()) << file.name;
+        if (fs::exists(path)) {
+            EXPECT_EQ(Bytes(), before) << file.name;
+        }
+    }
+}
+
 TEST_F(HistoryFile, AFileThatIsNoHistoryIsLeftAsItIs) {
     std::mt19937 random(7);
     std::string noise(8192, '\0');
