@@ -15,6 +15,7 @@
 #include "core/standard_hint.h"
 #include "core/unconfirmed_write.h"
 #include "core/value_text.h"
+#include "history/history_recording.h"
 #include "link/transmitter_commands.h"
 
 #include "version.h"
@@ -83,6 +84,10 @@ private:
     int Finish();
     // Sets the damping back; false, with the message said, when it failed.
     bool RestoreDampingSaid();
+    // The history of what Prepare read and held, and of the calibration's writes.
+    void KeepPreparation(bool typeRead, std::uint8_t type, const RequestFailure& typeFailure, bool firmwareRead,
+                         bool serialRead, const RequestFailure& holdFailure);
+    void KeepCalibrationWrites(const CalibrationResult& result, std::uint32_t date, const CalibrationEchoes& echoes);
     int EndInterrupted(const char* when);
 
     const CommandLine& line;
@@ -129,12 +134,15 @@ int TerminalCalibration::Run(const std::vector<float>& normals) {
 
 int TerminalCalibration::Prepare(std::size_t points) {
     // What the window does: the damping held, then the dialog's reads.
+    const RequestWatch holdWatch(link);
     hold = HoldDampingAtZero(link);
+    const RequestFailure holdFailure = holdWatch.Failure(static_cast<std::uint8_t>(Command::Damping), hold.read);
     std::uint8_t type = 0;
     const RequestWatch watch(link);
     if (!GetProbeType(link, type)) {
-        PrintMessage(FailureText(watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)) +
-                     ": nothing was written");
+        const RequestFailure failure = watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false);
+        KeepPreparation(false, type, failure, false, false, holdFailure);
+        PrintMessage(FailureText(failure) + ": nothing was written");
         RestoreDampingSaid();
         return ExitDeviceFailed;
     }
@@ -143,8 +151,9 @@ int TerminalCalibration::Prepare(std::size_t points) {
     GetVoltage(link, voltage);
     found = ReadDeviceCalibration(link);
     // The record names the transmitter as the window's does: from the connect's reads.
-    FirmwareVersion(link, firmware);
-    SerialNumber(link, serialNumber);
+    const bool firmwareRead = FirmwareVersion(link, firmware);
+    const bool serialRead = SerialNumber(link, serialNumber);
+    KeepPreparation(true, type, {}, firmwareRead, serialRead, holdFailure);
     if (type == ProbeRedox && points == 2) {
         PrintMessage("a Redox probe is calibrated in one point: give one --standard");
         RestoreDampingSaid();
@@ -218,10 +227,10 @@ int TerminalCalibration::Finish() {
         }
     }
     const TimeStamp now = LocalTimeNow();
-    const CalibrationEchoes echoes = WriteCalibration(
-        link, result,
-        CalibrationDate(static_cast<std::uint16_t>(now.year), static_cast<std::uint16_t>(now.month),
-                        static_cast<std::uint16_t>(now.day)));
+    const std::uint32_t date = CalibrationDate(static_cast<std::uint16_t>(now.year),
+                                               static_cast<std::uint16_t>(now.month), static_cast<std::uint16_t>(now.day));
+    const CalibrationEchoes echoes = WriteCalibration(link, result, date);
+    KeepCalibrationWrites(result, date, echoes);
     if (echoes.offsetWritten) report.Line("offset = " + FormatReal(echoes.offset, OffsetDecimals));
     if (echoes.slopeWritten) report.Line("slope = " + FormatReal(echoes.slope, SlopeDecimals));
     if (echoes.dateWritten) report.Line("calibration date = " + DateText(echoes.date));
@@ -229,6 +238,7 @@ int TerminalCalibration::Finish() {
     record.identity = session.Identity();
     record.serialNumber = serialNumber;
     record.firmware = firmware;
+    session.KeepCalibration(record);
     int code = ExitDone;
     const bool complete = echoes.offsetWritten && echoes.slopeWritten && echoes.dateWritten;
     if (!complete) {
@@ -248,10 +258,80 @@ int TerminalCalibration::Finish() {
     return code;
 }
 
+void TerminalCalibration::KeepPreparation(bool typeRead, std::uint8_t type, const RequestFailure& typeFailure,
+                                          bool firmwareRead, bool serialRead, const RequestFailure& holdFailure) {
+    using V = ConfigurationValue;
+    DeviceConfiguration device;
+    device.identity = session.Identity();
+    device.damping = hold.saved;
+    device.probeType = type;
+    device.offset = found.offset;
+    device.slope = found.slope;
+    device.calibrationDate = found.date;
+    device.firmware = firmware;
+    device.serialNumber = serialNumber;
+    std::vector<ValueReadFailure> failed;
+    if (!hold.read) failed.push_back({V::Damping, holdFailure});
+    std::vector<V> reads = {V::Damping, V::ProbeType};
+    if (!typeRead) {
+        failed.push_back({V::ProbeType, typeFailure});
+    } else {
+        for (const V value : {V::Offset, V::Slope, V::CalibrationDate, V::Firmware, V::SerialNumber}) reads.push_back(value);
+        // The calibration as found is known whole or not at all.
+        if (!found.known) {
+            for (const V value : {V::Offset, V::Slope, V::CalibrationDate}) failed.push_back({value, {}});
+        }
+        if (!firmwareRead) failed.push_back({V::Firmware, {}});
+        if (!serialRead) failed.push_back({V::SerialNumber, {}});
+    }
+    session.KeepVisit(device, reads, failed);
+    if (!hold.read || hold.saved == 0) return;
+    DeviceConfiguration zero;
+    WriteFacts facts{WritableValue::Damping, &zero, std::to_string(hold.saved), hold.zeroed, &zero, {}};
+    if (!hold.zeroed) facts.failure = WriteFailureOf(holdFailure);
+    session.KeepWrite(facts);
+}
+
+void TerminalCalibration::KeepCalibrationWrites(const CalibrationResult& result, std::uint32_t date,
+                                                const CalibrationEchoes& echoes) {
+    DeviceConfiguration wanted;
+    wanted.offset = result.offset;
+    wanted.slope = result.slope;
+    wanted.calibrationDate = date;
+    DeviceConfiguration echoed;
+    echoed.offset = echoes.offset;
+    echoed.slope = echoes.slope;
+    echoed.calibrationDate = echoes.date;
+    DeviceConfiguration before;
+    before.offset = found.offset;
+    before.slope = found.slope;
+    before.calibrationDate = found.date;
+    const struct {
+        WritableValue value;
+        bool written;
+    } writes[] = {{WritableValue::Offset, echoes.offsetWritten},
+                  {WritableValue::Slope, echoes.slopeWritten},
+                  {WritableValue::CalibrationDate, echoes.dateWritten}};
+    for (const auto& write : writes) {
+        session.KeepWrite({write.value, &wanted, found.known ? WritableValueText(write.value, before) : std::string(),
+                           write.written, &echoed, {}});
+    }
+}
+
 bool TerminalCalibration::RestoreDampingSaid() {
     const RequestWatch watch(link);
     std::uint8_t echo = 0;
-    if (RestoreDamping(link, hold, echo)) return true;
+    const bool restored = RestoreDamping(link, hold, echo);
+    if (hold.saved != 0) {
+        DeviceConfiguration wanted;
+        wanted.damping = hold.saved;
+        DeviceConfiguration echoed;
+        echoed.damping = echo;
+        WriteFacts facts{WritableValue::Damping, &wanted, hold.zeroed ? "0" : std::string(), restored, &echoed, {}};
+        if (!restored) facts.failure = WriteFailureOf(watch.Failure(static_cast<std::uint8_t>(Command::Damping), true));
+        session.KeepWrite(facts);
+    }
+    if (restored) return true;
     PrintMessage("the damping was not set back to " + std::to_string(hold.saved) + ": " +
                  FailureText(watch.Failure(static_cast<std::uint8_t>(Command::Damping), true)));
     return false;

@@ -12,6 +12,13 @@ const std::map<std::string, std::vector<CommandOption>> Commands = {
     {"save", {}},
     {"load", {{"--only", true, true}, {"--dry-run", false, false}, {"--yes", false, false}}},
     {"calibrate", {{"--standard", true, true}, {"--yes", false, false}, {"--record", true, false}}},
+    {"history", {{"--csv", false, false}}},
+    {"certificate",
+     {{"--calibration", true, false},
+      {"--technician", true, false},
+      {"--lot", true, false},
+      {"--lot2", true, false},
+      {"--output", true, false}}},
 };
 
 const CommandOption* FindOption(const std::vector<CommandOption>& options, const std::string& name) {
@@ -68,17 +75,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (index + 1 >= arguments.size()) return std::nullopt;
             return arguments[++index];
         };
-        if (name == "--help" || name == "-h" || name == "--version" || name == "--json") {
+        if (name == "--help" || name == "-h" || name == "--version" || name == "--json" || name == "--no-history") {
             if (value) return {std::nullopt, name + " takes no value"};
             if (name == "--json") line.json = true;
+            if (name == "--no-history") line.noHistory = true;
             if (name == "--version") line.version = true;
             if (name == "--help" || name == "-h") line.help = true;
             continue;
         }
-        if (name == "--port" || name == "--trace") {
+        if (name == "--port" || name == "--trace" || name == "--history") {
             const std::optional<std::string> given = takeValue();
             if (!given || given->empty()) return {std::nullopt, name + " needs a value"};
-            (name == "--port" ? line.port : line.trace) = *given;
+            (name == "--port" ? line.port : name == "--trace" ? line.trace : line.history) = *given;
             continue;
         }
         const std::vector<CommandOption>* known = line.command.empty() ? nullptr : CommandOptions(line.command);
@@ -97,5 +105,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (!given) return {std::nullopt, name + " needs a value"};
         values.push_back(*given);
     }
+    if (line.noHistory && !line.history.empty()) return {std::nullopt, "--history and --no-history exclude each other"};
     return {line, {}};
 }

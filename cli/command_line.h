@@ -18,6 +18,8 @@ struct CommandOption {
 struct CommandLine {
     std::string port;
     std::string trace;
+    std::string history;  // --history FILE; empty: the user's default file
+    bool noHistory{};     // --no-history: nothing is kept
     bool json{};
     bool help{};
     bool version{};

@@ -12,3 +12,5 @@ int RunProbe(const CommandLine& line);
 int RunSave(const CommandLine& line);
 int RunLoad(const CommandLine& line);
 int RunCalibrate(const CommandLine& line);
+int RunHistory(const CommandLine& line);
+int RunCertificate(const CommandLine& line);

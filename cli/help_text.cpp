@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr const char* Overview = R"(Usage: vq8ctl [--port PORT] [--trace FILE] [--json] COMMAND [ARGUMENTS]
+constexpr const char* Overview = R"(Usage: vq8ctl [--port PORT] [--trace FILE] [--history FILE | --no-history] [--json]
+              COMMAND [ARGUMENTS]
 
 Reads, writes, watches and calibrates a VQ8 measuring transmitter on a
 serial port, without a window.
@@ -19,12 +20,17 @@ Commands:
   save FILE             saves the configuration to a file (- for standard output)
   load FILE             writes a saved configuration's differences
   calibrate             a one- or two-point calibration at the terminal
+  history [SERIAL]      the service history: the transmitters, or one's events
+  certificate SERIAL    a calibration's certificate from the history, as HTML
 
 Options (before or after the command):
   --port PORT           the transmitter's port (/dev/ttyUSB0, COM3); without
                         it the transmitter is found first, as find does
   --trace FILE          appends the communication trace to FILE
-  --json                read and calibrate print JSON
+  --history FILE        keeps the service history in FILE instead of the
+                        user's own (see vq8ctl history --help)
+  --no-history          keeps no history of this run
+  --json                read, calibrate and history print JSON
   --help                this text; vq8ctl COMMAND --help tells of a command
   --version             the version and the commit it was built from
 
@@ -108,6 +114,36 @@ fits another buffer. Then it shows the result and its quality and writes it
 when confirmed (--yes confirms), with the damping held at 0 while it runs and
 set back after. --json prints the calibration record as JSON; --record FILE
 appends it to FILE (CSV, or JSON for a name ending in .json).
+)"},
+    {"history", R"(Usage: vq8ctl history [SERIAL] [--csv | --json]
+
+The service history that vq8ctl and the window keep: every command that
+connects adds a visit with the values it read, each write it makes (with
+the value before, the echo and "vq8ctl COMMAND"), and each calibration it
+writes. Its file is the user's own ($XDG_DATA_HOME/vq8config/history.sqlite,
+on Windows %LOCALAPPDATA%\VQ8 config\history.sqlite), or the one of
+--history FILE; --no-history keeps nothing. A history that cannot be kept
+is said once on standard error; the command, its output and its exit code
+stay as they are.
+
+Without SERIAL: the transmitters, the last visited first (serial, identity,
+probe, last visit, last calibration, its age in days, visits). With SERIAL:
+that transmitter's events, newest first (local time, event, what, user,
+port), and for a pH probe with two or more two-point calibrations the
+trend of its slope. --csv and --json print the whole history of those
+transmitters instead, every field. The file is only read. Exit code 2 for
+a serial number the history does not hold or a file it cannot read.
+)"},
+    {"certificate", R"(Usage: vq8ctl certificate SERIAL --output FILE [--calibration N] [--technician NAME]
+                          [--lot LOT] [--lot2 LOT]
+
+Writes the one-page calibration certificate (HTML, to print or keep) of the
+transmitter's newest calibration in the service history, or of the N-th
+newest with --calibration N (1 is the newest). --technician names who
+calibrated (the user by default); --lot and --lot2 the standards' lots of
+the first and the second point. FILE - is standard output; a FILE that
+exists is replaced whole. Exit code 2, nothing written, for a serial number
+without calibrations or an N beyond them.
 )"},
 };
 

@@ -8,6 +8,7 @@
 #include "core/configuration_difference.h"
 #include "core/configuration_file.h"
 #include "core/configuration_values.h"
+#include "core/unconfirmed_write.h"
 #include "core/value_writes.h"
 
 #include <algorithm>
@@ -102,7 +103,9 @@ int RunLoad(const CommandLine& line) {
     Session session(line);
     if (const int connected = session.Connect(); connected != ExitDone) return connected;
     DeviceConfiguration device;
+    device.identity = session.Identity();
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), LoadReads, device);
+    session.KeepVisit(device, LoadReads, failed);
     if (!failed.empty()) {
         PrintMessage(UnansweredReadsText(failed) + NothingWritten);
         for (const ValueReadFailure& failure : failed) PrintMessage(FailureText(failure.failure));
@@ -145,6 +148,10 @@ int RunLoad(const CommandLine& line) {
     DeviceConfiguration echoed;
     for (const ValueDifference& difference : differences) {
         const WriteOutcome outcome = WriteValue(session.Link(), difference.value, wanted, echoed);
+        WriteFacts facts{difference.value, &wanted, WritableValueText(difference.value, device), outcome.confirmed,
+                         &echoed, {}};
+        if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
+        session.KeepWrite(facts);
         if (outcome.confirmed) {
             written.push_back(difference.name);
             PrintResult(EchoText(difference.value, echoed) + "\n");

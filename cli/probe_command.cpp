@@ -8,6 +8,9 @@
 #include "core/value_text.h"
 #include "link/transmitter_commands.h"
 
+#include "core/unconfirmed_write.h"
+
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -23,6 +26,14 @@ bool SameLetters(const std::string& a, const char* b) {
     }
     return true;
 }
+
+// What a probe change writes, in its order, and what is read before it
+// for the history besides the type.
+const WritableValue ProbeWrites[] = {WritableValue::ProbeType, WritableValue::Offset, WritableValue::Slope,
+                                     WritableValue::Min,       WritableValue::Max,    WritableValue::CalibrationDate};
+const std::vector<ConfigurationValue> BeforeReads = {ConfigurationValue::SerialNumber, ConfigurationValue::CalibrationDate,
+                                                     ConfigurationValue::Offset,       ConfigurationValue::Slope,
+                                                     ConfigurationValue::Min,          ConfigurationValue::Max};
 
 // The probe type code of a name, in any case: "pH", "redox", ...
 std::optional<std::uint8_t> ProbeTypeOf(const std::string& name) {
@@ -50,12 +61,35 @@ int RunProbe(const CommandLine& line) {
     // As the probe dialog: the type is read first, and nothing is written without it.
     std::uint8_t current = 0;
     const RequestWatch watch(session.Link());
+    DeviceConfiguration device;
+    device.identity = session.Identity();
     if (!GetProbeType(session.Link(), current)) {
+        session.KeepVisit(device, {ConfigurationValue::ProbeType},
+                          {{ConfigurationValue::ProbeType, watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)}});
         PrintMessage(FailureText(watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)) +
                      ": nothing was written");
         return ExitDeviceFailed;
     }
+    device.probeType = current;
+    // For the history: whose values they are and what each was before.
+    std::vector<ValueReadFailure> failed = ReadValues(session.Link(), BeforeReads, device);
+    std::vector<ConfigurationValue> reads = BeforeReads;
+    reads.push_back(ConfigurationValue::ProbeType);
+    session.KeepVisit(device, reads, failed);
     const ProbeChange change = ChangeProbeType(session.Link(), *type, *defaults);
+    for (const WritableValue written : ProbeWrites) {
+        const bool confirmed =
+            std::find(change.confirmed.begin(), change.confirmed.end(), written) != change.confirmed.end();
+        const bool before = std::none_of(failed.begin(), failed.end(), [written](const ValueReadFailure& f) {
+            return f.value == ValueOf(written);
+        });
+        WriteFacts facts{written, &change.wanted, before ? WritableValueText(written, device) : std::string(),
+                         confirmed, &change.echoed, {}};
+        for (const ValueWriteFailure& failure : change.failures) {
+            if (failure.value == written) facts.failure = WriteFailureOf(failure.failure);
+        }
+        session.KeepWrite(facts);
+    }
     std::string echoes;
     for (const WritableValue value : change.confirmed) echoes += EchoText(value, change.echoed) + "\n";
     PrintResult(echoes);

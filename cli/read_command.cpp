@@ -18,6 +18,7 @@ int RunRead(const CommandLine& line) {
     report.device.identity = session.Identity();
     report.failures = ReadValues(session.Link(), ConnectReads, report.device);
     report.live = PollLiveValues(session.Link());
+    session.KeepVisit(report.device, ConnectReads, report.failures);
     PrintResult(line.json ? ReportJson(report) : ReportLines(report));
     for (const ValueReadFailure& failure : report.failures) PrintMessage(FailureText(failure.failure));
     for (const RequestFailure& failure : report.live.failures) PrintMessage(FailureText(failure));

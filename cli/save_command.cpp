@@ -20,6 +20,7 @@ int RunSave(const CommandLine& line) {
     if (const int connected = session.Connect(); connected != ExitDone) return connected;
     ConfigurationFile file;
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), SaveReads, file.device);
+    session.KeepVisit(file.device, SaveReads, failed);
     if (!failed.empty()) {
         PrintMessage(UnansweredReadsText(failed) + " Nothing was saved.");
         for (const ValueReadFailure& failure : failed) PrintMessage(FailureText(failure.failure));

@@ -8,7 +8,7 @@
 #include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
 
-Session::Session(const CommandLine& commandLine) : line(commandLine) {}
+Session::Session(const CommandLine& commandLine) : line(commandLine), history(commandLine) {}
 
 Session::~Session() {
     link.SetTrace(nullptr);

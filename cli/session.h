@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/command_history.h"
 #include "cli/command_line.h"
 #include "link/trace_file.h"
 #include "link/transmitter_link.h"
@@ -10,6 +11,8 @@
 // The transmitter one command works with: the port given with --port or
 // found by a search, the communication trace of --trace, and the connect.
 // The port is closed when the session ends, however the command ends.
+// What the command does on the transmitter goes into the service history
+// (CommandHistory).
 class Session {
 public:
     explicit Session(const CommandLine& commandLine);
@@ -28,12 +31,21 @@ public:
     const std::string& Port() const { return port; }
     const std::string& Identity() const { return identity; }
 
+    // The service history of the command, at this port.
+    void KeepVisit(const DeviceConfiguration& device, const std::vector<ConfigurationValue>& read,
+                   const std::vector<ValueReadFailure>& failures) {
+        history.KeepVisit(port, device, read, failures);
+    }
+    void KeepWrite(const WriteFacts& facts) { history.KeepWrite(port, facts); }
+    void KeepCalibration(const CalibrationRecord& record) { history.KeepCalibration(port, record); }
+
 private:
     const CommandLine& line;
     TraceFile trace;
     TransmitterLink link;
     std::string port;
     std::string identity;
+    CommandHistory history;
 };
 
 // The ports a search tries when none is named, in the order the tool lists them.

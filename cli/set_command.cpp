@@ -5,7 +5,11 @@
 #include "cli/writable_names.h"
 #include "core/configuration_file.h"
 #include "core/real_reading.h"
+#include "core/configuration_values.h"
+#include "core/unconfirmed_write.h"
 #include "core/value_writes.h"
+
+#include <algorithm>
 
 #include <optional>
 
@@ -68,8 +72,20 @@ int RunSet(const CommandLine& line) {
     }
     Session session(line);
     if (const int connected = session.Connect(); connected != ExitDone) return connected;
+    // For the history: whose value it is and what it was before.
+    DeviceConfiguration device;
+    device.identity = session.Identity();
+    const std::vector<ConfigurationValue> reads = {ConfigurationValue::SerialNumber, ValueOf(*value)};
+    const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), reads, device);
+    session.KeepVisit(device, reads, failed);
     DeviceConfiguration echoed;
     const WriteOutcome outcome = WriteValue(session.Link(), *value, wanted, echoed);
+    const bool beforeRead = std::none_of(failed.begin(), failed.end(),
+                                         [&value](const ValueReadFailure& f) { return f.value == ValueOf(*value); });
+    WriteFacts facts{*value, &wanted, beforeRead ? WritableValueText(*value, device) : std::string(), outcome.confirmed,
+                     &echoed, {}};
+    if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
+    session.KeepWrite(facts);
     if (!outcome.confirmed) {
         PrintMessage(name + " was not written: " + FailureText(outcome.failure));
         return ExitDeviceFailed;

@@ -49,6 +49,10 @@ int RunWatch(const CommandLine& line) {
     Session session(line);
     if (const int connected = session.Connect(); connected != ExitDone) return connected;
     TransmitterLink& link = session.Link();
+    // The connect reads the identity alone.
+    DeviceConfiguration identified;
+    identified.identity = session.Identity();
+    session.KeepVisit(identified, {}, {});
     PrintResult(LiveValueHeader());
     bool answered = false;
     const Clock::time_point start = Clock::now();

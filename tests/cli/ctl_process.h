@@ -15,16 +15,49 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
+
+// vq8ctl keeps its service history in the user's data folder: every
+// vq8ctl of a test process keeps it in a scratch folder of that process
+// instead (XDG_DATA_HOME), removed when the process ends, never in the
+// developer's own.
+inline std::string MakeScratchDataHome() {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") + "/vq8ctl-test-data-XXXXXX";
+    // Without a scratch folder the history fails, rather than go into the developer's.
+    if (mkdtemp(pattern.data()) == nullptr) pattern = "/nonexistent/vq8ctl-test-data";
+    setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+    return pattern;
+}
+
+inline const std::string& ScratchDataHome();
+
+inline void RemoveScratchDataHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchDataHome(), ignored);
+}
+
+inline const std::string& ScratchDataHome() {
+    static const std::string folder = MakeScratchDataHome();
+    // Registered after the folder's name, so run before the name goes.
+    static const bool removedAtExit = std::atexit(RemoveScratchDataHome) == 0;
+    static_cast<void>(removedAtExit);
+    return folder;
+}
 
 class CtlProcess {
 public:
     // With `terminalInput`, standard input is a pseudo-terminal's other
     // end (InputTerminal), as at a technician's keyboard.
     explicit CtlProcess(std::vector<std::string> arguments, bool terminalInput = false) {
+        ScratchDataHome();
         if (terminalInput) {
             // The terminal's other end stays with the test, which types into it.
             terminalMaster = posix_openpt(O_RDWR | O_NOCTTY);

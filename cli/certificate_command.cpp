@@ -1,0 +1,88 @@
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_code.h"
+#include "cli/history_text.h"
+#include "cli/number_argument.h"
+#include "cli/output.h"
+#include "cli/text_file.h"
+#include "core/calibration_certificate.h"
+#include "history/history_location.h"
+
+#include "commit.h"
+#include "version.h"
+
+namespace {
+
+// The technician named on the certificate: --technician, else the user.
+std::string Technician(const CommandLine& line) {
+    if (const std::optional<std::string> name = line.Value("--technician")) return *name;
+    return EventPlaceNow("").user;
+}
+
+}  // namespace
+
+int RunCertificate(const CommandLine& line) {
+    if (line.words.size() != 1) {
+        PrintMessage("certificate needs a SERIAL (see vq8ctl certificate --help)");
+        return ExitUsage;
+    }
+    const std::optional<std::int32_t> serial = SerialArgument(line.words[0]);
+    if (!serial) {
+        PrintMessage("\"" + line.words[0] + "\" is no serial number");
+        return ExitUsage;
+    }
+    const std::optional<std::string> output = line.Value("--output");
+    if (!output || output->empty()) {
+        PrintMessage("certificate needs --output FILE, or --output - for standard output");
+        return ExitUsage;
+    }
+    std::uint64_t number = 1;
+    if (const std::optional<std::string> given = line.Value("--calibration")) {
+        const std::optional<std::uint64_t> counted = CountArgument(*given);
+        if (!counted) {
+            PrintMessage("--calibration \"" + *given + "\" is not a whole number above 0 (1 is the newest)");
+            return ExitUsage;
+        }
+        number = *counted;
+    }
+    SqliteHistoryStore store;
+    if (const int opened = OpenHistoryToRead(line, store); opened != ExitDone) return opened;
+    if (!TransmitterOf(store, *serial)) {
+        PrintMessage("history: " + store.Path() + ": no transmitter with serial number " + std::to_string(*serial));
+        return ExitUsage;
+    }
+    const std::vector<CalibrationEvent> calibrations = store.Calibrations(*serial);
+    if (calibrations.empty()) {
+        PrintMessage("history: " + store.Path() + ": transmitter " + std::to_string(*serial) +
+                     " has no calibration: nothing was written");
+        return ExitUsage;
+    }
+    if (number > calibrations.size()) {
+        PrintMessage("--calibration " + std::to_string(number) + ": transmitter " + std::to_string(*serial) + " has " +
+                     std::to_string(calibrations.size()) +
+                     (calibrations.size() == 1 ? " calibration" : " calibrations") + ": nothing was written");
+        return ExitUsage;
+    }
+    const CalibrationRecord& record = calibrations[number - 1].record;
+    CertificateDetails details;
+    details.technician = Technician(line);
+    details.lots[0] = line.Value("--lot").value_or("");
+    details.lots[1] = line.Value("--lot2").value_or("");
+    if (!details.lots[1].empty() && record.singlePoint) {
+        PrintMessage("--lot2: the calibration of " + record.time + " has one point: nothing was written");
+        return ExitUsage;
+    }
+    details.toolVersion = VQ8_VERSION_TEXT;
+    details.commit = VQ8_COMMIT_TEXT;
+    const std::string html = CertificateHtml(record, details);
+    if (*output == "-") {
+        MakeStandardOutputBinary();
+        PrintResult(html);
+        return ExitDone;
+    }
+    if (const std::optional<std::string> error = ReplaceFile(*output, html)) {
+        PrintMessage(*output + ": the certificate could not be written: " + *error);
+        return ExitUsage;
+    }
+    return ExitDone;
+}

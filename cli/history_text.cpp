@@ -1,0 +1,243 @@
+#include "cli/history_text.h"
+
+#include "cli/exit_code.h"
+#include "cli/output.h"
+#include "core/figure_text.h"
+#include "core/probe_ageing.h"
+#include "core/round_trip_real.h"
+#include "core/value_text.h"
+#include "history/history_location.h"
+#include "link/transmitter_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* None = "-";
+constexpr long MinutesPerDay = 24 * 60;
+
+// Days since 1970-01-01 of a day of the Gregorian calendar.
+long DaysFromCivil(int year, int month, int day) {
+    const long y = year - (month <= 2 ? 1 : 0);
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yearOfEra = y - era * 400;
+    const long monthIndex = month > 2 ? month - 3 : month + 9;
+    const long dayOfYear = (153 * monthIndex + 2) / 5 + day - 1;
+    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+}
+
+CalendarDay CivilFromDays(long days) {
+    days += 719468;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long dayOfEra = days - era * 146097;
+    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long monthIndex = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    return {static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), month, day};
+}
+
+// "2026-12-21..." read as a day; nothing for another text.
+std::optional<CalendarDay> DayOf(const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (text.size() < 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3) return std::nullopt;
+    return CalendarDay{year, month, day};
+}
+
+// Minutes since 1970 of the event in its own local time; nothing for a time that is no UTC time stamp.
+std::optional<long> LocalMinutes(const EventPlace& place) {
+    const std::optional<CalendarDay> day = DayOf(place.utcTime);
+    int hour = 0;
+    int minute = 0;
+    if (!day || place.utcTime.size() < 16 || std::sscanf(place.utcTime.c_str() + 11, "%2d:%2d", &hour, &minute) != 2) {
+        return std::nullopt;
+    }
+    return DaysFromCivil(day->year, day->month, day->day) * MinutesPerDay + hour * 60 + minute +
+           place.utcOffsetMinutes;
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// Rows as columns two spaces apart, each as wide as its widest text; the last column unpadded.
+std::string Columns(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const std::vector<std::string>& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], row[column].size());
+        }
+    }
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            line += column + 1 == row.size() ? row[column] : Padded(row[column], widths[column]) + "  ";
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string VisitWhat(const VisitEvent& visit) {
+    std::vector<std::string> parts;
+    if (visit.probeType) parts.emplace_back(ProbeTypeName(*visit.probeType));
+    if (visit.damping) parts.push_back("damping " + std::to_string(*visit.damping));
+    const struct {
+        const char* name;
+        const std::optional<float>& value;
+    } reals[] = {{"offset", visit.offset}, {"slope", visit.slope}, {"depth", visit.depth},
+                 {"min", visit.min},       {"max", visit.max}};
+    for (const auto& real : reals) {
+        if (real.value) parts.push_back(std::string(real.name) + " " + RoundTripText(*real.value));
+    }
+    if (visit.calibrationDate) parts.push_back("calibrated " + DateText(*visit.calibrationDate));
+    if (parts.empty()) return visit.identity ? "identity " + *visit.identity : "nothing read";
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+std::string WriteWhat(const WriteEventRecord& write) {
+    std::string text = write.value + " ";
+    if (!write.confirmed) {
+        text += write.asked + " not confirmed: " + write.failure;
+    } else {
+        text += (write.before.empty() ? std::string("?") : write.before) + " -> " + write.echo;
+        if (write.echo != write.asked) text += " (asked " + write.asked + ")";
+    }
+    return text + ", " + write.startedBy;
+}
+
+std::string CalibrationWhat(const CalibrationRecord& record) {
+    std::string text = std::string(record.singlePoint ? "one-point " : "two-point ") + ProbeTypeName(record.probeType);
+    if (record.offsetLeft) text += ", offset " + RoundTripText(record.leftOffset);
+    if (record.slopeLeft) text += ", slope " + RoundTripText(record.leftSlope);
+    if (record.graded) text += ", " + FigureText(record.slopePercent, 1) + " % (" + record.quality + ")";
+    if (record.outOfRange) text += ", range warning";
+    if (!(record.offsetLeft && record.slopeLeft && record.dateLeft)) text += ", not completely written";
+    return text;
+}
+
+}  // namespace
+
+int OpenHistoryToRead(const CommandLine& line, SqliteHistoryStore& store) {
+    if (line.noHistory) {
+        PrintMessage(line.command + ": with --no-history there is no history to read");
+        return ExitUsage;
+    }
+    const std::string path = line.history.empty() ? DefaultHistoryPath() : line.history;
+    if (path.empty()) {
+        PrintMessage("history: the system names no folder for the history; name a file with --history");
+        return ExitUsage;
+    }
+    const HistoryResult opened = store.OpenForReading(path);
+    if (!opened.ok) {
+        PrintMessage("history: " + path + ": " + opened.problem);
+        return ExitUsage;
+    }
+    return ExitDone;
+}
+
+std::optional<std::int32_t> SerialArgument(const std::string& text) {
+    if (text.empty() || text.size() > 11) return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return std::nullopt;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<TransmitterSummary> TransmitterOf(HistoryStore& store, std::int32_t serialNumber) {
+    for (const TransmitterSummary& transmitter : store.Transmitters()) {
+        if (transmitter.serialNumber == serialNumber) return transmitter;
+    }
+    return std::nullopt;
+}
+
+std::string EventTimeText(const EventPlace& place) {
+    const std::optional<long> minutes = LocalMinutes(place);
+    if (!minutes) return place.utcTime;
+    const long day = (*minutes >= 0 ? *minutes : *minutes - (MinutesPerDay - 1)) / MinutesPerDay;
+    const long minuteOfDay = *minutes - day * MinutesPerDay;
+    const CalendarDay civil = CivilFromDays(day);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02ld:%02ld", civil.year, civil.month, civil.day,
+                  minuteOfDay / 60, minuteOfDay % 60);
+    return text;
+}
+
+long DaysSince(const EventPlace& place, const std::string& today) {
+    const std::optional<CalendarDay> event = DayOf(EventTimeText(place));
+    const std::optional<CalendarDay> now = DayOf(today);
+    if (!event || !now) return 0;
+    return DaysFromCivil(now->year, now->month, now->day) - DaysFromCivil(event->year, event->month, event->day);
+}
+
+std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters,
+                             const std::string& today) {
+    std::vector<std::vector<std::string>> rows = {
+        {"serial", "identity", "probe", "last visit", "last calibration", "age [days]", "visits"}};
+    for (const TransmitterSummary& transmitter : transmitters) {
+        const TransmitterEvents events = EventsOf(store, transmitter);
+        std::vector<std::string> row;
+        row.push_back(transmitter.serialNumber ? std::to_string(*transmitter.serialNumber) : None);
+        row.push_back(transmitter.identity.empty() ? None : transmitter.identity);
+        row.emplace_back(transmitter.probeType ? ProbeTypeName(*transmitter.probeType) : None);
+        row.push_back(events.visits.empty() ? transmitter.lastVisitUtc : EventTimeText(events.visits.front().place));
+        if (events.calibrations.empty()) {
+            row.emplace_back(None);
+            row.emplace_back(None);
+        } else {
+            const EventPlace& last = events.calibrations.front().place;
+            row.push_back(EventTimeText(last));
+            row.push_back(std::to_string(DaysSince(last, today)));
+        }
+        row.push_back(std::to_string(transmitter.visits));
+        rows.push_back(row);
+    }
+    return Columns(rows);
+}
+
+std::string EventLines(const TransmitterEvents& events) {
+    std::vector<std::vector<std::string>> rows;
+    for (const EventIndex& event : NewestFirst(events)) {
+        const EventPlace* place = nullptr;
+        std::string what;
+        switch (event.kind) {
+        case HistoryEventKind::Visit:
+            place = &events.visits[event.index].place;
+            what = VisitWhat(events.visits[event.index]);
+            break;
+        case HistoryEventKind::Write:
+            place = &events.writes[event.index].place;
+            what = WriteWhat(events.writes[event.index]);
+            break;
+        case HistoryEventKind::Calibration:
+            place = &events.calibrations[event.index].place;
+            what = CalibrationWhat(events.calibrations[event.index].record);
+            break;
+        }
+        rows.push_back({EventTimeText(*place), EventKindName(event.kind), what, place->user, place->port});
+    }
+    return Columns(rows);
+}
+
+std::optional<std::string> AgeingLine(const TransmitterEvents& events) {
+    std::vector<SlopeOnDay> slopes;
+    for (const CalibrationEvent& calibration : events.calibrations) {
+        const CalibrationRecord& record = calibration.record;
+        if (record.probeType != ProbePh || record.singlePoint || !record.graded) continue;
+        const std::optional<CalendarDay> day = DayOf(record.time);
+        if (day) slopes.push_back({*day, record.slopePercent});
+    }
+    if (slopes.size() < 2) return std::nullopt;
+    return AgeingText(FitAgeing(slopes));
+}
