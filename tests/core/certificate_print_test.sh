@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The calibration certificate as a browser prints it: the fullest one
+# (certificate_sample) is well-formed HTML to xmllint, and Debian's
+# chromium, headless, prints it on exactly one A4 page (pdfinfo:
+# 595 x 842 pts). Chromium runs with a profile of its own in a scratch
+# folder, in a process group of its own under a time limit; the group is
+# killed and the folder removed however the test ends.
+#
+#   certificate_print_test.sh SAMPLE_PROGRAM SCRATCH_PARENT
+set -uo pipefail
+
+sample=$1
+scratch=$(mktemp -d "$2/certificate-print-XXXXXX")
+group=
+
+finish() {
+  if [ -n "$group" ]; then
+    kill -KILL -- "-$group" 2>/dev/null
+    # Until the last of the group is gone: none may outlive the test.
+    for _ in $(seq 50); do pgrep -g "$group" >/dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+fail() { echo "certificate print: $*" >&2; exit 1; }
+
+for tool in chromium pdfinfo xmllint; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run tools/bootstrap"
+done
+
+html="$scratch/certificate.html"
+pdf="$scratch/certificate.pdf"
+"$sample" "$html" || fail "certificate_sample failed"
+
+# xmllint's HTML parser names every element it does not know and every tag out of place.
+problems=$(xmllint --html --noout "$html" 2>&1) || fail "xmllint: $problems"
+[ -z "$problems" ] || fail "xmllint: $problems"
+
+mkdir -p "$scratch/home"
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache" \
+  setsid timeout -k 5 120 chromium --headless --no-sandbox --disable-gpu --no-first-run \
+  --user-data-dir="$scratch/profile" --no-pdf-header-footer --print-to-pdf-no-header \
+  --print-to-pdf="$pdf" "file://$html" >"$scratch/chromium.log" 2>&1 &
+group=$!
+wait "$group"
+status=$?
+[ "$status" -eq 0 ] || fail "chromium ended with $status: $(tail -5 "$scratch/chromium.log")"
+[ -s "$pdf" ] || fail "chromium wrote no PDF: $(tail -5 "$scratch/chromium.log")"
+
+info=$(pdfinfo "$pdf") || fail "pdfinfo could not read the PDF"
+pages=$(sed -n 's/^Pages: *//p' <<<"$info")
+size=$(sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p' <<<"$info")
+read -r width height <<<"$size"
+[ "$pages" = 1 ] || fail "$pages pages, not 1"
+[ "$(printf '%.0f x %.0f' "$width" "$height")" = "595 x 842" ] || fail "page size $width x $height pts, not A4"
+echo "certificate print: 1 page, $width x $height pts (A4), well-formed HTML"
