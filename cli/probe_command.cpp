@@ -64,15 +64,14 @@ int RunProbe(const CommandLine& line) {
     DeviceConfiguration device;
     device.identity = session.Identity();
     if (!GetProbeType(session.Link(), current)) {
-        session.KeepVisit(device, {ConfigurationValue::ProbeType},
-                          {{ConfigurationValue::ProbeType, watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)}});
-        PrintMessage(FailureText(watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false)) +
-                     ": nothing was written");
+        const RequestFailure failure = watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false);
+        session.KeepVisit(device, {ConfigurationValue::ProbeType}, {{ConfigurationValue::ProbeType, failure}});
+        PrintMessage(FailureText(failure) + ": nothing was written");
         return ExitDeviceFailed;
     }
     device.probeType = current;
     // For the history: whose values they are and what each was before.
-    std::vector<ValueReadFailure> failed = ReadValues(session.Link(), BeforeReads, device);
+    const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), BeforeReads, device);
     std::vector<ConfigurationValue> reads = BeforeReads;
     reads.push_back(ConfigurationValue::ProbeType);
     session.KeepVisit(device, reads, failed);

@@ -141,6 +141,22 @@ TEST_F(HistoryCommands, SetAndLoadKeepEachWriteWithTheValueBeforeTheEchoAndTheCo
     EXPECT_TRUE(setVisit["offset"].is_null());
 }
 
+TEST_F(HistoryCommands, AProbeChangeKeepsTheTypeAndEachDefaultWithTheValueBefore) {
+    SimulatedTransmitter transmitter({"--set", "serial=444", "--set", "probe=0", "--set", "date=2025-11-04"});
+    ASSERT_EQ(At(transmitter, {"probe", "Redox"}).exitCode, 0);
+    const nlohmann::json kept = TransmitterIn(Exported(), 444);
+    std::vector<std::string> writes;
+    for (const nlohmann::json& write : kept["writes"]) {
+        EXPECT_EQ(write["startedBy"], "vq8ctl probe");
+        writes.push_back(write["value"].get<std::string>() + " " + write["before"].get<std::string>() + " -> " +
+                         write["echo"].get<std::string>());
+    }
+    const std::vector<std::string> expected = {"calibration date 2025-11-04 -> 0000-00-00", "max 14 -> 1000",
+                                               "min 0 -> -1000", "slope -59.16 -> 1", "offset 0 -> 0",
+                                               "probe type pH -> Redox"};
+    EXPECT_EQ(writes, expected);
+}
+
 TEST_F(HistoryCommands, AWriteTheTransmitterRefusedIsKeptUnconfirmedWithItsFailure) {
     SimulatedTransmitter nak({"--set", "serial=333", "--fault", "nak@slope"});
     const CtlResult refused = At(nak, {"set", "slope", "-58"});
