@@ -63,7 +63,7 @@ int RunCertificate(const CommandLine& line) {
                      (calibrations.size() == 1 ? " calibration" : " calibrations") + ": nothing was written");
         return ExitUsage;
     }
-    const CalibrationRecord& record = calibrations[number - 1].record;
+    const CalibrationRecord& record = calibrations[static_cast<std::size_t>(number - 1)].record;
     CertificateDetails details;
     details.technician = Technician(line);
     details.lots[0] = line.Value("--lot").value_or("");
