@@ -128,7 +128,7 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
 HistoryResult SqliteHistoryStore::OpenForReading(const std::string& file) {
     Close();
     path = file;
-    if (!FileExists(file)) return {false, "there is no history file"};
+    if (!PathExists(file)) return {false, "there is no history file"};
     if (const int opened = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
         opened != SQLITE_OK) {
         const std::string problem = ProblemText(opened);
