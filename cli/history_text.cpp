@@ -18,28 +18,6 @@ namespace {
 constexpr const char* None = "-";
 constexpr long MinutesPerDay = 24 * 60;
 
-// Days since 1970-01-01 of a day of the Gregorian calendar.
-long DaysFromCivil(int year, int month, int day) {
-    const long y = year - (month <= 2 ? 1 : 0);
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yearOfEra = y - era * 400;
-    const long monthIndex = month > 2 ? month - 3 : month + 9;
-    const long dayOfYear = (153 * monthIndex + 2) / 5 + day - 1;
-    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
-}
-
-CalendarDay CivilFromDays(long days) {
-    days += 719468;
-    const long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long dayOfEra = days - era * 146097;
-    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long monthIndex = (5 * dayOfYear + 2) / 153;
-    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    return {static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), month, day};
-}
-
 // "2026-12-21..." read as a day; nothing for another text.
 std::optional<CalendarDay> DayOf(const std::string& text) {
     int year = 0;
@@ -57,7 +35,7 @@ std::optional<long> LocalMinutes(const EventPlace& place) {
     if (!day || place.utcTime.size() < 16 || std::sscanf(place.utcTime.c_str() + 11, "%2d:%2d", &hour, &minute) != 2) {
         return std::nullopt;
     }
-    return DaysFromCivil(day->year, day->month, day->day) * MinutesPerDay + hour * 60 + minute +
+    return DaysFromCivil(*day) * MinutesPerDay + hour * 60 + minute +
            place.utcOffsetMinutes;
 }
 
@@ -178,7 +156,7 @@ long DaysSince(const EventPlace& place, const std::string& today) {
     const std::optional<CalendarDay> event = DayOf(EventTimeText(place));
     const std::optional<CalendarDay> now = DayOf(today);
     if (!event || !now) return 0;
-    return DaysFromCivil(now->year, now->month, now->day) - DaysFromCivil(event->year, event->month, event->day);
+    return DaysFromCivil(*now) - DaysFromCivil(*event);
 }
 
 std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters,

@@ -8,7 +8,8 @@ namespace {
 
 constexpr double DaysPerYear = 365.2425;
 
-// Days since 1970-01-01 of a day of the proleptic Gregorian calendar.
+}  // namespace
+
 long DaysFromCivil(const CalendarDay& civil) {
     const long year = civil.year - (civil.month <= 2 ? 1 : 0);
     const long era = (year >= 0 ? year : year - 399) / 400;
@@ -31,8 +32,6 @@ CalendarDay CivilFromDays(long days) {
     const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
     return {static_cast<int>(year), month, day};
 }
-
-}  // namespace
 
 AgeingFit FitAgeing(std::vector<SlopeOnDay> slopes) {
     std::stable_sort(slopes.begin(), slopes.end(), [](const SlopeOnDay& a, const SlopeOnDay& b) {
@@ -62,6 +61,15 @@ AgeingFit FitAgeing(std::vector<SlopeOnDay> slopes) {
     // All on one day: no time to judge by.
     if (sxx <= 0.0) return fit;
     fit.percentPerYear = sxy / sxx;
+    const auto lineAt = [&](const SlopeOnDay& slope) {
+        const double x = static_cast<double>(DaysFromCivil(slope.day) - first) / DaysPerYear;
+        return meanY + fit.percentPerYear * (x - meanX);
+    };
+    fit.fitted = true;
+    fit.lineStart = slopes.front().day;
+    fit.lineStartPercent = lineAt(slopes.front());
+    fit.lineEnd = slopes.back().day;
+    fit.lineEndPercent = lineAt(slopes.back());
     fit.falls = fit.percentPerYear < 0.0;
     if (!fit.falls) return fit;
     fit.belowAlready = slopes.back().slopePercent < SlopeLimitPercent;

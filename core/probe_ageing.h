@@ -25,7 +25,18 @@ struct AgeingFit {
     double percentPerYear{};      // the line's slope, negative when it falls
     bool belowAlready{};          // the latest calibration's slope is below the limit
     std::optional<CalendarDay> reachesLimit;  // the day the line meets the limit, when it falls
+    // The fitted line from the first to the last calibration it was fitted
+    // through, for a chart; `fitted` false without two days to fit by.
+    bool fitted{};
+    CalendarDay lineStart;
+    double lineStartPercent{};
+    CalendarDay lineEnd;
+    double lineEndPercent{};
 };
+
+// Days since 1970-01-01 of a day of the proleptic Gregorian calendar, and back.
+long DaysFromCivil(const CalendarDay& civil);
+CalendarDay CivilFromDays(long days);
 
 inline constexpr double SlopeLimitPercent = 90.0;
 inline constexpr std::size_t AgeingPoints = 5;

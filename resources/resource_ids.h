@@ -7,6 +7,7 @@
 #define MainMenu 5
 #define MainAccelerators 6
 #define DifferencesDialogTemplate 7
+#define CertificateDialogTemplate 8
 
 // Items of the probe dialog (template 3).
 #define ProbeTypeListItem 101
@@ -43,6 +44,12 @@
 #define DifferenceDeviceItem 121
 #define DifferenceFileItem 131
 #define DifferenceRowCount 8
+
+// Items of the certificate dialog (template 8): the technician, each
+// point's standard lot.
+#define CertificateTechnicianItem 101
+#define CertificateLot1Item 102
+#define CertificateLot2Item 103
 
 // Commands of the main window's menu (MainMenu) and its accelerators. A new
 // item takes a number here, a line in MainMenu and, when it needs a device

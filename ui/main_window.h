@@ -29,6 +29,7 @@ class ComboBox;
 class CommunicationTrace;
 class FloatEdit;
 class FloatStatic;
+class HistoryWindow;
 class PortComboBox;
 class StatusBar;
 class TransmitterLink;
@@ -278,6 +279,7 @@ private:
     StatusBar* statusBar{};
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};
+    HistoryWindow* historyWindow{};
 
     // The controls' places and font at the window's DPI; after the
     // controls in the members, so its font goes after their windows.

@@ -6,8 +6,10 @@
 #include "history/history_location.h"
 #include "link/transmitter_link.h"
 #include "core/value_text.h"
+#include "ui/certificate_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
+#include "ui/history_window.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
@@ -39,6 +41,27 @@ void MainWindow::ChooseHistoryDatabase() {
     }
     ShowHistoryFile();
     TellHistoryProblem();
+    // An open history window shows the file chosen now.
+    if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
+}
+
+void MainWindow::OpenHistoryWindow() {
+    if (historyWindow == nullptr) {
+        historyWindow = new HistoryWindow(this, history, layout.Dpi());
+        if (!historyWindow->Create()) {
+            historyWindow->Dispose();
+            historyWindow = nullptr;
+            return;
+        }
+    }
+    historyWindow->Present(historySerial);
+}
+
+void MainWindow::MakeCertificate() {
+    if (calibrationRecords.empty()) return;
+    // A copy: the records of the run may grow while the dialogs are open.
+    const CalibrationRecord record = calibrationRecords.back();
+    IssueCertificate(this, record);
 }
 
 void MainWindow::ShowHistoryFile() {

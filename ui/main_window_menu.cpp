@@ -59,6 +59,8 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     case AboutCommand: ShowAbout(); return;
     case TrendWindowCommand: OpenTrendWindow(); return;
     case HistoryDatabaseCommand: ChooseHistoryDatabase(); return;
+    case HistoryWindowCommand: OpenHistoryWindow(); return;
+    case CertificateCommand: MakeCertificate(); return;
     default: Window::OnCommand(rec, command);
     }
 }

@@ -52,4 +52,30 @@ TEST(Ageing, TheFitsFiguresAcrossALeapDay) {
     EXPECT_EQ(fit.reachesLimit->year, 2028);
 }
 
+// The line for a chart runs from the first to the last of the calibrations
+// it was fitted through, and through their mean: here, exactly through three
+// points on a line, the first of six left out.
+TEST(Ageing, TheLineRunsFromTheFirstToTheLastCalibrationFitted) {
+    const AgeingFit fit = FitAgeing({{{2019, 1, 1}, 50.0},
+                                     {{2020, 1, 1}, 99.0},
+                                     {{2021, 1, 1}, 98.0},
+                                     {{2022, 1, 1}, 97.0},
+                                     {{2023, 1, 1}, 96.0},
+                                     {{2024, 1, 1}, 95.0}});
+    ASSERT_TRUE(fit.fitted);
+    EXPECT_EQ(fit.lineStart.year, 2020);
+    EXPECT_EQ(fit.lineEnd.year, 2024);
+    EXPECT_NEAR(fit.lineStartPercent, 99.0, 0.01);
+    EXPECT_NEAR(fit.lineEndPercent, 95.0, 0.01);
+    EXPECT_FALSE(FitAgeing({{{2023, 1, 1}, 95.0}}).fitted);
+}
+
+// Days of the calendar both ways, across a leap day and the epoch.
+TEST(Ageing, DaysOfTheCalendarBothWays) {
+    EXPECT_EQ(DaysFromCivil({1970, 1, 1}), 0);
+    EXPECT_EQ(DaysFromCivil({2024, 3, 1}) - DaysFromCivil({2024, 2, 28}), 2);
+    const CalendarDay back = CivilFromDays(DaysFromCivil({2026, 12, 21}));
+    EXPECT_EQ(back.year * 10000 + back.month * 100 + back.day, 20261221);
+}
+
 }  // namespace

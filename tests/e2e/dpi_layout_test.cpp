@@ -5,7 +5,7 @@
 // whole in every window, dialog and menu, the longest texts each field can
 // show included, and a move to a monitor of another DPI (WM_DPICHANGED, which
 // Wine never sends: the driver does).
-#include "tests/e2e/dialog_session.h"
+#include "tests/e2e/history_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +67,15 @@ const DesignPlace MainPlaces[] = {
 
 // The client area above the status bar in the design: that of a 578 x 412
 // window without a menu, framed by Wine at 96 DPI.
+// The history window's controls made in code, in its 96-DPI design.
+const DesignPlace HistoryPlaces[] = {
+    {history_session::StatusLine, 8, 8, 764, 18, false},        {history_session::Transmitters, 8, 50, 764, 122, false},
+    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 286, 208, false},
+    {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
+    {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
+    {history_session::CertificateButton, 596, 442, 110, 24, false},
+};
+
 constexpr int DesignClientWidth = 572;
 constexpr int DesignClientHeight = 387;
 
@@ -178,10 +187,10 @@ bool Near(int actual, int expected) {
     return actual >= expected - 1 && actual <= expected + 1;
 }
 
-class DpiLayoutTest : public DialogSession {
+class DpiLayoutTest : public HistorySession {
 protected:
     void SetUp() override {
-        DialogSession::SetUp();
+        HistorySession::SetUp();
         if (HasFatalFailure()) return;
         int system = 0;
         ASSERT_EQ(std::sscanf(Ask("dpi").c_str(), "%d %d", &system, &windowDpi), 2);
@@ -279,7 +288,8 @@ TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
 }
 
 // The probe dialog, the calibration dialog with the assistant's longest
-// lines, the differences dialog with every row, and the trend window.
+// lines, the differences dialog with every row, the trend window, the
+// history window (its controls at their places) and the certificate's dialog.
 TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     Connect();
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
@@ -298,7 +308,6 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone Calibration"));
 
-    ExchangeFolder files;
     files.Write("other.json", EveryValueDiffers);
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command 202"));
@@ -317,6 +326,28 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("window Trend"));
     EXPECT_EQ(Cut(SegoeRoomPercent), "");
     ExpectMessageFont({"Static#0", "Static#1"}, windowDpi);
+
+    namespace h = history_session;
+    OpenHistory();
+    SelectTransmitter("100001");
+    SelectEvent("2026-06-10 10:00:00", "Calibration");
+    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    std::vector<std::string> history;
+    for (const DesignPlace& design : HistoryPlaces) {
+        history.emplace_back(design.control);
+        const Place place = ParsePlace(Ask(std::string("place ") + design.control));
+        EXPECT_TRUE(Near(place.left, Scaled(design.left, windowDpi)) && Near(place.top, Scaled(design.top, windowDpi)) &&
+                    Near(place.width, Scaled(design.left + design.width, windowDpi) - Scaled(design.left, windowDpi)) &&
+                    Near(place.height, Scaled(design.top + design.height, windowDpi) - Scaled(design.top, windowDpi)))
+            << "history window " << design.control << ": " << place.left << " " << place.top << " " << place.width
+            << " " << place.height;
+    }
+    ExpectMessageFont(history, windowDpi);
+    ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
+    ASSERT_TRUE(Ok("dialog Certificate"));
+    EXPECT_EQ(Cut(), "");
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Certificate"));
 }
 
 // A move to a monitor of another DPI: 144, or 96 from 144. The window takes

@@ -15,6 +15,7 @@ constexpr const char* LoadCommand = "202";
 constexpr const char* RecordsCommand = "203";
 constexpr const char* RecordCommand = "204";
 constexpr const char* FindCommand = "210";
+constexpr const char* CertificateCommand = "213";
 
 // The items that need a device or some data, and one that needs neither:
 // the state the tool reads of each.
@@ -28,6 +29,7 @@ constexpr ItemState ItemStates[] = {
     {SaveCommand, "greyed", "enabled"},
     {LoadCommand, "greyed", "enabled"},
     {RecordsCommand, "greyed", "greyed"},  // no calibration written yet
+    {CertificateCommand, "greyed", "greyed"},
     {RecordCommand, "greyed", "enabled"},
     {FindCommand, "enabled", "enabled"},
 };
@@ -49,11 +51,15 @@ TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
               "&File>&Record live values...=204|"
               "&File>Record communication &trace...=211|"
               "&File>-|"
+              "&File>&History database...=212|"
+              "&File>Calibration c&ertificate...=213|"
+              "&File>-|"
               "&File>E&xit=65300|"
               "&View>&Trend=401|"
+              "&View>&History\tCtrl+H=402|"
               "&Help>&User guide\tF1=301|"
               "&Help>&About VQ8 config=302");
-    EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|F1=301|F3=210");
+    EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|Ctrl+H=402|F1=301|F3=210");
 }
 
 // The status bar's height comes on top (status_bar_test.cpp).
@@ -78,7 +84,7 @@ TEST_F(MenuTest, WindowGrowsByTheMenuBarAndEveryControlKeepsItsPlace) {
 TEST_F(MenuTest, DeviceItemsAreGreyedAndDoNothingUntilADeviceAnswers) {
     for (const ItemState& item : ItemStates) EXPECT_EQ(State(item.command), item.withoutDevice) << item.command;
     // Each returns once handled; a file dialog or message box would hold it.
-    for (const char* command : {SaveCommand, LoadCommand, RecordsCommand, RecordCommand}) {
+    for (const char* command : {SaveCommand, LoadCommand, RecordsCommand, RecordCommand, CertificateCommand}) {
         ASSERT_TRUE(Ok(std::string("commandwait ") + command)) << command;
     }
     Connect();

@@ -4,7 +4,7 @@
 // patch of the theme shows on the windows' grey. tools/test runs these
 // cases again at other DPIs and in a prefix with the theme off
 // (VQ8_E2E_THEME "classic"; tools/lib/prefix-theme.sh).
-#include "tests/e2e/dialog_session.h"
+#include "tests/e2e/history_session.h"
 #include "tests/e2e/support/calibration_item.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ testing::AssertionResult WindowsFace(const std::string& answer) {
     return testing::AssertionSuccess() << answer;
 }
 
-class WindowsLookTest : public DialogSession {
+class WindowsLookTest : public HistorySession {
 protected:
     void OpenProbeDialog() {
         ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
@@ -102,6 +102,10 @@ TEST_F(WindowsLookTest, ControlsDrawInTheFacesTheyAskFor) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "probe dialog " << control;
     }
     CloseDialog("Probe");
+    OpenHistory();
+    for (const char* control : {"Static#1", history_session::Transmitters, history_session::ExportButton}) {
+        EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "history window " << control;
+    }
 }
 
 TEST_F(WindowsLookTest, ButtonsAreTheCommonControls6) {
@@ -214,6 +218,21 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
     ASSERT_TRUE(Ok("command 401"));
     ASSERT_TRUE(Ok("window Trend"));
     ExpectGrey("trend window", {{"Static#0", "Voltage [mV]", row0, false, "a label"}});
+
+    OpenHistory();
+    std::vector<Background> history{{"Static#1", "Transmitters", row0, false, "a label"},
+                                    {history_session::AllTransmitters, "All transmitters", row0, false, "a check box"}};
+    for (const char* corner : corners) history.push_back(button(history_session::ExportButton, "Export...", corner));
+    ExpectGrey("history window", history);
+    SelectTransmitter("100001");
+    SelectEvent("2026-06-10 10:00:00", "Calibration");
+    ASSERT_TRUE(Ok(std::string("postclick ") + history_session::CertificateButton));
+    ASSERT_TRUE(Ok("dialog Certificate"));
+    std::vector<Background> certificate{{"Static#0", "Technician:", row0, false, "a label"}};
+    for (const char* corner : corners) certificate.push_back(button("id:1", "OK", corner));
+    ExpectGrey("certificate dialog", certificate);
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Certificate"));
 }
 
 }  // namespace

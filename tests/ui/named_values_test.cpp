@@ -176,4 +176,13 @@ TEST_F(DialogTemplates, DifferencesDialogStyles) {
     EXPECT_EQ(styles.items, items);
 }
 
+TEST_F(DialogTemplates, CertificateDialogStyles) {
+    TemplateStyles styles = ReadTemplate(program, CertificateDialogTemplate);
+    EXPECT_EQ(styles.dialog, 0x00C800C8u);
+    EXPECT_EQ(styles.pointSize, 8u);
+    EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50830080, 0x50020000, 0x50830080, 0x50020000,
+                                                        0x50830080, 0x50030001, 0x50030000}));
+}
+
 }  // namespace

@@ -16,6 +16,7 @@ constexpr Rule Rules[] = {
     {SaveConfigurationCommand, Need::Device},
     {LoadConfigurationCommand, Need::Device},
     {SaveCalibrationRecordsCommand, Need::CalibrationRecords},
+    {CertificateCommand, Need::CalibrationRecords},
     // A running recording can always be stopped.
     {RecordLiveValuesCommand, Need::DeviceOrRecording},
 };

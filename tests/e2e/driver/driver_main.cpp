@@ -6,6 +6,7 @@
 // command gets its line there.
 #include "tests/e2e/driver/command_line.h"
 #include "tests/e2e/driver/layout_commands.h"
+#include "tests/e2e/driver/list_view_reading.h"
 #include "tests/e2e/driver/look_reading.h"
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/history_setting.h"
@@ -109,6 +110,9 @@ public:
                    std::to_string(SendMessageW(control, PBM_GETRANGE, FALSE, 0));
         }
         if (verb == "trend") return Trend(control);
+        if (verb == "listcount") return "ok " + std::to_string(ListRowCount(control));
+        if (verb == "listselected") return "ok " + std::to_string(ListSelectedRow(control));
+        if (verb == "listrow" || verb == "listselect" || verb == "columnclick") return ListCommand(control, command);
         if (verb == "fontface") return ControlFontFace(control);
         if (verb == "pixels") return ScreenColours(control, command);
         if (verb == "idealsize") return IdealSize(control);
@@ -128,6 +132,17 @@ public:
     }
 
 private:
+    // The list-view commands that name a row or a column.
+    static std::string ListCommand(HWND list, const CommandLine& command) {
+        if (command.words.size() < 2) return "error " + command.verb + " CONTROL N";
+        const int number = std::atoi(command.words[1].c_str());
+        if (command.verb == "listselect") return ListSelectRow(list, number) ? "ok" : "error no row " + command.words[1];
+        if (command.verb == "columnclick") return ListColumnClick(list, number) ? "ok" : "error no answer";
+        bool read = false;
+        const std::string row = ListRowText(list, number, read);
+        return read ? "ok " + row : "error no row " + command.words[1];
+    }
+
     std::string UseWindow(const std::string& title) {
         HWND window = WaitForTopLevel(title, WaitDeadline);
         if (window == nullptr) return "error no window " + title + " (shown: " + ShownTopLevels() + ")";

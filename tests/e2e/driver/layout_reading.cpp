@@ -147,6 +147,8 @@ Room RoomOf(HWND control, int dpi) {
         Send(control, EM_GETMARGINS, 0, 0, margins);
         room.width -= LOWORD(margins) + HIWORD(margins) + 1;
         room.prefix = false;
+        // A multi-line field wraps and scrolls its text.
+        room.measured = (style & ES_MULTILINE) == 0;
     } else if (Is(name, "ComboBox")) {
         room.width -= SystemMetricForDpi(SM_CXVSCROLL, dpi) + 2 * SystemMetricForDpi(SM_CXEDGE, dpi) + Scaled(2, dpi);
         room.height -= 2 * SystemMetricForDpi(SM_CYEDGE, dpi);

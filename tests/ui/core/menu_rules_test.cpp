@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"LoadWithDevice", LoadConfigurationCommand, Device, true},
                     RuleCase{"RecordsWithoutRecords", SaveCalibrationRecordsCommand, {true, false, true}, false},
                     RuleCase{"RecordsKeptWithoutDevice", SaveCalibrationRecordsCommand, Records, true},
+                    RuleCase{"CertificateWithoutRecords", CertificateCommand, {true, false, true}, false},
+                    RuleCase{"CertificateKeptWithoutDevice", CertificateCommand, Records, true},
+                    RuleCase{"HistoryWithNothing", HistoryWindowCommand, Nothing, true},
+                    RuleCase{"HistoryDatabaseWithNothing", HistoryDatabaseCommand, Nothing, true},
                     RuleCase{"LiveValuesWithoutDevice", RecordLiveValuesCommand, Nothing, false},
                     RuleCase{"LiveValuesWithDevice", RecordLiveValuesCommand, Device, true},
                     // A running recording can be stopped after the device has gone.
@@ -60,7 +64,7 @@ TEST(MenuRules, ListsTheCommandsThatCanBeGreyed) {
     std::set<int> listed;
     for (int index = 0; index < RuledMenuCommandCount(); ++index) listed.insert(RuledMenuCommand(index));
     EXPECT_EQ(listed, (std::set<int>{SaveConfigurationCommand, LoadConfigurationCommand, SaveCalibrationRecordsCommand,
-                                     RecordLiveValuesCommand}));
+                                     CertificateCommand, RecordLiveValuesCommand}));
 }
 
 }  // namespace

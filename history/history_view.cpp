@@ -1,0 +1,304 @@
+#include "history/history_view.h"
+
+#include "core/configuration_values.h"
+#include "core/figure_text.h"
+#include "core/value_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* LineEnd = "\r\n";
+constexpr std::uint8_t PhProbe = 0;  // ProbeTypeNames[0]
+
+// The parts of "2026-12-21T09:31:05Z"; false for another text.
+struct UtcParts {
+    int year{}, month{}, day{}, hour{}, minute{}, second{};
+};
+bool ReadUtc(const std::string& text, UtcParts& parts) {
+    return std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.year, &parts.month, &parts.day, &parts.hour,
+                       &parts.minute, &parts.second) == 6;
+}
+
+// The local day and time of an event: its UTC time moved by the offset.
+bool LocalParts(const EventPlace& place, UtcParts& parts) {
+    if (!ReadUtc(place.utcTime, parts)) return false;
+    const long long seconds = (DaysFromCivil({parts.year, parts.month, parts.day}) * 86400LL) + parts.hour * 3600LL +
+                              parts.minute * 60LL + parts.second + place.utcOffsetMinutes * 60LL;
+    long days = static_cast<long>(seconds / 86400);
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const CalendarDay local = CivilFromDays(days);
+    parts.year = local.year;
+    parts.month = local.month;
+    parts.day = local.day;
+    parts.hour = static_cast<int>(rest / 3600);
+    parts.minute = static_cast<int>(rest / 60 % 60);
+    parts.second = static_cast<int>(rest % 60);
+    return true;
+}
+
+std::string LocalTimeOfUtc(const std::string& utcTime) {
+    if (utcTime.empty()) return {};
+    EventPlace place;
+    place.utcTime = utcTime;
+    // The store's times of the transmitters list are UTC; shown as such, marked.
+    UtcParts parts;
+    if (!LocalParts(place, parts)) return utcTime;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UTC", parts.year, parts.month, parts.day, parts.hour,
+                  parts.minute);
+    return text;
+}
+
+// The visit's values that were read, in a configuration; `read` tells which.
+DeviceConfiguration ConfigurationOf(const VisitEvent& visit, std::vector<ConfigurationValue>& read) {
+    DeviceConfiguration device;
+    using V = ConfigurationValue;
+    const auto take = [&read](auto& member, const auto& value, V which) {
+        if (!value) return;
+        member = *value;
+        read.push_back(which);
+    };
+    take(device.identity, visit.identity, V::Identity);
+    take(device.firmware, visit.firmware, V::Firmware);
+    take(device.serialNumber, visit.serialNumber, V::SerialNumber);
+    take(device.outputType, visit.outputType, V::OutputType);
+    take(device.probeType, visit.probeType, V::ProbeType);
+    take(device.calibrationDate, visit.calibrationDate, V::CalibrationDate);
+    take(device.damping, visit.damping, V::Damping);
+    take(device.offset, visit.offset, V::Offset);
+    take(device.slope, visit.slope, V::Slope);
+    take(device.depth, visit.depth, V::Depth);
+    take(device.min, visit.min, V::Min);
+    take(device.max, visit.max, V::Max);
+    return device;
+}
+
+// The value's text as the main window shows it, "not read" when it was not.
+std::string VisitValueText(const VisitEvent& visit, ConfigurationValue value) {
+    std::vector<ConfigurationValue> read;
+    const DeviceConfiguration device = ConfigurationOf(visit, read);
+    if (std::find(read.begin(), read.end(), value) == read.end()) return "not read";
+    return ShownText(value, device);
+}
+
+constexpr ConfigurationValue ShownValues[] = {
+    ConfigurationValue::Identity, ConfigurationValue::Firmware,        ConfigurationValue::SerialNumber,
+    ConfigurationValue::OutputType, ConfigurationValue::ProbeType,     ConfigurationValue::CalibrationDate,
+    ConfigurationValue::Damping,  ConfigurationValue::Offset,          ConfigurationValue::Slope,
+    ConfigurationValue::Depth,    ConfigurationValue::Min,             ConfigurationValue::Max,
+};
+
+std::string VisitWhat(const VisitEvent& visit) {
+    std::string what = "connected";
+    if (visit.identity) what += ": " + *visit.identity;
+    if (visit.firmware) what += " " + VersionText(*visit.firmware);
+    if (visit.probeType) what += ", " + std::string(ProbeTypeName(*visit.probeType));
+    return what;
+}
+
+std::string WriteWhat(const WriteEventRecord& write) {
+    std::string what = write.value + " ";
+    what += write.before.empty() ? "set to " : write.before + " -> ";
+    what += write.confirmed && !write.echo.empty() ? write.echo : write.asked;
+    if (!write.startedBy.empty()) what += " (" + write.startedBy + ")";
+    if (!write.confirmed) what += ", not confirmed: " + write.failure;
+    return what;
+}
+
+std::string CalibrationWhat(const CalibrationRecord& record) {
+    std::string what = record.singlePoint ? "single-point" : "two-point";
+    if (record.graded) what += ", slope " + FigureText(record.slopePercent, 1) + " %";
+    if (!record.quality.empty()) what += " (" + record.quality + ")";
+    if (!record.slopeLeft || !record.offsetLeft) what += ", not all confirmed";
+    return what;
+}
+
+std::string Line(const std::string& label, const std::string& text) {
+    return label + ": " + text + LineEnd;
+}
+
+std::string YesNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+}  // namespace
+
+TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& transmitter) {
+    TransmitterEvents events = EventsOf(store, transmitter);
+    if (transmitter.serialNumber || events.visits.empty()) return events;
+    // The next serial-less visit at the same place ends this one's events:
+    // the list is newest first, so it is the last one before this visit in it.
+    const EventPlace at = events.visits.front().place;
+    std::string next;
+    for (const VisitEvent& later : store.Visits(std::nullopt)) {
+        if (later.place.utcTime <= at.utcTime) break;
+        if (later.place.computer == at.computer && later.place.port == at.port) next = later.place.utcTime;
+    }
+    const auto belongs = [&at, &next](const EventPlace& place) {
+        return place.computer == at.computer && place.port == at.port && place.utcTime >= at.utcTime &&
+               (next.empty() || place.utcTime < next);
+    };
+    for (const WriteEventRecord& write : store.Writes(std::nullopt)) {
+        if (belongs(write.place)) events.writes.push_back(write);
+    }
+    for (const CalibrationEvent& calibration : store.Calibrations(std::nullopt)) {
+        if (belongs(calibration.place)) events.calibrations.push_back(calibration);
+    }
+    return events;
+}
+
+std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events) {
+    std::vector<HistoryLine> lines;
+    for (const EventIndex& event : NewestFirst(events)) {
+        HistoryLine line{event.kind, event.index, {}, {}, {}, {}, {}};
+        const EventPlace* place = nullptr;
+        switch (event.kind) {
+        case HistoryEventKind::Visit:
+            place = &events.visits[event.index].place;
+            line.event = "Visit";
+            line.what = VisitWhat(events.visits[event.index]);
+            break;
+        case HistoryEventKind::Write:
+            place = &events.writes[event.index].place;
+            line.event = "Write";
+            line.what = WriteWhat(events.writes[event.index]);
+            break;
+        case HistoryEventKind::Calibration:
+            place = &events.calibrations[event.index].place;
+            line.event = "Calibration";
+            line.what = CalibrationWhat(events.calibrations[event.index].record);
+            break;
+        }
+        line.time = LocalTimeText(*place);
+        line.user = place->user;
+        line.port = place->port;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string LocalTimeText(const EventPlace& place) {
+    UtcParts parts;
+    if (!LocalParts(place, parts)) return place.utcTime;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.year, parts.month, parts.day, parts.hour,
+                  parts.minute, parts.second);
+    return text;
+}
+
+std::string VisitDetails(const VisitEvent& visit, const VisitEvent* before) {
+    std::string text = "Visit " + LocalTimeText(visit.place) + LineEnd;
+    for (ConfigurationValue value : ShownValues) text += Line(FieldLabel(value), VisitValueText(visit, value));
+    text += LineEnd;
+    if (before == nullptr) return text + "The first visit of this transmitter." + LineEnd;
+    std::string differences;
+    for (ConfigurationValue value : ShownValues) {
+        const std::string now = VisitValueText(visit, value);
+        const std::string then = VisitValueText(*before, value);
+        if (now != then) differences += std::string(FieldLabel(value)) + ": " + then + " -> " + now + LineEnd;
+    }
+    const std::string when = LocalTimeText(before->place);
+    if (differences.empty()) return text + "Nothing differs from the visit before (" + when + ")." + LineEnd;
+    return text + "Differs from the visit before (" + when + "):" + LineEnd + differences;
+}
+
+std::string WriteDetails(const WriteEventRecord& write) {
+    std::string text = "Write " + LocalTimeText(write.place) + LineEnd;
+    text += Line("Value", write.value);
+    text += Line("Asked", write.asked);
+    text += Line("Before", write.before.empty() ? "not known" : write.before);
+    text += Line("Confirmed", YesNo(write.confirmed));
+    if (write.confirmed) text += Line("Echo", write.echo);
+    if (!write.confirmed) text += Line("Failure", write.failure);
+    text += Line("Started by", write.startedBy);
+    text += Line("User", write.place.user);
+    text += Line("Computer", write.place.computer);
+    text += Line("Port", write.place.port);
+    return text;
+}
+
+std::string CalibrationDetails(const CalibrationEvent& calibration) {
+    const CalibrationRecord& record = calibration.record;
+    std::string text = "Calibration " + LocalTimeText(calibration.place) + LineEnd;
+    text += Line("Probe", ProbeTypeName(record.probeType));
+    text += Line("Kind", record.singlePoint ? "single-point" : "two-point");
+    for (int index = 0; index < 2; ++index) {
+        const CalibrationRecord::Point& point = record.points[index];
+        if (!point.used) continue;
+        std::string figures = "standard " + FigureText(point.normal, ValueDecimals) + ", " +
+                              FigureText(point.voltage, VoltageDecimals) + " mV";
+        if (point.judged) {
+            figures += ", drift " + FigureText(point.drift, 2) + " mV/min, noise " + FigureText(point.noise, 2) +
+                       " mV, " + (point.stable ? "stable" : "not stable");
+        }
+        if (!point.hint.empty()) figures += ", " + point.hint;
+        text += Line("Point " + std::to_string(index + 1), figures);
+    }
+    if (record.foundKnown) {
+        text += Line("As found", "offset " + FigureText(record.foundOffset, OffsetDecimals) + ", slope " +
+                                     FigureText(record.foundSlope, SlopeDecimals) + ", date " + DateText(record.foundDate));
+    }
+    const std::string left =
+        "offset " + (record.offsetLeft ? FigureText(record.leftOffset, OffsetDecimals) : std::string("not confirmed")) +
+        ", slope " + (record.slopeLeft ? FigureText(record.leftSlope, SlopeDecimals) : std::string("not confirmed")) +
+        ", date " + (record.dateLeft ? DateText(record.leftDate) : std::string("not confirmed"));
+    text += Line("As left", left);
+    if (record.graded) text += Line("Slope", FigureText(record.slopePercent, 1) + " % (" + record.quality + ")");
+    if (record.outOfRange) text += Line("Warning", "the result is out of range");
+    text += Line("User", calibration.place.user);
+    text += Line("Port", calibration.place.port);
+    return text;
+}
+
+std::vector<std::string> TransmitterCells(const TransmitterSummary& transmitter, const CalendarDay& today) {
+    std::vector<std::string> cells;
+    cells.push_back(transmitter.serialNumber ? IntegerText(*transmitter.serialNumber) : std::string());
+    cells.push_back(transmitter.identity);
+    cells.push_back(transmitter.probeType ? ProbeTypeName(*transmitter.probeType) : std::string());
+    cells.push_back(LocalTimeOfUtc(transmitter.lastVisitUtc));
+    cells.push_back(LocalTimeOfUtc(transmitter.lastCalibrationUtc));
+    const std::optional<long> age = DaysSince(transmitter.lastCalibrationUtc, today);
+    cells.push_back(age ? std::to_string(*age) : std::string());
+    cells.push_back(std::to_string(transmitter.visits));
+    return cells;
+}
+
+bool NumericTransmitterColumn(std::size_t column) {
+    return column == 0 || column == 5 || column == 6;
+}
+
+bool CellBefore(const std::string& a, const std::string& b, bool numeric) {
+    if (a.empty() || b.empty()) return !a.empty() && b.empty();
+    if (numeric) return std::strtod(a.c_str(), nullptr) < std::strtod(b.c_str(), nullptr);
+    return a < b;
+}
+
+std::optional<long> DaysSince(const std::string& utcTime, const CalendarDay& today) {
+    UtcParts parts;
+    if (!ReadUtc(utcTime, parts)) return std::nullopt;
+    return DaysFromCivil(today) - DaysFromCivil({parts.year, parts.month, parts.day});
+}
+
+std::vector<SlopeOnDay> AgeingSlopes(const std::vector<CalibrationEvent>& calibrations) {
+    std::vector<SlopeOnDay> slopes;
+    for (auto calibration = calibrations.rbegin(); calibration != calibrations.rend(); ++calibration) {
+        const CalibrationRecord& record = calibration->record;
+        if (record.probeType != PhProbe || record.singlePoint || !record.graded) continue;
+        UtcParts parts;
+        if (!LocalParts(calibration->place, parts)) continue;
+        slopes.push_back({{parts.year, parts.month, parts.day}, record.slopePercent});
+    }
+    return slopes;
+}
+
+std::string CertificateFileName(const CalibrationRecord& record) {
+    const std::string day = record.time.substr(0, std::min<std::size_t>(10, record.time.size()));
+    return "VQ8 certificate " + IntegerText(record.serialNumber) + " " + day + ".html";
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/calibration_certificate.h"
+#include "core/calibration_record.h"
+#include "ui/shaded_dialog.h"
+
+#include <windows.h>
+
+// Asks what a calibration certificate adds to the record: the technician
+// (the Windows user at first, which the technician may overtype) and an
+// optional standard lot for each point, the second one disabled for a
+// single-point calibration. OK ends it with IDOK and `details` filled (the
+// texts as typed, UTF-8); Cancel or Escape with IDCANCEL. Template 8.
+class CertificateDialog : public ShadedDialog {
+public:
+    CertificateDialog(WindowObject* parentObject, const CalibrationRecord& record, CertificateDetails& details);
+
+    // Called when the dialog initialises: the Windows user, the second lot's state.
+    void OnCreated() override;
+    // Called when OK or Enter is pressed: takes the typed texts.
+    void OnOk() override;
+
+private:
+    bool singlePoint{};
+    CertificateDetails& chosen;
+};
+
+// The certificate of `record`: the dialog, then Save As (HTML, "VQ8
+// certificate SERIAL DAY.html" proposed), the file written and opened with
+// the system's viewer; every failure told in a message naming the file.
+// `owner` is the window the dialogs belong to.
+void IssueCertificate(WindowObject* owner, const CalibrationRecord& record);

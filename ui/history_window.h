@@ -1,0 +1,121 @@
+#pragma once
+
+#include "framework/scaled_layout.h"
+#include "framework/window.h"
+#include "history/history_view.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AgeingChart;
+class CheckBox;
+class EditField;
+class HistoryKeeper;
+class ListView;
+class PushButton;
+class StaticText;
+
+// The service history (View > History): the transmitters seen and, for
+// the one selected, its visits, writes and calibrations newest first, both
+// sortable by a click on a column; the details of the selected event; the
+// probe's ageing for a pH transmitter; the export of one transmitter or all
+// and the certificate of a calibration. Read afresh each time it is shown;
+// closing it hides it. Its sizes are of the 96-DPI design, laid out at its
+// owner's DPI and again when it moves to a monitor of another DPI.
+class HistoryWindow : public Window {
+public:
+    HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi);
+    // Destroys the native window before the layout's font goes.
+    ~HistoryWindow() override;
+
+    const char* ClassName() override;
+    void FillClassInfo(WNDCLASSA& classInfo) override;
+    // Called for every message: the lists' notifications, grey statics, a new DPI.
+    void HandleMessage(MessageRecord& rec) override;
+    // Called when a button of the window is pressed.
+    void OnChildNotify(MessageRecord& rec, int childId) override;
+    // Called when the window is closed: it hides.
+    void OnWmClose(MessageRecord& rec) override;
+    void OnCreated() override;
+
+    // Reads the history afresh and shows the window in front, on the
+    // transmitter `serial` when it is in the list.
+    void Present(std::optional<std::int32_t> serial);
+    // Reads the history afresh, keeping the selected transmitter.
+    void Refresh();
+
+    static constexpr int StatusLineId = 110;
+    static constexpr int TransmitterListId = 101;
+    static constexpr int EventListId = 102;
+    static constexpr int DetailsId = 103;
+    static constexpr int AgeingChartId = 104;
+    static constexpr int AgeingTextId = 105;
+    static constexpr int ExportButtonId = 106;
+    static constexpr int AllTransmittersId = 107;
+    static constexpr int CertificateButtonId = 108;
+
+private:
+    // The rows of a list and their order on the screen: row `order[r]` of
+    // `cells` shows as list row r, sorted by `column` (-1: as read).
+    struct Rows {
+        std::vector<std::vector<std::string>> cells;
+        std::vector<std::size_t> order;
+        int column{-1};
+        bool upwards{true};
+    };
+
+    // Called when a list notifies: a selection changed, a column was clicked.
+    void OnListNotify(MessageRecord& rec);
+    // Called when the window has moved to a monitor of another DPI.
+    void OnDpiChanged(MessageRecord& rec);
+    // The font, the places, the columns' widths and the client size for `dpi`.
+    void ApplyDpi(int dpi);
+
+    // Reads the transmitters and selects the one with `serial`
+    // (or the one without a serial number of the visit at `visitUtc`),
+    // else the first.
+    void ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc);
+    // Shows the selected transmitter's events and ageing.
+    void ShowTransmitter();
+    void ShowEvent();
+    void ShowAgeing();
+    void UpdateButtons();
+    // Fills `list` from `rows` in their order; `numeric` tells which columns sort as numbers.
+    static void Fill(ListView& list, const Rows& rows);
+    static void Sort(Rows& rows, int column, bool (*numeric)(std::size_t));
+    // The selected row's index into its Rows' cells, or none.
+    static std::optional<std::size_t> Selected(const ListView& list, const Rows& rows);
+
+    // The buttons (ui/history_window_actions.cpp).
+    void Export();
+    void Certificate();
+    // Why the history cannot be used, for the status line.
+    std::string UnusableText() const;
+
+    HistoryKeeper& history;
+    ScaledLayout layout;
+    int createdDpi{};
+
+    std::vector<TransmitterSummary> transmitters;
+    Rows transmitterRows;
+    TransmitterEvents events;
+    std::vector<HistoryLine> lines;
+    Rows eventRows;
+    // The lists are being filled: their selections' changes are the window's own.
+    bool filling{};
+
+    StaticText* statusLine{};
+    ListView* transmitterList{};
+    ListView* eventList{};
+    EditField* details{};
+    AgeingChart* ageingChart{};
+    StaticText* ageingText{};
+    PushButton* exportButton{};
+    CheckBox* allTransmitters{};
+    PushButton* certificateButton{};
+};

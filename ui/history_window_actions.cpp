@@ -1,0 +1,78 @@
+// The history window's buttons: the export of the selected transmitter's
+// history or all of it, as CSV or JSON, and the certificate of the selected
+// calibration; and the status line of a history that cannot be used.
+#include "ui/history_window.h"
+
+#include "framework/check_box.h"
+#include "framework/list_view.h"
+#include "core/local_time.h"
+#include "core/time_stamp.h"
+#include "core/value_text.h"
+#include "history/history_export.h"
+#include "history/history_keeper.h"
+#include "history/sqlite_history_store.h"
+#include "ui/certificate_dialog.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_io.h"
+#include "ui/wide_text.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* ExportCaption = "Export history";
+constexpr DWORD CsvType = 1;
+constexpr DWORD JsonType = 2;
+
+bool EndsWith(const std::wstring& text, const wchar_t* end) {
+    const std::wstring tail(end);
+    if (text.size() < tail.size()) return false;
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
+                          static_cast<int>(tail.size()), tail.c_str(), static_cast<int>(tail.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+void HistoryWindow::Export() {
+    HistoryStore* store = history.Store();
+    if (store == nullptr) return;
+    std::vector<TransmitterSummary> chosen;
+    std::string named = "all";
+    if (allTransmitters->GetCheckState() == BST_CHECKED) {
+        chosen = transmitters;
+    } else if (const std::optional<std::size_t> index = Selected(*transmitterList, transmitterRows)) {
+        chosen.push_back(transmitters[*index]);
+        if (transmitters[*index].serialNumber) named = IntegerText(*transmitters[*index].serialNumber);
+        if (!transmitters[*index].serialNumber) named = "without serial number";
+    }
+    if (chosen.empty()) return;
+    FileChoice choice{ExportCaption, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv",
+                      "VQ8 history " + named + " " + DayText(LocalTimeNow()) + ".csv", CsvType};
+    const std::optional<ChosenFile> file = AskSavePath(handle, choice);
+    if (!file) return;
+    // The name's extension decides; without one, the chosen file type.
+    const bool json = EndsWith(file->path, L".json") || (!EndsWith(file->path, L".csv") && choice.type == JsonType);
+    const std::string content = json ? HistoryJson(*store, chosen, VQ8_VERSION_TEXT) : HistoryCsv(*store, chosen);
+    if (const std::optional<std::string> error = ReplaceFileContent(file->path, content)) {
+        const std::string text = file->name + ": the file could not be written: " + *error + "\n\nNothing was exported.";
+        WideMessageBox(handle, text, ExportCaption, MB_ICONERROR | MB_OK);
+    }
+}
+
+void HistoryWindow::Certificate() {
+    const std::optional<std::size_t> event = Selected(*eventList, eventRows);
+    if (!event || lines[*event].kind != HistoryEventKind::Calibration) return;
+    // The record is copied: a refresh while the dialogs are open replaces the list.
+    const CalibrationRecord record = events.calibrations[lines[*event].index].record;
+    IssueCertificate(this, record);
+}
+
+std::string HistoryWindow::UnusableText() const {
+    const std::string& path = history.Path();
+    if (path.empty()) return "No history: the system names no folder for it.";
+    // The keeper refused the file and left it as it was; asked again, the store says why.
+    SqliteHistoryStore again;
+    const HistoryResult result = again.Open(path);
+    again.Close();
+    const std::string why = result.ok ? std::string("it did not open") : result.problem;
+    return "The history " + path + " cannot be used: " + why + ".";
+}
