@@ -1,3 +1,5 @@
+// The history window: its controls, their places at a DPI, and the
+// messages of its buttons and lists.
 #include "ui/history_window.h"
 
 #include "framework/check_box.h"
@@ -6,14 +8,10 @@
 #include "framework/list_view.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
-#include "core/local_time.h"
-#include "history/history_keeper.h"
 #include "ui/ageing_chart.h"
 #include "ui/light_grey.h"
-#include "ui/wide_text.h"
 
-#include <algorithm>
-#include <numeric>
+#include <iterator>
 
 namespace {
 
@@ -35,23 +33,6 @@ constexpr Column EventColumns[] = {
 
 constexpr std::uint32_t DetailsStyle =
     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
-constexpr const char* NoAgeing = "no ageing figure: needs two two-point pH calibrations";
-constexpr std::uint8_t PhProbe = 0;
-constexpr std::size_t NoRow = ~std::size_t{0};
-
-bool NoNumbers(std::size_t) {
-    return false;
-}
-
-void SetWideText(HWND window, const std::string& text) {
-    const std::optional<std::wstring> wide = Utf16FromUtf8(text);
-    SetWindowTextW(window, wide ? wide->c_str() : L"");
-}
-
-CalendarDay Today() {
-    const TimeStamp now = LocalTimeNow();
-    return {now.year, now.month, now.day};
-}
 
 }  // namespace
 
@@ -129,45 +110,6 @@ void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
     }
 }
 
-void HistoryWindow::OnListNotify(MessageRecord& rec) {
-    rec.result = 0;
-    const auto* header = reinterpret_cast<const NMHDR*>(rec.lParam);
-    if (header == nullptr) return;
-    const auto* view = reinterpret_cast<const NMLISTVIEW*>(rec.lParam);
-    const bool fromTransmitters = header->idFrom == TransmitterListId;
-    if (!fromTransmitters && header->idFrom != EventListId) return;
-    if (header->code == LVN_COLUMNCLICK) {
-        filling = true;
-        if (fromTransmitters) {
-            const std::optional<std::size_t> kept = Selected(*transmitterList, transmitterRows);
-            Sort(transmitterRows, view->iSubItem, NumericTransmitterColumn);
-            Fill(*transmitterList, transmitterRows);
-            const auto row = std::find(transmitterRows.order.begin(), transmitterRows.order.end(), kept.value_or(NoRow));
-            if (row != transmitterRows.order.end()) {
-                transmitterList->SelectRow(static_cast<int>(row - transmitterRows.order.begin()));
-            }
-        } else {
-            const std::optional<std::size_t> kept = Selected(*eventList, eventRows);
-            Sort(eventRows, view->iSubItem, NoNumbers);
-            Fill(*eventList, eventRows);
-            const auto row = std::find(eventRows.order.begin(), eventRows.order.end(), kept.value_or(NoRow));
-            if (row != eventRows.order.end()) eventList->SelectRow(static_cast<int>(row - eventRows.order.begin()));
-        }
-        filling = false;
-        UpdateButtons();
-        return;
-    }
-    // A row gained or lost the selection, by the technician's hand.
-    if (header->code == LVN_ITEMCHANGED && !filling && (view->uChanged & LVIF_STATE) != 0 &&
-        ((view->uOldState ^ view->uNewState) & LVIS_SELECTED) != 0) {
-        if (fromTransmitters) {
-            ShowTransmitter();
-        } else {
-            ShowEvent();
-        }
-    }
-}
-
 void HistoryWindow::OnDpiChanged(MessageRecord& rec) {
     rec.result = 0;
     const int dpi = LowWord(rec.wParam);
@@ -198,150 +140,4 @@ void HistoryWindow::ApplyDpi(int dpi) {
     GetWindowRect(handle, &bounds);
     SetWindowPos(handle, nullptr, 0, 0, bounds.right - bounds.left + widthGrowth,
                  bounds.bottom - bounds.top + heightGrowth, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void HistoryWindow::Present(std::optional<std::int32_t> serial) {
-    ReadTransmitters(serial, std::nullopt);
-    Show(IsIconic(handle) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(handle);
-}
-
-void HistoryWindow::Refresh() {
-    const std::optional<std::size_t> kept = Selected(*transmitterList, transmitterRows);
-    if (!kept) return ReadTransmitters(std::nullopt, std::nullopt);
-    const TransmitterSummary& transmitter = transmitters[*kept];
-    // One without a serial number is its visit, found by its time.
-    if (transmitter.serialNumber) return ReadTransmitters(transmitter.serialNumber, std::nullopt);
-    ReadTransmitters(std::nullopt, transmitter.lastVisitUtc);
-}
-
-void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc) {
-    filling = true;
-    HistoryStore* store = history.Store();
-    transmitters = store != nullptr ? store->Transmitters() : std::vector<TransmitterSummary>();
-    SetWideText(statusLine->handle, store != nullptr ? history.StatusText() : UnusableText());
-    const CalendarDay today = Today();
-    const int column = transmitterRows.column;
-    const bool upwards = transmitterRows.upwards;
-    transmitterRows = Rows{};
-    for (const TransmitterSummary& transmitter : transmitters) {
-        transmitterRows.cells.push_back(TransmitterCells(transmitter, today));
-    }
-    transmitterRows.order.resize(transmitters.size());
-    std::iota(transmitterRows.order.begin(), transmitterRows.order.end(), std::size_t{0});
-    // The order the technician chose stays.
-    if (column >= 0) {
-        Sort(transmitterRows, column, NumericTransmitterColumn);
-        if (!upwards) Sort(transmitterRows, column, NumericTransmitterColumn);
-    }
-    Fill(*transmitterList, transmitterRows);
-    int chosen = transmitters.empty() ? -1 : 0;
-    for (std::size_t row = 0; row < transmitterRows.order.size(); ++row) {
-        const std::size_t index = transmitterRows.order[row];
-        const TransmitterSummary& transmitter = transmitters[index];
-        const bool wanted = serial ? transmitter.serialNumber == serial
-                                   : visitUtc && !transmitter.serialNumber && transmitter.lastVisitUtc == *visitUtc;
-        if (wanted) chosen = static_cast<int>(row);
-    }
-    transmitterList->SelectRow(chosen);
-    filling = false;
-    ShowTransmitter();
-}
-
-void HistoryWindow::ShowTransmitter() {
-    const std::optional<std::size_t> index = Selected(*transmitterList, transmitterRows);
-    HistoryStore* store = history.Store();
-    events = index && store != nullptr ? HistoryOf(*store, transmitters[*index]) : TransmitterEvents{};
-    lines = HistoryLines(events);
-    filling = true;
-    eventRows = Rows{};
-    for (const HistoryLine& line : lines) eventRows.cells.push_back({line.time, line.event, line.what, line.user, line.port});
-    eventRows.order.resize(lines.size());
-    std::iota(eventRows.order.begin(), eventRows.order.end(), std::size_t{0});
-    Fill(*eventList, eventRows);
-    filling = false;
-    ShowEvent();
-    ShowAgeing();
-}
-
-void HistoryWindow::ShowEvent() {
-    const std::optional<std::size_t> index = Selected(*eventList, eventRows);
-    std::string text;
-    if (index) {
-        const HistoryLine& line = lines[*index];
-        switch (line.kind) {
-        case HistoryEventKind::Visit: {
-            // The visits are newest first: the one before is the next in the list.
-            const std::size_t before = line.index + 1;
-            text = VisitDetails(events.visits[line.index], before < events.visits.size() ? &events.visits[before] : nullptr);
-            break;
-        }
-        case HistoryEventKind::Write: text = WriteDetails(events.writes[line.index]); break;
-        case HistoryEventKind::Calibration: text = CalibrationDetails(events.calibrations[line.index]); break;
-        }
-    }
-    SetWideText(details->handle, text);
-    UpdateButtons();
-}
-
-void HistoryWindow::ShowAgeing() {
-    const std::optional<std::size_t> index = Selected(*transmitterList, transmitterRows);
-    const bool ph = index && transmitters[*index].probeType == PhProbe;
-    std::vector<SlopeOnDay> slopes = ph ? AgeingSlopes(events.calibrations) : std::vector<SlopeOnDay>();
-    if (slopes.size() < 2) {
-        ageingChart->ShowSlopes({}, AgeingFit{});
-        ageingChart->Show(SW_HIDE);
-        SetWideText(ageingText->handle, NoAgeing);
-        return;
-    }
-    const AgeingFit fit = FitAgeing(slopes);
-    SetWideText(ageingText->handle, AgeingText(fit));
-    ageingChart->ShowSlopes(std::move(slopes), fit);
-    ageingChart->Show(SW_SHOW);
-}
-
-void HistoryWindow::UpdateButtons() {
-    const std::optional<std::size_t> event = Selected(*eventList, eventRows);
-    const bool calibration = event && lines[*event].kind == HistoryEventKind::Calibration;
-    EnableWindow(certificateButton->handle, calibration ? TRUE : FALSE);
-    const bool some = allTransmitters->GetCheckState() == BST_CHECKED ? !transmitters.empty()
-                                                                      : Selected(*transmitterList, transmitterRows).has_value();
-    EnableWindow(exportButton->handle, some ? TRUE : FALSE);
-}
-
-void HistoryWindow::Fill(ListView& list, const Rows& rows) {
-    SendMessageW(list.handle, WM_SETREDRAW, FALSE, 0);
-    list.Clear();
-    for (std::size_t index : rows.order) {
-        const std::vector<std::string>& cells = rows.cells[index];
-        const int row = list.AddRow(cells.empty() ? std::string() : cells[0]);
-        for (std::size_t column = 1; column < cells.size(); ++column) {
-            list.SetCell(row, static_cast<int>(column), cells[column]);
-        }
-    }
-    SendMessageW(list.handle, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list.handle, nullptr, TRUE);
-}
-
-void HistoryWindow::Sort(Rows& rows, int column, bool (*numeric)(std::size_t)) {
-    if (column < 0) return;
-    // The same column again turns the order round; another sorts upwards.
-    rows.upwards = rows.column == column ? !rows.upwards : true;
-    rows.column = column;
-    const auto at = static_cast<std::size_t>(column);
-    const bool numbers = numeric(at);
-    const bool upwards = rows.upwards;
-    std::stable_sort(rows.order.begin(), rows.order.end(), [&rows, at, numbers, upwards](std::size_t a, std::size_t b) {
-        const std::string& left = rows.cells[a][at];
-        const std::string& right = rows.cells[b][at];
-        // An empty cell stays at the end both ways.
-        if (left.empty() != right.empty()) return right.empty();
-        return upwards ? CellBefore(left, right, numbers) : CellBefore(right, left, numbers);
-    });
-}
-
-std::optional<std::size_t> HistoryWindow::Selected(const ListView& list, const Rows& rows) {
-    const int row = list.SelectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= rows.order.size()) return std::nullopt;
-    return rows.order[static_cast<std::size_t>(row)];
 }
