@@ -644,5 +644,7 @@ void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {
     record.firmware = recordStart.firmware;
     history.Add(CalibrationEvent{EventPlaceNow(status.port), record});
     calibrationRecords.push_back(std::move(record));
+    // The records' and the certificate's items are enabled from now on.
+    UpdateMenu();
     TellHistoryProblem();
 }

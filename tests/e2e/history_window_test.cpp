@@ -8,6 +8,7 @@
 // which the test points at a recorder (Wine's cmd writing the name it was
 // given into a file of the test) for the case: no browser of the host is
 // ever started.
+#include "tests/e2e/calibration_session.h"
 #include "tests/e2e/history_session.h"
 #include "tests/support/param_name.h"
 
@@ -264,6 +265,27 @@ TEST_F(HistoryWindowCertificate, FromTheHistoryHoldsTheTypedTextsAndOpensThrough
     ASSERT_TRUE(opened.has_value()) << "the recorder was not started";
     EXPECT_NE(opened->find(files.WinePath(name)), std::string::npos) << *opened;
     EXPECT_EQ(PrefixProcessesText().find("winebrowser"), std::string::npos);
+}
+
+// File > Calibration certificate... is the last calibration of the session:
+// greyed before it, then its dialog, the second lot disabled for one point.
+class HistoryWindowMenuCertificate : public CalibrationSession {};
+
+TEST_F(HistoryWindowMenuCertificate, IsTheLastCalibrationOfTheSession) {
+    ASSERT_TRUE(device.SetValue("probe", "1"));  // Redox: one point
+    ASSERT_TRUE(device.SetValue("voltage", "231.5"));
+    Connect();
+    EXPECT_EQ(Ask("menustate 213"), "greyed");
+    CalibrateRedox("225");
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_EQ(Ask("menustate 213"), "enabled");
+    ASSERT_TRUE(Ok("command 213"));
+    ASSERT_TRUE(Ok("dialog Certificate"));
+    EXPECT_NE(Ask("text id:101"), "") << "the Windows user";
+    EXPECT_EQ(Ask("enabled id:102"), "1");
+    EXPECT_EQ(Ask("enabled id:103"), "0") << "a single-point calibration has no second standard";
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Certificate"));
 }
 
 // A file that is no history: the line says so and why, the lists are empty.
