@@ -38,8 +38,10 @@ constexpr std::uint32_t DetailsStyle =
 
 HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi)
     : Window(parentObject, "History"), history(keeper), createdDpi(dpi) {
-    // A top-level window of its own, owned by the main window.
+    // A top-level window of its own, owned by the main window; Tab moves
+    // between its lists and buttons.
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EnableKeyboardHandling();
     SetSize(Scaled(DesignWidth, dpi), Scaled(DesignHeight, dpi));
     statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);

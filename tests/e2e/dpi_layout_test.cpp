@@ -75,6 +75,8 @@ const DesignPlace HistoryPlaces[] = {
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
 };
+constexpr int HistoryClientWidth = 780;
+constexpr int HistoryClientHeight = 556;
 
 constexpr int DesignClientWidth = 572;
 constexpr int DesignClientHeight = 387;
@@ -259,6 +261,26 @@ protected:
         }
     }
 
+    // Every control of the history window at its design place scaled to
+    // `dpi`, in the message font of that DPI, and its client area the design's.
+    void ExpectHistoryLayout(int dpi) {
+        std::vector<std::string> controls;
+        for (const DesignPlace& design : HistoryPlaces) {
+            controls.emplace_back(design.control);
+            const Place place = ParsePlace(Ask(std::string("place ") + design.control));
+            EXPECT_TRUE(Near(place.left, Scaled(design.left, dpi)) && Near(place.top, Scaled(design.top, dpi)) &&
+                        Near(place.width, Scaled(design.left + design.width, dpi) - Scaled(design.left, dpi)) &&
+                        Near(place.height, Scaled(design.top + design.height, dpi) - Scaled(design.top, dpi)))
+                << "history window " << design.control << " at " << dpi << " DPI: " << place.left << " " << place.top
+                << " " << place.width << " " << place.height;
+        }
+        ExpectMessageFont(controls, dpi);
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &width, &height), 2);
+        EXPECT_TRUE(Near(width, Scaled(HistoryClientWidth, dpi)) && Near(height, Scaled(HistoryClientHeight, dpi)))
+            << "the history window's client area at " << dpi << " DPI: " << width << " " << height;
+    }
+
     int windowDpi = DesignDpi;
 };
 
@@ -332,17 +354,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     SelectTransmitter("100001");
     SelectEvent("2026-06-10 10:00:00", "Calibration");
     EXPECT_EQ(Cut(SegoeRoomPercent), "");
-    std::vector<std::string> history;
-    for (const DesignPlace& design : HistoryPlaces) {
-        history.emplace_back(design.control);
-        const Place place = ParsePlace(Ask(std::string("place ") + design.control));
-        EXPECT_TRUE(Near(place.left, Scaled(design.left, windowDpi)) && Near(place.top, Scaled(design.top, windowDpi)) &&
-                    Near(place.width, Scaled(design.left + design.width, windowDpi) - Scaled(design.left, windowDpi)) &&
-                    Near(place.height, Scaled(design.top + design.height, windowDpi) - Scaled(design.top, windowDpi)))
-            << "history window " << design.control << ": " << place.left << " " << place.top << " " << place.width
-            << " " << place.height;
-    }
-    ExpectMessageFont(history, windowDpi);
+    ExpectHistoryLayout(windowDpi);
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog Certificate"));
     EXPECT_EQ(Cut(), "");
@@ -352,7 +364,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
 
 // A move to a monitor of another DPI: 144, or 96 from 144. The window takes
 // the suggested rectangle, every control its place and font at the new DPI;
-// the trend window the same.
+// the trend window the same, and the history window its places and fonts.
 TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
     const int dpi = windowDpi == 144 ? 96 : 144;
     ASSERT_TRUE(Ok("command 401"));
@@ -386,6 +398,11 @@ TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
     EXPECT_EQ(label.top, Scaled(8, dpi));
     EXPECT_EQ(label.width, trendWidth - 2 * Scaled(8, dpi));
     EXPECT_EQ(label.height, Scaled(18, dpi));
+
+    // The history window keeps its design's client area: the frame around it is the system's.
+    OpenHistory();
+    ChangeDpi(dpi);
+    ExpectHistoryLayout(dpi);
 }
 
 }  // namespace
