@@ -85,9 +85,11 @@ private:
     void ShowEvent();
     void ShowAgeing();
     void UpdateButtons();
-    // Fills `list` from `rows` in their order; `numeric` tells which columns sort as numbers.
+    // Fills `list` from `rows` in their order; for Sort `numeric` tells which columns sort as numbers.
     static void Fill(ListView& list, const Rows& rows);
     static void Sort(Rows& rows, int column, bool (*numeric)(std::size_t));
+    // Sorts the rows shown in `list` by `column`, the selected one kept selected.
+    static void SortShown(ListView& list, Rows& rows, int column, bool (*numeric)(std::size_t));
     // The selected row's index into its Rows' cells, or none.
     static std::optional<std::size_t> Selected(const ListView& list, const Rows& rows);
 

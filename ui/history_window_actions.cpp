@@ -69,9 +69,10 @@ void HistoryWindow::Certificate() {
 std::string HistoryWindow::UnusableText() const {
     const std::string& path = history.Path();
     if (path.empty()) return "No history: the system names no folder for it.";
-    // The keeper refused the file and left it as it was; asked again, the store says why.
+    // The keeper refused the file and left it as it was; looked at again,
+    // for reading alone (nothing made or written), the store says why.
     SqliteHistoryStore again;
-    const HistoryResult result = again.Open(path);
+    const HistoryResult result = again.OpenForReading(path);
     again.Close();
     const std::string why = result.ok ? std::string("it did not open") : result.problem;
     return "The history " + path + " cannot be used: " + why + ".";

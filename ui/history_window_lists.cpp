@@ -48,19 +48,9 @@ void HistoryWindow::OnListNotify(MessageRecord& rec) {
     if (header->code == LVN_COLUMNCLICK) {
         filling = true;
         if (fromTransmitters) {
-            const std::optional<std::size_t> kept = Selected(*transmitterList, transmitterRows);
-            Sort(transmitterRows, view->iSubItem, NumericTransmitterColumn);
-            Fill(*transmitterList, transmitterRows);
-            const auto row = std::find(transmitterRows.order.begin(), transmitterRows.order.end(), kept.value_or(NoRow));
-            if (row != transmitterRows.order.end()) {
-                transmitterList->SelectRow(static_cast<int>(row - transmitterRows.order.begin()));
-            }
+            SortShown(*transmitterList, transmitterRows, view->iSubItem, NumericTransmitterColumn);
         } else {
-            const std::optional<std::size_t> kept = Selected(*eventList, eventRows);
-            Sort(eventRows, view->iSubItem, NoNumbers);
-            Fill(*eventList, eventRows);
-            const auto row = std::find(eventRows.order.begin(), eventRows.order.end(), kept.value_or(NoRow));
-            if (row != eventRows.order.end()) eventList->SelectRow(static_cast<int>(row - eventRows.order.begin()));
+            SortShown(*eventList, eventRows, view->iSubItem, NoNumbers);
         }
         filling = false;
         UpdateButtons();
@@ -215,6 +205,14 @@ void HistoryWindow::Sort(Rows& rows, int column, bool (*numeric)(std::size_t)) {
         if (left.empty() != right.empty()) return right.empty();
         return upwards ? CellBefore(left, right, numbers) : CellBefore(right, left, numbers);
     });
+}
+
+void HistoryWindow::SortShown(ListView& list, Rows& rows, int column, bool (*numeric)(std::size_t)) {
+    const std::optional<std::size_t> kept = Selected(list, rows);
+    Sort(rows, column, numeric);
+    Fill(list, rows);
+    const auto row = std::find(rows.order.begin(), rows.order.end(), kept.value_or(NoRow));
+    if (row != rows.order.end()) list.SelectRow(static_cast<int>(row - rows.order.begin()));
 }
 
 std::optional<std::size_t> HistoryWindow::Selected(const ListView& list, const Rows& rows) {
