@@ -2,6 +2,7 @@
 
 #include "core/configuration_values.h"
 #include "core/figure_text.h"
+#include "core/real_format.h"
 #include "core/value_text.h"
 
 #include <algorithm>
@@ -232,8 +233,8 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
     for (int index = 0; index < 2; ++index) {
         const CalibrationRecord::Point& point = record.points[index];
         if (!point.used) continue;
-        std::string figures = "standard " + FigureText(point.normal, ValueDecimals) + ", " +
-                              FigureText(point.voltage, VoltageDecimals) + " mV";
+        std::string figures = "standard " + FormatReal(point.normal, ValueDecimals) + ", " +
+                              FormatReal(point.voltage, VoltageDecimals) + " mV";
         if (point.judged) {
             figures += ", drift " + FigureText(point.drift, 2) + " mV/min, noise " + FigureText(point.noise, 2) +
                        " mV, " + (point.stable ? "stable" : "not stable");
@@ -242,12 +243,12 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
         text += Line("Point " + std::to_string(index + 1), figures);
     }
     if (record.foundKnown) {
-        text += Line("As found", "offset " + FigureText(record.foundOffset, OffsetDecimals) + ", slope " +
-                                     FigureText(record.foundSlope, SlopeDecimals) + ", date " + DateText(record.foundDate));
+        text += Line("As found", "offset " + FormatReal(record.foundOffset, OffsetDecimals) + ", slope " +
+                                     FormatReal(record.foundSlope, SlopeDecimals) + ", date " + DateText(record.foundDate));
     }
     const std::string left =
-        "offset " + (record.offsetLeft ? FigureText(record.leftOffset, OffsetDecimals) : std::string("not confirmed")) +
-        ", slope " + (record.slopeLeft ? FigureText(record.leftSlope, SlopeDecimals) : std::string("not confirmed")) +
+        "offset " + (record.offsetLeft ? FormatReal(record.leftOffset, OffsetDecimals) : std::string("not confirmed")) +
+        ", slope " + (record.slopeLeft ? FormatReal(record.leftSlope, SlopeDecimals) : std::string("not confirmed")) +
         ", date " + (record.dateLeft ? DateText(record.leftDate) : std::string("not confirmed"));
     text += Line("As left", left);
     if (record.graded) text += Line("Slope", FigureText(record.slopePercent, 1) + " % (" + record.quality + ")");
