@@ -47,7 +47,7 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
     new StaticText(this, "Transmitters", 8, 32, 200, 18, 0, 0);
     transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
-    new StaticText(this, "Events, newest first", 8, 180, 300, 18, 0, 0);
+    new StaticText(this, "Events", 8, 180, 300, 18, 0, 0);
     eventList = new ListView(this, 8, 198, 470, 208, EventListId);
     new StaticText(this, "Details", 486, 180, 200, 18, 0, 0);
     details = new EditField(this, "", 486, 198, 286, 208, DetailsId, 0, true);

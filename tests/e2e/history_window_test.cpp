@@ -126,6 +126,18 @@ TEST_F(HistoryWindowTest, DetailsOfAVisitShowWhatDiffersFromTheVisitBefore) {
     EXPECT_EQ(Row(Events, 0).at(4), "COM7");
 }
 
+// Another file chosen with File > History database... shows in the open window at once.
+TEST_F(HistoryWindowTest, ShowsAnotherFileAsSoonAsItIsChosen) {
+    OpenHistory();
+    ASSERT_EQ(Count(Transmitters), 4);
+    ASSERT_TRUE(UseMainWindow());
+    SaveAs("command 212", "History database", "other.sqlite");
+    ASSERT_TRUE(Ok("window History"));
+    EXPECT_EQ(Ask(std::string("text ") + StatusLine), "History: " + files.WinePath("other.sqlite"));
+    EXPECT_EQ(Count(Transmitters), 0) << "a new, empty history";
+    EXPECT_EQ(Count(Events), 0);
+}
+
 // The export of the selected transmitter or all, as CSV or JSON: every event once.
 struct ExportCase {
     const char* name;
