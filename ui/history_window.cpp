@@ -23,12 +23,13 @@ struct Column {
     const char* title;
     int width;  // of the 96-DPI design
 };
+// Wide enough for their headers and cells in Segoe UI, a fifth wider than Wine's Tahoma.
 constexpr Column TransmitterColumnsShown[TransmitterColumns] = {
-    {"Serial number", 90}, {"Identity", 80},  {"Probe type", 70}, {"Last visit", 130},
-    {"Last calibration", 130}, {"Age in days", 80}, {"Visits", 60},
+    {"Serial number", 100}, {"Identity", 80},  {"Probe type", 80}, {"Last visit", 140},
+    {"Last calibration", 140}, {"Age in days", 90}, {"Visits", 60},
 };
 constexpr Column EventColumns[] = {
-    {"Time", 125}, {"Event", 75}, {"What", 260}, {"User", 80}, {"Port", 60},
+    {"Time", 135}, {"Event", 80}, {"What", 260}, {"User", 80}, {"Port", 60},
 };
 
 constexpr std::uint32_t DetailsStyle =
