@@ -49,7 +49,7 @@ void CertificateDialog::OnOk() {
     ShadedDialog::OnOk();
 }
 
-void IssueCertificate(WindowObject* owner, const CalibrationRecord& record) {
+void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record) {
     CertificateDetails details;
     if (theApplication->RunModalDialog(new CertificateDialog(owner, record, details)) != IDOK) return;
     details.toolVersion = VQ8_VERSION_TEXT;

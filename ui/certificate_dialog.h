@@ -29,4 +29,4 @@ private:
 // certificate SERIAL DAY.html" proposed), the file written and opened with
 // the system's viewer; every failure told in a message naming the file.
 // `owner` is the window the dialogs belong to.
-void IssueCertificate(WindowObject* owner, const CalibrationRecord& record);
+void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record);

@@ -63,7 +63,7 @@ void HistoryWindow::Certificate() {
     if (!event || lines[*event].kind != HistoryEventKind::Calibration) return;
     // The record is copied: a refresh while the dialogs are open replaces the list.
     const CalibrationRecord record = events.calibrations[lines[*event].index].record;
-    IssueCertificate(this, record);
+    MakeCertificateFile(this, record);
 }
 
 std::string HistoryWindow::UnusableText() const {

@@ -61,7 +61,7 @@ void MainWindow::MakeCertificate() {
     if (calibrationRecords.empty()) return;
     // A copy: the records of the run may grow while the dialogs are open.
     const CalibrationRecord record = calibrationRecords.back();
-    IssueCertificate(this, record);
+    MakeCertificateFile(this, record);
 }
 
 void MainWindow::ShowHistoryFile() {
