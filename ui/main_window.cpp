@@ -124,6 +124,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     Label(this, "Ratio [%]", 280, 242, 90, 18);
     ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, RatioDecimals);
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
+    // Made last, so that the other buttons keep their numbers in creation order.
+    certificateButton = new PushButton(this, "Certificate...", 310, 134, 90, 22, CertificateButtonId);
     statusBar = new StatusBar(this, StatusBarId);
 
     link = std::make_unique<TransmitterLink>();
@@ -212,6 +214,7 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
         return;
     case ProbeButtonId: OpenProbeDialog(); return;
     case CalibrationButtonId: OpenCalibrationDialog(); return;
+    case CertificateButtonId: MakeCertificate(); return;
     case DampingListId:
         if (code == CBN_SELCHANGE) DampingChanged();
         return;

@@ -31,6 +31,7 @@ class FloatEdit;
 class FloatStatic;
 class HistoryWindow;
 class PortComboBox;
+class PushButton;
 class StatusBar;
 class TransmitterLink;
 class TrendWindow;
@@ -276,6 +277,7 @@ private:
     FloatStatic* valueField{};
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
+    PushButton* certificateButton{};
     StatusBar* statusBar{};
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};

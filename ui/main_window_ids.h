@@ -13,6 +13,8 @@ enum MainWindowControlId : int {
     WriteMaxId = 111,
     ReadCheckId = 112,
     StatusBarId = 113,
+    // Beside the Calibration field: the certificate of the run's last calibration.
+    CertificateButtonId = 114,
     // The value fields, by which the tests find them; 113 to 149 stay free
     // for controls of another kind.
     ConverterFieldId = 150,

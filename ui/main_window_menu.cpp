@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include "framework/check_box.h"
+#include "framework/push_button.h"
 #include "framework/status_bar.h"
 #include "link/transmitter_link.h"
 #include "commit.h"
@@ -109,6 +110,14 @@ void MainWindow::UpdateMenu() {
     }
     const UINT check = state.recordingLiveValues ? MF_CHECKED : MF_UNCHECKED;
     CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
+    // The button beside the Calibration field follows its menu item.
+    if (certificateButton != nullptr) {
+        if (MenuCommandEnabled(CertificateCommand, state)) {
+            certificateButton->Enable();
+        } else {
+            certificateButton->Disable();
+        }
+    }
 }
 
 // The guide's path stays wide from the system to its messages.

@@ -63,6 +63,7 @@ const DesignPlace MainPlaces[] = {
     {"Static#21", 280, 217, 90, 18, false},   {MainField::Value, 470, 215, 80, 20, false},
     {"Static#23", 280, 242, 90, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
     {MainField::ReadCheck, 280, 347, 90, 20, false},
+    {MainField::CertificateButton, 310, 134, 90, 22, false},
 };
 
 // The client area above the status bar in the design: that of a 578 x 412

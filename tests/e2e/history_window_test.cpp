@@ -279,8 +279,9 @@ TEST_F(HistoryWindowCertificate, FromTheHistoryHoldsTheTypedTextsAndOpensThrough
     EXPECT_EQ(PrefixProcessesText().find("winebrowser"), std::string::npos);
 }
 
-// File > Calibration certificate... is the last calibration of the session:
-// greyed before it, then its dialog, the second lot disabled for one point.
+// File > Calibration certificate... and the button beside the Calibration
+// field are the last calibration of the session: greyed before it, then its
+// dialog, the second lot disabled for one point.
 class HistoryWindowMenuCertificate : public CalibrationSession {};
 
 TEST_F(HistoryWindowMenuCertificate, IsTheLastCalibrationOfTheSession) {
@@ -288,9 +289,16 @@ TEST_F(HistoryWindowMenuCertificate, IsTheLastCalibrationOfTheSession) {
     ASSERT_TRUE(device.SetValue("voltage", "231.5"));
     Connect();
     EXPECT_EQ(Ask("menustate 213"), "greyed");
+    EXPECT_EQ(Ask(std::string("enabled ") + MainField::CertificateButton), "0");
     CalibrateRedox("225");
     ASSERT_TRUE(UseMainWindow());
     EXPECT_EQ(Ask("menustate 213"), "enabled");
+    EXPECT_EQ(Ask(std::string("enabled ") + MainField::CertificateButton), "1");
+    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CertificateButton));
+    ASSERT_TRUE(Ok("dialog Certificate"));
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Certificate"));
+    ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command 213"));
     ASSERT_TRUE(Ok("dialog Certificate"));
     EXPECT_NE(Ask("text id:101"), "") << "the Windows user";

@@ -23,6 +23,7 @@ inline constexpr const char* Ratio = "id:163";
 inline constexpr const char* PortList = "id:101";
 inline constexpr const char* ProbeButton = "id:104";
 inline constexpr const char* CalibrationButton = "id:105";
+inline constexpr const char* CertificateButton = "id:114";
 inline constexpr const char* DampingList = "id:106";
 inline constexpr const char* WriteOffset = "id:107";
 inline constexpr const char* WriteSlope = "id:108";
