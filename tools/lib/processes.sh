@@ -1,5 +1,6 @@
 # What of a checkout still runs: the Wine processes of its prefixes
-# (under build/) and its simulators, found by environment and executable.
+# (under build/), its simulators and its PostgreSQL servers (data under
+# build/), found by environment, executable and working folder.
 
 # checkout_processes ROOT: "PID COMMAND" lines, this shell and its callers left out.
 checkout_processes() {
@@ -13,7 +14,8 @@ checkout_processes() {
     [[ $skip == *" $pid "* ]] && continue
     exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
     if [[ $exe == "$root"/build/*/vq8sim ]] ||
-      { [[ $exe == */wine* ]] && grep -qzF "WINEPREFIX=$root/build/" "/proc/$pid/environ" 2>/dev/null; }; then
+      { [[ $exe == */wine* ]] && grep -qzF "WINEPREFIX=$root/build/" "/proc/$pid/environ" 2>/dev/null; } ||
+      { [[ $exe == */postgres ]] && [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == "$root"/build/* ]]; }; then
       echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
     fi
   done
