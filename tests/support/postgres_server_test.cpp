@@ -1,0 +1,94 @@
+// The test server of tests/support/postgres_server.h against real PostgreSQL.
+#include "tests/support/postgres_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PostgresServerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Running()) << server.StartErrors();
+        database = server.CreateCaseDatabase();
+        ASSERT_FALSE(database.empty());
+    }
+
+    PostgresServer& server = PostgresServer::Shared();
+    std::string database;
+};
+
+TEST_F(PostgresServerTest, TechniciansWriteTheirCaseDatabase) {
+    const SqlResult created = server.SqlAs("tech1", server.Password("tech1"), "CREATE TABLE visits (who text)", database);
+    ASSERT_EQ(created.status, 0) << created.errors;
+    EXPECT_EQ(server.SqlAs("tech1", server.Password("tech1"), "INSERT INTO visits VALUES ('M\u00fcller \u03a9 \u6c34')",
+                           database)
+                  .status,
+              0);
+    const SqlResult result = server.Sql("SELECT who, current_user, current_database() FROM visits", database);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.rows, "M\u00fcller \u03a9 \u6c34|vq8admin|" + database);
+}
+
+TEST_F(PostgresServerTest, WrongPasswordIsLoggedOnce) {
+    const std::string refusal = "password authentication failed for user \"tech2\"";
+    const int before = server.LogLinesWith(refusal);
+    ASSERT_GE(before, 0);
+    const SqlResult result = server.SqlAs("tech2", "wrong", "SELECT 1", database);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.errors.find(refusal), std::string::npos) << result.errors;
+    EXPECT_EQ(server.LogLinesWith(refusal), before + 1);
+}
+
+TEST_F(PostgresServerTest, EachCaseHasADatabaseOfItsOwn) {
+    EXPECT_EQ(server.Sql("CREATE TABLE visits (who text)", database).status, 0);
+    const SqlResult databases = server.Sql("SELECT count(*) FROM pg_database WHERE datname = '" + database + "'");
+    EXPECT_EQ(databases.rows, "1");
+}
+
+TEST_F(PostgresServerTest, UnknownSqlFails) {
+    const SqlResult result = server.Sql("SELECT * FROM no_such_table", database);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.errors.find("no_such_table"), std::string::npos) << result.errors;
+}
+
+TEST_F(PostgresServerTest, KilledServerComesBackOnItsPortWithItsData) {
+    ASSERT_EQ(server.Sql("CREATE TABLE kept (n int); INSERT INTO kept VALUES (7)", database).status, 0);
+    const int port = server.Port();
+    ASSERT_TRUE(server.Kill());
+    EXPECT_NE(server.Sql("SELECT 1").status, 0);
+    ASSERT_TRUE(server.Restart());
+    EXPECT_EQ(server.Port(), port);
+    EXPECT_EQ(server.Sql("SELECT n FROM kept", database).rows, "7");
+}
+
+TEST_F(PostgresServerTest, StoppedServerRefusesAndStartsAgain) {
+    ASSERT_TRUE(server.Stop());
+    EXPECT_NE(server.Sql("SELECT 1").status, 0);
+    ASSERT_TRUE(server.Restart());
+    EXPECT_EQ(server.Sql("SELECT 1").rows, "1");
+}
+
+TEST(SilentListener, AcceptsAndNeverAnswers) {
+    SilentListener listener;
+    ASSERT_NE(listener.Port(), 0);
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(listener.Port()));
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval wait{1, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char byte = 0;
+    EXPECT_LT(recv(client, &byte, 1, 0), 0);
+    close(client);
+}
+
+}  // namespace
