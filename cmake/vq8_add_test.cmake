@@ -1,5 +1,5 @@
 # vq8_add_test(<name> SOURCES <files...> [LIBS <targets...>] [EMULATOR <command...>] [SERIAL] [LABEL <label>]
-#              [LOCK <resource>] [X86_64 <gtest patterns...>])
+#              [LOCK <resource>] [FIXTURE <name>] [X86_64 <gtest patterns...>])
 #
 # LOCK names a resource that the cases of all tests naming it never use at
 # the same time (the focus of a Wine desktop, say).
@@ -8,11 +8,14 @@
 # build the cases run under Wine (the cross-compiling emulator); EMULATOR
 # replaces that command, for tests that need a fixture around Wine.
 #
+# FIXTURE names a CTest fixture (FIXTURES_REQUIRED) that each case needs, a
+# server started before them, say.
+#
 # X86_64 picks the cases, by GoogleTest filter patterns, that also run against the
 # x86-64 build: their label is <label>-x86-64, which `ctest -L <label>`
 # matches too.
 function(vq8_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "LABEL;LOCK" "SOURCES;LIBS;EMULATOR;X86_64")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SERIAL" "LABEL;LOCK;FIXTURE" "SOURCES;LIBS;EMULATOR;X86_64")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main vq8_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -30,6 +33,9 @@ function(vq8_add_test name)
   endif()
   if(arg_LOCK)
     list(APPEND properties RESOURCE_LOCK ${arg_LOCK})
+  endif()
+  if(arg_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${arg_FIXTURE})
   endif()
   set(labels)
   if(arg_LABEL)
