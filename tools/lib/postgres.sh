@@ -25,9 +25,17 @@ VQ8_PG_DATABASE=vq8
 VQ8_PG_TECH1_PASSWORD=tech1-password
 VQ8_PG_TECH2_PASSWORD=tech2-password
 
-# as_server_user COMMAND...: COMMAND as the user that owns the servers.
+# as_server_user COMMAND...: COMMAND as the user that owns the servers:
+# as root, `postgres`, allowed through every folder (CAP_DAC_READ_SEARCH,
+# passed on to its children), since a checkout may lie below a folder
+# closed to others (/root).
 as_server_user() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid=postgres --regid=postgres --init-groups \
+      --inh-caps=+dac_read_search --ambient-caps=+dac_read_search -- "$@"
+  else
+    "$@"
+  fi
 }
 
 # postgres_folders: "PID FOLDER" of every PostgreSQL server process
@@ -82,7 +90,7 @@ start_postgres() {
   if ! as_server_user "$POSTGRES_BIN/initdb" -D "$dir/data" -U "$VQ8_PG_SUPERUSER" --pwfile="$dir/password" \
     --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1; then
     cat "$dir/initdb.log" >&2
-    echo "postgres.sh: initdb in $dir failed (the server's user must reach the folder)" >&2
+    echo "postgres.sh: initdb in $dir failed" >&2
     return 1
   fi
   rm -f "$dir/password"
