@@ -14,6 +14,9 @@ struct EventPlace {
     std::string user;          // the system's user name
     std::string computer;
     std::string port;
+    // The event's own id, a UUID: the same event on any store is one event.
+    // Made by the store that first keeps it, when empty.
+    std::string eventId;
 };
 
 // A successful connect: the configuration as read; a value that was not

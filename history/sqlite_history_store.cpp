@@ -1,5 +1,6 @@
 #include "history/sqlite_history_store.h"
 
+#include "history/event_id.h"
 #include "history/history_location.h"
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
@@ -172,7 +173,8 @@ HistoryResult SqliteHistoryStore::InTransaction(const std::function<int()>& work
 HistoryResult SqliteHistoryStore::Migrate() {
     for (int version = fileVersion; version < HistorySchemaVersion; ++version) {
         const HistoryResult step = InTransaction([this, version] {
-            const int code = sqlite3_exec(database, HistoryMigrations[version], nullptr, nullptr, nullptr);
+            const std::string sql = MigrationSql(version, FileDialect);
+            const int code = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr);
             if (code != SQLITE_OK) return code;
             const std::string set = "PRAGMA user_version=" + std::to_string(version + 1);
             return sqlite3_exec(database, set.c_str(), nullptr, nullptr, nullptr);
@@ -183,13 +185,27 @@ HistoryResult SqliteHistoryStore::Migrate() {
     return {true, {}};
 }
 
+int SqliteHistoryStore::InsertEvent(SqliteStatement& insert, int idIndex, const EventPlace& place, const char* kind) {
+    // An event met first here gets its id here; one from elsewhere keeps its own.
+    const std::string id = place.eventId.empty() ? NewEventId() : place.eventId;
+    insert.Bind(idIndex, id);
+    const int step = insert.Step();
+    if (step != SQLITE_DONE) return step;
+    SqliteStatement logged(database, "INSERT INTO event_log (event_id, kind) VALUES (?1, ?2)");
+    if (!logged.Prepared()) return sqlite3_errcode(database);
+    logged.Bind(1, id);
+    logged.Bind(2, std::string(kind));
+    const int done = logged.Step();
+    return done == SQLITE_DONE ? SQLITE_OK : done;
+}
+
 HistoryResult SqliteHistoryStore::AddVisit(const VisitEvent& visit) {
     return InTransaction([this, &visit] {
         SqliteStatement insert(database,
                                "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
                                " identity, firmware, output_type, probe_type, calibration_date, damping, offset_value,"
-                               " slope, depth, min_value, max_value)"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+                               " slope, depth, min_value, max_value, event_id)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
         if (!insert.Prepared()) return sqlite3_errcode(database);
         BindPlace(insert, visit.place);
         insert.Bind(6, visit.serialNumber);
@@ -204,8 +220,7 @@ HistoryResult SqliteHistoryStore::AddVisit(const VisitEvent& visit) {
         insert.Bind(15, visit.depth);
         insert.Bind(16, visit.min);
         insert.Bind(17, visit.max);
-        const int step = insert.Step();
-        return step == SQLITE_DONE ? SQLITE_OK : step;
+        return InsertEvent(insert, 18, visit.place, "visit");
     });
 }
 
@@ -213,8 +228,8 @@ HistoryResult SqliteHistoryStore::AddWrite(const WriteEventRecord& write) {
     return InTransaction([this, &write] {
         SqliteStatement insert(database,
                                "INSERT INTO write_event (at_utc, utc_offset_minutes, user_name, computer, port,"
-                               " serial_number, value_name, asked, before_value, echo, confirmed, failure, started_by)"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+                               " serial_number, value_name, asked, before_value, echo, confirmed, failure, started_by, event_id)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
         if (!insert.Prepared()) return sqlite3_errcode(database);
         BindPlace(insert, write.place);
         insert.Bind(6, write.serialNumber);
@@ -225,8 +240,7 @@ HistoryResult SqliteHistoryStore::AddWrite(const WriteEventRecord& write) {
         insert.Bind(11, static_cast<std::int64_t>(write.confirmed ? 1 : 0));
         insert.Bind(12, write.failure);
         insert.Bind(13, write.startedBy);
-        const int step = insert.Step();
-        return step == SQLITE_DONE ? SQLITE_OK : step;
+        return InsertEvent(insert, 14, write.place, "write");
     });
 }
 
@@ -239,9 +253,10 @@ HistoryResult SqliteHistoryStore::AddCalibration(const CalibrationEvent& calibra
             " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
             " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
             " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
-            " date_left, left_date, out_of_range, graded, slope_percent, quality)"
+            " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,"
-            " ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, ?41)");
+            " ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, ?41,"
+            " ?42)");
         if (!insert.Prepared()) return sqlite3_errcode(database);
         const CalibrationRecord& record = calibration.record;
         const auto flag = [](bool value) { return static_cast<std::int64_t>(value ? 1 : 0); };
@@ -278,8 +293,7 @@ HistoryResult SqliteHistoryStore::AddCalibration(const CalibrationEvent& calibra
         insert.Bind(39, flag(record.graded));
         insert.Bind(40, record.slopePercent);
         insert.Bind(41, record.quality);
-        const int step = insert.Step();
-        return step == SQLITE_DONE ? SQLITE_OK : step;
+        return InsertEvent(insert, 42, calibration.place, "calibration");
     });
 }
 
@@ -307,7 +321,7 @@ std::vector<VisitEvent> SqliteHistoryStore::Visits(std::optional<std::int32_t> s
     if (database == nullptr) return visits;
     const std::string sql = std::string("SELECT ") + PlaceColumns +
                             ", serial_number, identity, firmware, output_type, probe_type, calibration_date, damping,"
-                            " offset_value, slope, depth, min_value, max_value FROM visit WHERE " +
+                            " offset_value, slope, depth, min_value, max_value, event_id FROM visit WHERE " +
                             SerialCondition(serialNumber) + " ORDER BY id DESC";
     SqliteStatement query(database, sql.c_str());
     if (serialNumber) query.Bind(1, static_cast<std::int64_t>(*serialNumber));
@@ -326,6 +340,7 @@ std::vector<VisitEvent> SqliteHistoryStore::Visits(std::optional<std::int32_t> s
         visit.depth = query.Optional<float>(14);
         visit.min = query.Optional<float>(15);
         visit.max = query.Optional<float>(16);
+        visit.place.eventId = query.Text(17);
         visits.push_back(visit);
     }
     return visits;
@@ -335,7 +350,7 @@ std::vector<WriteEventRecord> SqliteHistoryStore::Writes(std::optional<std::int3
     std::vector<WriteEventRecord> writes;
     if (database == nullptr) return writes;
     const std::string sql = std::string("SELECT ") + PlaceColumns +
-                            ", serial_number, value_name, asked, before_value, echo, confirmed, failure, started_by"
+                            ", serial_number, value_name, asked, before_value, echo, confirmed, failure, started_by, event_id"
                             " FROM write_event WHERE " +
                             SerialCondition(serialNumber) + " ORDER BY id DESC";
     SqliteStatement query(database, sql.c_str());
@@ -343,6 +358,7 @@ std::vector<WriteEventRecord> SqliteHistoryStore::Writes(std::optional<std::int3
     while (query.Prepared() && query.Step() == SQLITE_ROW) {
         writes.push_back({PlaceOf(query), query.Optional<std::int32_t>(5), query.Text(6), query.Text(7), query.Text(8),
                           query.Text(9), query.Integer(10) != 0, query.Text(11), query.Text(12)});
+        writes.back().place.eventId = query.Text(13);
     }
     return writes;
 }
@@ -356,7 +372,7 @@ std::vector<CalibrationEvent> SqliteHistoryStore::Calibrations(std::optional<std
         " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
         " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
         " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
-        " date_left, left_date, out_of_range, graded, slope_percent, quality FROM calibration WHERE " +
+        " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id FROM calibration WHERE " +
         SerialCondition(serialNumber) + " ORDER BY id DESC";
     SqliteStatement query(database, sql.c_str());
     if (serialNumber) query.Bind(1, static_cast<std::int64_t>(*serialNumber));
@@ -396,7 +412,39 @@ std::vector<CalibrationEvent> SqliteHistoryStore::Calibrations(std::optional<std
         record.graded = query.Integer(38) != 0;
         record.slopePercent = query.Real(39);
         record.quality = query.Text(40);
+        event.place.eventId = query.Text(41);
         calibrations.push_back(event);
     }
     return calibrations;
+}
+
+std::vector<WaitingEvent> SqliteHistoryStore::WaitingEvents(std::size_t limit) {
+    std::vector<WaitingEvent> waiting;
+    if (database == nullptr) return waiting;
+    SqliteStatement query(database,
+                          "SELECT seq, event_id, kind FROM event_log WHERE event_id NOT IN (SELECT event_id FROM uploaded)"
+                          " ORDER BY seq LIMIT ?1");
+    query.Bind(1, static_cast<std::int64_t>(limit));
+    while (query.Prepared() && query.Step() == SQLITE_ROW) {
+        waiting.push_back({query.Integer(0), query.Text(1), query.Text(2)});
+    }
+    return waiting;
+}
+
+std::size_t SqliteHistoryStore::WaitingCount() {
+    std::int64_t count = 0;
+    if (database == nullptr) return 0;
+    QueryInteger(database, "SELECT count(*) FROM event_log WHERE event_id NOT IN (SELECT event_id FROM uploaded)", count);
+    return static_cast<std::size_t>(count);
+}
+
+HistoryResult SqliteHistoryStore::MarkUploaded(const std::string& eventId, const std::string& atUtc) {
+    return InTransaction([this, &eventId, &atUtc] {
+        SqliteStatement insert(database, "INSERT OR IGNORE INTO uploaded (event_id, at_utc) VALUES (?1, ?2)");
+        if (!insert.Prepared()) return sqlite3_errcode(database);
+        insert.Bind(1, eventId);
+        insert.Bind(2, atUtc);
+        const int step = insert.Step();
+        return step == SQLITE_DONE ? SQLITE_OK : step;
+    });
 }

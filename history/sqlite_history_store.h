@@ -6,6 +6,14 @@
 #include <string>
 
 struct sqlite3;
+class SqliteStatement;
+
+// An event of this file that no server has taken yet, in the order it was kept.
+struct WaitingEvent {
+    std::int64_t sequence{};
+    std::string eventId;
+    std::string kind;  // "visit", "write", "calibration"
+};
 
 // The history in an SQLite file: WAL journal, every event in a transaction
 // of its own and on disk when it returns (synchronous=FULL), a busy
@@ -41,8 +49,17 @@ public:
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
 
+    // The events not yet taken by a server, the oldest first, at most `limit`.
+    std::vector<WaitingEvent> WaitingEvents(std::size_t limit);
+    std::size_t WaitingCount();
+    // Notes that a server holds the event (again: nothing changes).
+    HistoryResult MarkUploaded(const std::string& eventId, const std::string& atUtc);
+
 private:
     HistoryResult Migrate();
+    // Steps an event's prepared insert with its id at `idIndex`, and logs
+    // the event for the upload; SQLITE_OK or the error.
+    int InsertEvent(SqliteStatement& insert, int idIndex, const EventPlace& place, const char* kind);
     // Runs `sql` in a transaction of its own; the problem when it failed.
     HistoryResult InTransaction(const std::function<int()>& work);
     std::string ProblemText(int code) const;

@@ -1,6 +1,7 @@
 // The history's SQLite file against real SQLite: its schema, every kind of
 // event written and read back, append-only, two tools on one file, and the
 // files it must leave as they are.
+#include "history/event_id.h"
 #include "history/history_schema.h"
 #include "history/sqlite_history_store.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -313,6 +315,87 @@ TEST_F(HistoryFile, AFullDiskLeavesNoHalfEventAndTheStoreGoesOn) {
     EXPECT_EQ(store.Writes(100001).size(), static_cast<std::size_t>(written));
     EXPECT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:02:00Z")).ok);
     EXPECT_EQ(store.Visits(100001).size(), 2u);
+}
+
+TEST_F(HistoryFile, AFileOfVersionOneGetsAnIdForEveryEventAndTheirOrder) {
+    {
+        // A file as the first schema left it, with a visit and a write.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        const std::string first = MigrationSql(0, FileDialect) + "; PRAGMA user_version=1;"
+            "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number)"
+            " VALUES ('2026-12-20T08:00:00Z', 60, 'tech1', 'LAPTOP-7', 'COM5', 100001);"
+            "INSERT INTO write_event (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, value_name,"
+            " asked, before_value, echo, confirmed, failure, started_by) VALUES ('2026-12-20T08:01:00Z', 60, 'tech1',"
+            " 'LAPTOP-7', 'COM5', 100001, 'offset', '1.5', '0', '1.5', 1, '', 'Write button');"
+            "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number)"
+            " VALUES ('2026-12-20T08:02:00Z', 60, 'tech1', 'LAPTOP-7', 'COM5', 100001);";
+        ASSERT_EQ(sqlite3_exec(raw, first.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    SqliteHistoryStore store;
+    const HistoryResult opened = store.Open(path);
+    ASSERT_TRUE(opened.ok) << opened.problem;
+    EXPECT_EQ(store.FileVersion(), HistorySchemaVersion);
+    const std::vector<WaitingEvent> waiting = store.WaitingEvents(10);
+    ASSERT_EQ(waiting.size(), 3u);
+    EXPECT_EQ(waiting[0].kind, "visit");
+    EXPECT_EQ(waiting[1].kind, "write");
+    EXPECT_EQ(waiting[2].kind, "visit");
+    for (const WaitingEvent& event : waiting) EXPECT_TRUE(IsEventId(event.eventId)) << event.eventId;
+    EXPECT_NE(waiting[0].eventId, waiting[2].eventId);
+    EXPECT_EQ(store.Visits(100001)[1].place.eventId, waiting[0].eventId) << "the oldest visit's id";
+    EXPECT_EQ(Exec("UPDATE visit SET port = 'COM6'"), SQLITE_CONSTRAINT) << "append-only again";
+}
+
+TEST_F(HistoryFile, EventsWaitInTheirOrderUntilAServerTookThem) {
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T09:00:00Z")).ok);
+    WriteEventRecord write{Place("2026-12-21T09:00:01Z"), 100001, "offset", "1.5", "0", "1.5", true, "", "test"};
+    write.place.eventId = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";  // kept elsewhere first: its id stays
+    ASSERT_TRUE(store.AddWrite(write).ok);
+    EXPECT_EQ(store.WaitingCount(), 2u);
+    const std::vector<WaitingEvent> waiting = store.WaitingEvents(10);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].kind, "visit");
+    EXPECT_EQ(waiting[1].eventId, write.place.eventId);
+    EXPECT_EQ(store.Writes(100001)[0].place.eventId, write.place.eventId);
+    ASSERT_TRUE(store.MarkUploaded(waiting[0].eventId, "2026-12-21T09:05:00Z").ok);
+    ASSERT_TRUE(store.MarkUploaded(waiting[0].eventId, "2026-12-21T09:06:00Z").ok) << "again: nothing changes";
+    EXPECT_EQ(store.WaitingCount(), 1u);
+    EXPECT_EQ(store.WaitingEvents(10)[0].eventId, write.place.eventId);
+    EXPECT_EQ(Exec("DELETE FROM uploaded"), SQLITE_CONSTRAINT);
+    WriteEventRecord again = write;
+    EXPECT_FALSE(store.AddWrite(again).ok) << "one event, once";
+}
+
+TEST(HistorySchema, EveryMigrationFillsEveryTokenInBothDialects) {
+    for (int index = 0; index < HistorySchemaVersion; ++index) {
+        for (const SchemaDialect dialect : {SchemaDialect::File, SchemaDialect::Server}) {
+            const std::string sql = MigrationSql(index, dialect);
+            EXPECT_EQ(sql.find('{'), std::string::npos) << index << "\n" << sql;
+            EXPECT_EQ(sql.find('}'), std::string::npos) << index << "\n" << sql;
+            EXPECT_EQ(sql.find("event_log") != std::string::npos, dialect == SchemaDialect::File && index == 1);
+        }
+    }
+    EXPECT_NE(MigrationSql(0, SchemaDialect::Server).find("DOUBLE PRECISION"), std::string::npos);
+}
+
+TEST(EventIds, AreVersionFourUuidsFromTheSystemsRandomSource) {
+    std::set<std::string> ids;
+    for (int made = 0; made < 1000; ++made) {
+        const std::string id = NewEventId();
+        ASSERT_TRUE(IsEventId(id)) << id;
+        EXPECT_EQ(id[14], '4');
+        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 1000u);
+    for (const char* bad : {"", "3f2504e0-4f89-41d3-9a0c-0305e82c330", "3F2504E0-4F89-41D3-9A0C-0305E82C3301",
+                            "3f2504e0x4f89-41d3-9a0c-0305e82c3301", "3f2504e0-4f89-41d3-9a0c-0305e82c330g"}) {
+        EXPECT_FALSE(IsEventId(bad)) << bad;
+    }
 }
 
 }  // namespace
