@@ -2,6 +2,7 @@
 
 #include "history/event_id.h"
 #include "history/history_location.h"
+#include "history/history_rows.h"
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
 
@@ -25,27 +26,18 @@ bool WalJournal(sqlite3* database) {
     return journal.Prepared() && journal.Step() == SQLITE_ROW && journal.Text(0) == "wal";
 }
 
-void BindPlace(SqliteStatement& statement, const EventPlace& place) {
-    statement.Bind(1, place.utcTime);
-    statement.Bind(2, static_cast<std::int64_t>(place.utcOffsetMinutes));
-    statement.Bind(3, place.user);
-    statement.Bind(4, place.computer);
-    statement.Bind(5, place.port);
-}
-
-EventPlace PlaceOf(const SqliteStatement& statement) {
-    return {statement.Text(0), static_cast<int>(statement.Integer(1)), statement.Text(2), statement.Text(3),
-            statement.Text(4)};
-}
-
-constexpr const char* PlaceColumns = "at_utc, utc_offset_minutes, user_name, computer, port";
-
-// "serial_number = ?" or, for a transmitter without one, never the same as another's.
-const char* SerialCondition(const std::optional<std::int32_t>& serial) {
-    return serial ? "serial_number = ?1" : "serial_number IS NULL";
-}
-
 }  // namespace
+
+// Binds the parameters of a statement in order.
+struct SqliteBinder {
+    SqliteStatement& statement;
+    int next = 1;
+    template <typename T>
+    void operator()(const T& value) {
+        statement.Bind(next++, value);
+    }
+};
+
 
 SqliteHistoryStore::~SqliteHistoryStore() {
     Close();
@@ -185,10 +177,14 @@ HistoryResult SqliteHistoryStore::Migrate() {
     return {true, {}};
 }
 
-int SqliteHistoryStore::InsertEvent(SqliteStatement& insert, int idIndex, const EventPlace& place, const char* kind) {
+int SqliteHistoryStore::InsertEvent(const char* sql, const EventPlace& place, const char* kind,
+                                    const std::function<void(SqliteBinder&, const std::string&)>& bind) {
+    SqliteStatement insert(database, sql);
+    if (!insert.Prepared()) return sqlite3_errcode(database);
     // An event met first here gets its id here; one from elsewhere keeps its own.
     const std::string id = place.eventId.empty() ? NewEventId() : place.eventId;
-    insert.Bind(idIndex, id);
+    SqliteBinder binder{insert};
+    bind(binder, id);
     const int step = insert.Step();
     if (step != SQLITE_DONE) return step;
     SqliteStatement logged(database, "INSERT INTO event_log (event_id, kind) VALUES (?1, ?2)");
@@ -201,221 +197,57 @@ int SqliteHistoryStore::InsertEvent(SqliteStatement& insert, int idIndex, const 
 
 HistoryResult SqliteHistoryStore::AddVisit(const VisitEvent& visit) {
     return InTransaction([this, &visit] {
-        SqliteStatement insert(database,
-                               "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
-                               " identity, firmware, output_type, probe_type, calibration_date, damping, offset_value,"
-                               " slope, depth, min_value, max_value, event_id)"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
-        if (!insert.Prepared()) return sqlite3_errcode(database);
-        BindPlace(insert, visit.place);
-        insert.Bind(6, visit.serialNumber);
-        insert.Bind(7, visit.identity);
-        insert.Bind(8, visit.firmware);
-        insert.Bind(9, visit.outputType);
-        insert.Bind(10, visit.probeType);
-        insert.Bind(11, visit.calibrationDate);
-        insert.Bind(12, visit.damping);
-        insert.Bind(13, visit.offset);
-        insert.Bind(14, visit.slope);
-        insert.Bind(15, visit.depth);
-        insert.Bind(16, visit.min);
-        insert.Bind(17, visit.max);
-        return InsertEvent(insert, 18, visit.place, "visit");
+        return InsertEvent(history_rows::InsertVisit, visit.place, "visit",
+                           [&visit](SqliteBinder& bind, const std::string& id) { history_rows::BindVisit(bind, visit, id); });
     });
 }
 
 HistoryResult SqliteHistoryStore::AddWrite(const WriteEventRecord& write) {
     return InTransaction([this, &write] {
-        SqliteStatement insert(database,
-                               "INSERT INTO write_event (at_utc, utc_offset_minutes, user_name, computer, port,"
-                               " serial_number, value_name, asked, before_value, echo, confirmed, failure, started_by, event_id)"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
-        if (!insert.Prepared()) return sqlite3_errcode(database);
-        BindPlace(insert, write.place);
-        insert.Bind(6, write.serialNumber);
-        insert.Bind(7, write.value);
-        insert.Bind(8, write.asked);
-        insert.Bind(9, write.before);
-        insert.Bind(10, write.echo);
-        insert.Bind(11, static_cast<std::int64_t>(write.confirmed ? 1 : 0));
-        insert.Bind(12, write.failure);
-        insert.Bind(13, write.startedBy);
-        return InsertEvent(insert, 14, write.place, "write");
+        return InsertEvent(history_rows::InsertWrite, write.place, "write",
+                           [&write](SqliteBinder& bind, const std::string& id) { history_rows::BindWrite(bind, write, id); });
     });
 }
 
 HistoryResult SqliteHistoryStore::AddCalibration(const CalibrationEvent& calibration) {
     return InTransaction([this, &calibration] {
-        SqliteStatement insert(
-            database,
-            "INSERT INTO calibration (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, local_time,"
-            " identity, firmware, probe_type, single_point,"
-            " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
-            " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
-            " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
-            " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20,"
-            " ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, ?41,"
-            " ?42)");
-        if (!insert.Prepared()) return sqlite3_errcode(database);
-        const CalibrationRecord& record = calibration.record;
-        const auto flag = [](bool value) { return static_cast<std::int64_t>(value ? 1 : 0); };
-        BindPlace(insert, calibration.place);
-        insert.Bind(6, static_cast<std::int64_t>(record.serialNumber));
-        insert.Bind(7, record.time);
-        insert.Bind(8, record.identity);
-        insert.Bind(9, static_cast<std::int64_t>(record.firmware));
-        insert.Bind(10, static_cast<std::int64_t>(record.probeType));
-        insert.Bind(11, flag(record.singlePoint));
-        for (int index = 0; index < 2; ++index) {
-            const CalibrationRecord::Point& point = record.points[index];
-            const int base = 12 + index * 8;
-            insert.Bind(base, flag(point.used));
-            insert.Bind(base + 1, static_cast<double>(point.normal));
-            insert.Bind(base + 2, static_cast<double>(point.voltage));
-            insert.Bind(base + 3, flag(point.judged));
-            insert.Bind(base + 4, point.drift);
-            insert.Bind(base + 5, point.noise);
-            insert.Bind(base + 6, flag(point.stable));
-            insert.Bind(base + 7, point.hint);
-        }
-        insert.Bind(28, flag(record.foundKnown));
-        insert.Bind(29, static_cast<double>(record.foundOffset));
-        insert.Bind(30, static_cast<double>(record.foundSlope));
-        insert.Bind(31, static_cast<std::int64_t>(record.foundDate));
-        insert.Bind(32, flag(record.offsetLeft));
-        insert.Bind(33, static_cast<double>(record.leftOffset));
-        insert.Bind(34, flag(record.slopeLeft));
-        insert.Bind(35, static_cast<double>(record.leftSlope));
-        insert.Bind(36, flag(record.dateLeft));
-        insert.Bind(37, static_cast<std::int64_t>(record.leftDate));
-        insert.Bind(38, flag(record.outOfRange));
-        insert.Bind(39, flag(record.graded));
-        insert.Bind(40, record.slopePercent);
-        insert.Bind(41, record.quality);
-        return InsertEvent(insert, 42, calibration.place, "calibration");
+        return InsertEvent(history_rows::InsertCalibration, calibration.place, "calibration",
+                           [&calibration](SqliteBinder& bind, const std::string& id) {
+                               history_rows::BindCalibration(bind, calibration, id);
+                           });
     });
 }
 
 std::vector<TransmitterSummary> SqliteHistoryStore::Transmitters() {
     std::vector<TransmitterSummary> transmitters;
     if (database == nullptr) return transmitters;
-    // A transmitter without a serial number is each visit on its own.
-    SqliteStatement query(
-        database,
-        "SELECT v.serial_number, v.identity, v.probe_type, v.at_utc,"
-        " (SELECT max(c.at_utc) FROM calibration c WHERE c.serial_number = v.serial_number),"
-        " (SELECT count(*) FROM visit w WHERE w.serial_number = v.serial_number)"
-        " FROM visit v WHERE v.serial_number IS NOT NULL AND v.id = (SELECT max(x.id) FROM visit x WHERE x.serial_number = v.serial_number)"
-        " UNION ALL SELECT NULL, identity, probe_type, at_utc, NULL, 1 FROM visit WHERE serial_number IS NULL"
-        " ORDER BY 4 DESC");
-    while (query.Prepared() && query.Step() == SQLITE_ROW) {
-        transmitters.push_back({query.Optional<std::int32_t>(0), query.Text(1), query.Optional<std::uint8_t>(2),
-                                query.Text(3), query.Text(4), static_cast<int>(query.Integer(5))});
-    }
+    SqliteStatement query(database, history_rows::SelectTransmitters);
+    while (query.Prepared() && query.Step() == SQLITE_ROW) transmitters.push_back(history_rows::TransmitterOf(query));
     return transmitters;
 }
 
-std::vector<VisitEvent> SqliteHistoryStore::Visits(std::optional<std::int32_t> serialNumber) {
-    std::vector<VisitEvent> visits;
-    if (database == nullptr) return visits;
-    const std::string sql = std::string("SELECT ") + PlaceColumns +
-                            ", serial_number, identity, firmware, output_type, probe_type, calibration_date, damping,"
-                            " offset_value, slope, depth, min_value, max_value, event_id FROM visit WHERE " +
-                            SerialCondition(serialNumber) + " ORDER BY id DESC";
+template <typename Event>
+std::vector<Event> SqliteHistoryStore::Events(const char* select, std::optional<std::int32_t> serialNumber,
+                                              Event (*of)(const SqliteStatement&)) {
+    std::vector<Event> events;
+    if (database == nullptr) return events;
+    const std::string sql = select + history_rows::OfSerial(serialNumber);
     SqliteStatement query(database, sql.c_str());
     if (serialNumber) query.Bind(1, static_cast<std::int64_t>(*serialNumber));
-    while (query.Prepared() && query.Step() == SQLITE_ROW) {
-        VisitEvent visit;
-        visit.place = PlaceOf(query);
-        visit.serialNumber = query.Optional<std::int32_t>(5);
-        visit.identity = query.Optional<std::string>(6);
-        visit.firmware = query.Optional<std::uint16_t>(7);
-        visit.outputType = query.Optional<std::uint8_t>(8);
-        visit.probeType = query.Optional<std::uint8_t>(9);
-        visit.calibrationDate = query.Optional<std::uint32_t>(10);
-        visit.damping = query.Optional<std::uint8_t>(11);
-        visit.offset = query.Optional<float>(12);
-        visit.slope = query.Optional<float>(13);
-        visit.depth = query.Optional<float>(14);
-        visit.min = query.Optional<float>(15);
-        visit.max = query.Optional<float>(16);
-        visit.place.eventId = query.Text(17);
-        visits.push_back(visit);
-    }
-    return visits;
+    while (query.Prepared() && query.Step() == SQLITE_ROW) events.push_back(of(query));
+    return events;
+}
+
+std::vector<VisitEvent> SqliteHistoryStore::Visits(std::optional<std::int32_t> serialNumber) {
+    return Events(history_rows::SelectVisits, serialNumber, &history_rows::VisitOf<SqliteStatement>);
 }
 
 std::vector<WriteEventRecord> SqliteHistoryStore::Writes(std::optional<std::int32_t> serialNumber) {
-    std::vector<WriteEventRecord> writes;
-    if (database == nullptr) return writes;
-    const std::string sql = std::string("SELECT ") + PlaceColumns +
-                            ", serial_number, value_name, asked, before_value, echo, confirmed, failure, started_by, event_id"
-                            " FROM write_event WHERE " +
-                            SerialCondition(serialNumber) + " ORDER BY id DESC";
-    SqliteStatement query(database, sql.c_str());
-    if (serialNumber) query.Bind(1, static_cast<std::int64_t>(*serialNumber));
-    while (query.Prepared() && query.Step() == SQLITE_ROW) {
-        writes.push_back({PlaceOf(query), query.Optional<std::int32_t>(5), query.Text(6), query.Text(7), query.Text(8),
-                          query.Text(9), query.Integer(10) != 0, query.Text(11), query.Text(12)});
-        writes.back().place.eventId = query.Text(13);
-    }
-    return writes;
+    return Events(history_rows::SelectWrites, serialNumber, &history_rows::WriteOf<SqliteStatement>);
 }
 
 std::vector<CalibrationEvent> SqliteHistoryStore::Calibrations(std::optional<std::int32_t> serialNumber) {
-    std::vector<CalibrationEvent> calibrations;
-    if (database == nullptr) return calibrations;
-    const std::string sql =
-        std::string("SELECT ") + PlaceColumns +
-        ", serial_number, local_time, identity, firmware, probe_type, single_point,"
-        " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
-        " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
-        " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
-        " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id FROM calibration WHERE " +
-        SerialCondition(serialNumber) + " ORDER BY id DESC";
-    SqliteStatement query(database, sql.c_str());
-    if (serialNumber) query.Bind(1, static_cast<std::int64_t>(*serialNumber));
-    while (query.Prepared() && query.Step() == SQLITE_ROW) {
-        CalibrationEvent event;
-        event.place = PlaceOf(query);
-        CalibrationRecord& record = event.record;
-        record.serialNumber = static_cast<std::int32_t>(query.Integer(5));
-        record.time = query.Text(6);
-        record.identity = query.Text(7);
-        record.firmware = static_cast<std::uint16_t>(query.Integer(8));
-        record.probeType = static_cast<std::uint8_t>(query.Integer(9));
-        record.singlePoint = query.Integer(10) != 0;
-        for (int index = 0; index < 2; ++index) {
-            const int base = 11 + index * 8;
-            CalibrationRecord::Point& point = record.points[index];
-            point.used = query.Integer(base) != 0;
-            point.normal = static_cast<float>(query.Real(base + 1));
-            point.voltage = static_cast<float>(query.Real(base + 2));
-            point.judged = query.Integer(base + 3) != 0;
-            point.drift = query.Real(base + 4);
-            point.noise = query.Real(base + 5);
-            point.stable = query.Integer(base + 6) != 0;
-            point.hint = query.Text(base + 7);
-        }
-        record.foundKnown = query.Integer(27) != 0;
-        record.foundOffset = static_cast<float>(query.Real(28));
-        record.foundSlope = static_cast<float>(query.Real(29));
-        record.foundDate = static_cast<std::uint32_t>(query.Integer(30));
-        record.offsetLeft = query.Integer(31) != 0;
-        record.leftOffset = static_cast<float>(query.Real(32));
-        record.slopeLeft = query.Integer(33) != 0;
-        record.leftSlope = static_cast<float>(query.Real(34));
-        record.dateLeft = query.Integer(35) != 0;
-        record.leftDate = static_cast<std::uint32_t>(query.Integer(36));
-        record.outOfRange = query.Integer(37) != 0;
-        record.graded = query.Integer(38) != 0;
-        record.slopePercent = query.Real(39);
-        record.quality = query.Text(40);
-        event.place.eventId = query.Text(41);
-        calibrations.push_back(event);
-    }
-    return calibrations;
+    return Events(history_rows::SelectCalibrations, serialNumber, &history_rows::CalibrationOf<SqliteStatement>);
 }
 
 std::vector<WaitingEvent> SqliteHistoryStore::WaitingEvents(std::size_t limit) {

@@ -7,6 +7,7 @@
 
 struct sqlite3;
 class SqliteStatement;
+struct SqliteBinder;
 
 // An event of this file that no server has taken yet, in the order it was kept.
 struct WaitingEvent {
@@ -57,9 +58,14 @@ public:
 
 private:
     HistoryResult Migrate();
-    // Steps an event's prepared insert with its id at `idIndex`, and logs
-    // the event for the upload; SQLITE_OK or the error.
-    int InsertEvent(SqliteStatement& insert, int idIndex, const EventPlace& place, const char* kind);
+    // Inserts an event by `sql`, its parameters bound by `bind` with the
+    // event's id, and logs the event for the upload; SQLITE_OK or the error.
+    int InsertEvent(const char* sql, const EventPlace& place, const char* kind,
+                    const std::function<void(SqliteBinder&, const std::string&)>& bind);
+    // One kind of event of a transmitter, newest first.
+    template <typename Event>
+    std::vector<Event> Events(const char* select, std::optional<std::int32_t> serialNumber,
+                              Event (*of)(const SqliteStatement&));
     // Runs `sql` in a transaction of its own; the problem when it failed.
     HistoryResult InTransaction(const std::function<int()>& work);
     std::string ProblemText(int code) const;

@@ -1,0 +1,224 @@
+#pragma once
+
+// The history's rows as both stores write and read them: the statements'
+// SQL with "?" parameters, which SQLite and ODBC both take, the order the
+// parameters are bound in, and how a result row becomes an event. `Bind`
+// is called with each parameter in order; a `Row` answers IsNull, Integer,
+// Real, Text and Optional<T> by column from 0.
+#include "history/history_events.h"
+#include "history/history_store.h"
+
+#include <cstdint>
+#include <string>
+
+namespace history_rows {
+
+inline constexpr const char* InsertVisit =
+    "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, identity, firmware,"
+    " output_type, probe_type, calibration_date, damping, offset_value, slope, depth, min_value, max_value, event_id)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* InsertWrite =
+    "INSERT INTO write_event (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, value_name, asked,"
+    " before_value, echo, confirmed, failure, started_by, event_id)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* InsertCalibration =
+    "INSERT INTO calibration (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, local_time,"
+    " identity, firmware, probe_type, single_point,"
+    " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
+    " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
+    " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
+    " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+    " ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The columns every event's query starts with; the event's id comes last.
+inline constexpr const char* PlaceColumns = "at_utc, utc_offset_minutes, user_name, computer, port";
+
+inline constexpr const char* SelectVisits =
+    "SELECT at_utc, utc_offset_minutes, user_name, computer, port, serial_number, identity, firmware, output_type,"
+    " probe_type, calibration_date, damping, offset_value, slope, depth, min_value, max_value, event_id FROM visit";
+inline constexpr const char* SelectWrites =
+    "SELECT at_utc, utc_offset_minutes, user_name, computer, port, serial_number, value_name, asked, before_value,"
+    " echo, confirmed, failure, started_by, event_id FROM write_event";
+inline constexpr const char* SelectCalibrations =
+    "SELECT at_utc, utc_offset_minutes, user_name, computer, port, serial_number, local_time, identity, firmware,"
+    " probe_type, single_point,"
+    " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
+    " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
+    " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
+    " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id FROM calibration";
+// A transmitter without a serial number is each visit on its own.
+inline constexpr const char* SelectTransmitters =
+    "SELECT v.serial_number, v.identity, v.probe_type, v.at_utc,"
+    " (SELECT max(c.at_utc) FROM calibration c WHERE c.serial_number = v.serial_number),"
+    " (SELECT count(*) FROM visit w WHERE w.serial_number = v.serial_number)"
+    " FROM visit v WHERE v.serial_number IS NOT NULL"
+    " AND v.id = (SELECT max(x.id) FROM visit x WHERE x.serial_number = v.serial_number)"
+    " UNION ALL SELECT NULL, identity, probe_type, at_utc, NULL, 1 FROM visit WHERE serial_number IS NULL"
+    " ORDER BY 4 DESC";
+
+// " WHERE serial_number = ? ORDER BY id DESC", or for a transmitter without
+// one the rows without: newest first.
+inline std::string OfSerial(const std::optional<std::int32_t>& serial) {
+    return std::string(serial ? " WHERE serial_number = ?" : " WHERE serial_number IS NULL") + " ORDER BY id DESC";
+}
+
+inline std::int64_t Flag(bool value) {
+    return value ? 1 : 0;
+}
+
+template <typename Bind>
+void BindPlace(Bind& bind, const EventPlace& place) {
+    bind(place.utcTime);
+    bind(static_cast<std::int64_t>(place.utcOffsetMinutes));
+    bind(place.user);
+    bind(place.computer);
+    bind(place.port);
+}
+
+template <typename Bind>
+void BindVisit(Bind& bind, const VisitEvent& visit, const std::string& eventId) {
+    BindPlace(bind, visit.place);
+    bind(visit.serialNumber);
+    bind(visit.identity);
+    bind(visit.firmware);
+    bind(visit.outputType);
+    bind(visit.probeType);
+    bind(visit.calibrationDate);
+    bind(visit.damping);
+    bind(visit.offset);
+    bind(visit.slope);
+    bind(visit.depth);
+    bind(visit.min);
+    bind(visit.max);
+    bind(eventId);
+}
+
+template <typename Bind>
+void BindWrite(Bind& bind, const WriteEventRecord& write, const std::string& eventId) {
+    BindPlace(bind, write.place);
+    bind(write.serialNumber);
+    bind(write.value);
+    bind(write.asked);
+    bind(write.before);
+    bind(write.echo);
+    bind(Flag(write.confirmed));
+    bind(write.failure);
+    bind(write.startedBy);
+    bind(eventId);
+}
+
+template <typename Bind>
+void BindCalibration(Bind& bind, const CalibrationEvent& calibration, const std::string& eventId) {
+    const CalibrationRecord& record = calibration.record;
+    BindPlace(bind, calibration.place);
+    bind(static_cast<std::int64_t>(record.serialNumber));
+    bind(record.time);
+    bind(record.identity);
+    bind(static_cast<std::int64_t>(record.firmware));
+    bind(static_cast<std::int64_t>(record.probeType));
+    bind(Flag(record.singlePoint));
+    for (const CalibrationRecord::Point& point : record.points) {
+        bind(Flag(point.used));
+        bind(static_cast<double>(point.normal));
+        bind(static_cast<double>(point.voltage));
+        bind(Flag(point.judged));
+        bind(point.drift);
+        bind(point.noise);
+        bind(Flag(point.stable));
+        bind(point.hint);
+    }
+    bind(Flag(record.foundKnown));
+    bind(static_cast<double>(record.foundOffset));
+    bind(static_cast<double>(record.foundSlope));
+    bind(static_cast<std::int64_t>(record.foundDate));
+    bind(Flag(record.offsetLeft));
+    bind(static_cast<double>(record.leftOffset));
+    bind(Flag(record.slopeLeft));
+    bind(static_cast<double>(record.leftSlope));
+    bind(Flag(record.dateLeft));
+    bind(static_cast<std::int64_t>(record.leftDate));
+    bind(Flag(record.outOfRange));
+    bind(Flag(record.graded));
+    bind(record.slopePercent);
+    bind(record.quality);
+    bind(eventId);
+}
+
+template <typename Row>
+EventPlace PlaceOf(const Row& row, int idColumn) {
+    return {row.Text(0), static_cast<int>(row.Integer(1)), row.Text(2), row.Text(3), row.Text(4), row.Text(idColumn)};
+}
+
+template <typename Row>
+VisitEvent VisitOf(const Row& row) {
+    VisitEvent visit;
+    visit.place = PlaceOf(row, 17);
+    visit.serialNumber = row.template Optional<std::int32_t>(5);
+    visit.identity = row.template Optional<std::string>(6);
+    visit.firmware = row.template Optional<std::uint16_t>(7);
+    visit.outputType = row.template Optional<std::uint8_t>(8);
+    visit.probeType = row.template Optional<std::uint8_t>(9);
+    visit.calibrationDate = row.template Optional<std::uint32_t>(10);
+    visit.damping = row.template Optional<std::uint8_t>(11);
+    visit.offset = row.template Optional<float>(12);
+    visit.slope = row.template Optional<float>(13);
+    visit.depth = row.template Optional<float>(14);
+    visit.min = row.template Optional<float>(15);
+    visit.max = row.template Optional<float>(16);
+    return visit;
+}
+
+template <typename Row>
+WriteEventRecord WriteOf(const Row& row) {
+    return {PlaceOf(row, 13), row.template Optional<std::int32_t>(5), row.Text(6), row.Text(7), row.Text(8),
+            row.Text(9), row.Integer(10) != 0, row.Text(11), row.Text(12)};
+}
+
+template <typename Row>
+CalibrationEvent CalibrationOf(const Row& row) {
+    CalibrationEvent event;
+    event.place = PlaceOf(row, 41);
+    CalibrationRecord& record = event.record;
+    record.serialNumber = static_cast<std::int32_t>(row.Integer(5));
+    record.time = row.Text(6);
+    record.identity = row.Text(7);
+    record.firmware = static_cast<std::uint16_t>(row.Integer(8));
+    record.probeType = static_cast<std::uint8_t>(row.Integer(9));
+    record.singlePoint = row.Integer(10) != 0;
+    for (int index = 0; index < 2; ++index) {
+        const int base = 11 + index * 8;
+        CalibrationRecord::Point& point = record.points[index];
+        point.used = row.Integer(base) != 0;
+        point.normal = static_cast<float>(row.Real(base + 1));
+        point.voltage = static_cast<float>(row.Real(base + 2));
+        point.judged = row.Integer(base + 3) != 0;
+        point.drift = row.Real(base + 4);
+        point.noise = row.Real(base + 5);
+        point.stable = row.Integer(base + 6) != 0;
+        point.hint = row.Text(base + 7);
+    }
+    record.foundKnown = row.Integer(27) != 0;
+    record.foundOffset = static_cast<float>(row.Real(28));
+    record.foundSlope = static_cast<float>(row.Real(29));
+    record.foundDate = static_cast<std::uint32_t>(row.Integer(30));
+    record.offsetLeft = row.Integer(31) != 0;
+    record.leftOffset = static_cast<float>(row.Real(32));
+    record.slopeLeft = row.Integer(33) != 0;
+    record.leftSlope = static_cast<float>(row.Real(34));
+    record.dateLeft = row.Integer(35) != 0;
+    record.leftDate = static_cast<std::uint32_t>(row.Integer(36));
+    record.outOfRange = row.Integer(37) != 0;
+    record.graded = row.Integer(38) != 0;
+    record.slopePercent = row.Real(39);
+    record.quality = row.Text(40);
+    return event;
+}
+
+template <typename Row>
+TransmitterSummary TransmitterOf(const Row& row) {
+    return {row.template Optional<std::int32_t>(0), row.Text(1), row.template Optional<std::uint8_t>(2), row.Text(3),
+            row.Text(4), static_cast<int>(row.Integer(5))};
+}
+
+}  // namespace history_rows

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
