@@ -26,10 +26,15 @@ OdbcError OdbcErrorOf(SQLSMALLINT handleType, SQLHANDLE handle) {
     return {utf8(state), utf8(text)};
 }
 
-OdbcStatement::OdbcStatement(SQLHDBC connection) {
+OdbcStatement::OdbcStatement(SQLHDBC connection, int timeoutSeconds) {
     if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) {
         error = OdbcErrorOf(SQL_HANDLE_DBC, connection);
         statement = SQL_NULL_HSTMT;
+        return;
+    }
+    if (timeoutSeconds > 0) {
+        SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
     }
 }
 

@@ -27,7 +27,8 @@ inline bool OdbcOk(SQLRETURN code) {
 // column. Text is UTF-8 here and UTF-16 on the wire.
 class OdbcStatement {
 public:
-    explicit OdbcStatement(SQLHDBC connection);
+    // `timeoutSeconds`: how long a statement may wait for the server, 0 for ever.
+    explicit OdbcStatement(SQLHDBC connection, int timeoutSeconds = 0);
     ~OdbcStatement();
     OdbcStatement(const OdbcStatement&) = delete;
     OdbcStatement& operator=(const OdbcStatement&) = delete;

@@ -1,0 +1,250 @@
+#include "history/odbc_history_store.h"
+
+#include "history/event_id.h"
+#include "history/history_rows.h"
+#include "history/history_schema.h"
+#include "history/odbc_statement.h"
+#include "history/utf16_text.h"
+
+namespace {
+
+// Binds the parameters of a statement in order.
+struct OdbcBinder {
+    OdbcStatement& statement;
+    template <typename T>
+    void operator()(const T& value) {
+        statement.Bind(value);
+    }
+};
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool ConnectionLost(const std::string& state) {
+    return state.rfind("08", 0) == 0 || state == "HYT00" || state == "HYT01";
+}
+
+}  // namespace
+
+std::string ServerProblemText(ServerProblem problem, const std::string& driver, const std::string& detail) {
+    switch (problem) {
+    case ServerProblem::None: return {};
+    case ServerProblem::Unreachable: return "the server cannot be reached: " + detail;
+    case ServerProblem::WrongPassword: return "the server refused the user name or the password";
+    case ServerProblem::DriverMissing:
+        return "the ODBC driver \"" + driver +
+               "\" is not installed on this PC. For a PostgreSQL server install psqlODBC (the PostgreSQL ODBC "
+               "driver, from postgresql.org's download page for ODBC, psqlodbc_x64.msi or psqlodbc_x86.msi as "
+               "Windows is 64- or 32-bit); an administrator can tell which driver the team uses";
+    case ServerProblem::BadConnectionString: return "the connection string is wrong: " + detail;
+    case ServerProblem::NewerSchema:
+        return "the server's history was made by a newer version of the tool: it is read, and nothing is added to it";
+    case ServerProblem::Failed: return "the server said: " + detail;
+    }
+    return detail;
+}
+
+OdbcHistoryStore::~OdbcHistoryStore() {
+    Disconnect();
+}
+
+void OdbcHistoryStore::Disconnect() {
+    if (connection != nullptr) {
+        SQLDisconnect(connection);
+        SQLFreeHandle(SQL_HANDLE_DBC, connection);
+    }
+    if (environment != nullptr) SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    connection = nullptr;
+    environment = nullptr;
+    writable = false;
+}
+
+HistoryResult OdbcHistoryStore::Lost(const std::string& state, const std::string& text) {
+    Disconnect();
+    problem = ServerProblem::Unreachable;
+    return {false, "the connection to the server was lost (" + state + "): " + text};
+}
+
+HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const std::string& password) {
+    Disconnect();
+    driverName = string.Value("Driver").value_or(string.Value("DSN").value_or(""));
+    problem = ServerProblem::Failed;
+    if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
+        environment = nullptr;
+        return {false, "ODBC is not available on this PC"};
+    }
+    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
+        connection = nullptr;
+        Disconnect();
+        return {false, "ODBC is not available on this PC"};
+    }
+    // Without it a server that accepts and never answers holds the connect for ever.
+    SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeoutSeconds)), 0);
+    SQLSetConnectAttrW(connection, SQL_ATTR_CONNECTION_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(QueryTimeoutSeconds)), 0);
+    std::u16string text = Utf16Of(ConnectText(string, password)).value_or(std::u16string());
+    SQLWCHAR done[1024]{};
+    SQLSMALLINT doneLength = 0;
+    const SQLRETURN connected =
+        SQLDriverConnectW(connection, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()), static_cast<SQLSMALLINT>(text.size()),
+                          done, 1024, &doneLength, SQL_DRIVER_NOPROMPT);
+    // The password's copy goes as soon as it is used.
+    for (char16_t& c : text) c = u'\0';
+    if (!OdbcOk(connected)) {
+        const OdbcError error = OdbcErrorOf(SQL_HANDLE_DBC, connection);
+        SQLFreeHandle(SQL_HANDLE_DBC, connection);
+        connection = nullptr;
+        Disconnect();
+        if (error.state == "IM002" || error.state == "IM003" || Contains(error.text, "Can't open lib") ||
+            Contains(error.text, "Data source name not found")) {
+            problem = ServerProblem::DriverMissing;
+        } else if (error.state == "28P01" || error.state == "28000" || Contains(error.text, "password authentication") ||
+                   Contains(error.text, "authentication failed")) {
+            problem = ServerProblem::WrongPassword;
+        } else {
+            problem = ServerProblem::Unreachable;
+        }
+        return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
+    }
+    SQLSetConnectAttrW(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    writable = true;
+    problem = ServerProblem::None;
+    const HistoryResult migrated = Migrate();
+    if (!migrated.ok && Connected()) {
+        if (problem == ServerProblem::None) problem = ServerProblem::Failed;
+    }
+    return migrated;
+}
+
+HistoryResult OdbcHistoryStore::InTransaction(const std::function<bool(std::string& failure)>& work) {
+    if (connection == nullptr) return {false, "not connected to the server"};
+    std::string failure;
+    if (work(failure) && OdbcOk(SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT))) return {true, {}};
+    if (failure.empty()) {
+        const OdbcError error = OdbcErrorOf(SQL_HANDLE_DBC, connection);
+        failure = error.state + " " + error.text;
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    if (ConnectionLost(failure.substr(0, 5))) return Lost(failure.substr(0, 5), failure.substr(failure.size() > 6 ? 6 : 0));
+    return {false, failure};
+}
+
+HistoryResult OdbcHistoryStore::Migrate() {
+    // The version a server holds is the highest row of history_version; an
+    // empty database has none.
+    serverVersion = 0;
+    {
+        OdbcStatement query(connection, QueryTimeoutSeconds);
+        if (query.Run("SELECT max(version) FROM history_version") && query.Fetch()) {
+            serverVersion = static_cast<int>(query.Integer(0));
+        } else if (ConnectionLost(query.Error().state)) {
+            return Lost(query.Error().state, query.Error().text);
+        }
+        SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    }
+    if (serverVersion > HistorySchemaVersion) {
+        writable = false;
+        problem = ServerProblem::NewerSchema;
+        return {true, ServerProblemText(problem, driverName, {})};
+    }
+    for (int version = serverVersion; version < HistorySchemaVersion; ++version) {
+        const HistoryResult step = InTransaction([this, version](std::string& failure) {
+            OdbcStatement migration(connection, QueryTimeoutSeconds);
+            if (version == 0 && !migration.Run("CREATE TABLE history_version (version INTEGER PRIMARY KEY)")) {
+                failure = migration.Error().state + " " + migration.Error().text;
+                return false;
+            }
+            OdbcStatement tables(connection, QueryTimeoutSeconds);
+            if (!tables.Run(MigrationSql(version, SchemaDialect::Server))) {
+                failure = tables.Error().state + " " + tables.Error().text;
+                return false;
+            }
+            OdbcStatement mark(connection, QueryTimeoutSeconds);
+            mark.Bind(static_cast<std::int64_t>(version + 1));
+            if (!mark.Run("INSERT INTO history_version (version) VALUES (?)")) {
+                failure = mark.Error().state + " " + mark.Error().text;
+                return false;
+            }
+            return true;
+        });
+        if (!step.ok) return step;
+        serverVersion = version + 1;
+    }
+    return {true, {}};
+}
+
+template <typename Event, typename BindEvent>
+HistoryResult OdbcHistoryStore::AddEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind) {
+    if (!Writable()) return {false, "the server's history is not open for writing"};
+    const std::string id = event.place.eventId.empty() ? NewEventId() : event.place.eventId;
+    return InTransaction([&](std::string& failure) {
+        OdbcStatement held(connection, QueryTimeoutSeconds);
+        held.Bind(id);
+        if (!held.Run(std::string("SELECT 1 FROM ") + table + " WHERE event_id = ?")) {
+            failure = held.Error().state + " " + held.Error().text;
+            return false;
+        }
+        if (held.Fetch()) return true;  // there already: nothing doubles
+        OdbcStatement insert(connection, QueryTimeoutSeconds);
+        OdbcBinder binder{insert};
+        bind(binder, event, id);
+        if (insert.Run(insertSql)) return true;
+        // Another tool's upload of the same event came first.
+        if (insert.Error().state == "23505") return true;
+        failure = insert.Error().state + " " + insert.Error().text;
+        return false;
+    });
+}
+
+HistoryResult OdbcHistoryStore::AddVisit(const VisitEvent& visit) {
+    return AddEvent(history_rows::InsertVisit, "visit", visit, &history_rows::BindVisit<OdbcBinder>);
+}
+
+HistoryResult OdbcHistoryStore::AddWrite(const WriteEventRecord& write) {
+    return AddEvent(history_rows::InsertWrite, "write_event", write, &history_rows::BindWrite<OdbcBinder>);
+}
+
+HistoryResult OdbcHistoryStore::AddCalibration(const CalibrationEvent& calibration) {
+    return AddEvent(history_rows::InsertCalibration, "calibration", calibration,
+                    &history_rows::BindCalibration<OdbcBinder>);
+}
+
+std::vector<TransmitterSummary> OdbcHistoryStore::Transmitters() {
+    std::vector<TransmitterSummary> transmitters;
+    if (connection == nullptr) return transmitters;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    if (query.Run(history_rows::SelectTransmitters)) {
+        while (query.Fetch()) transmitters.push_back(history_rows::TransmitterOf(query));
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return transmitters;
+}
+
+template <typename Event, typename Of>
+std::vector<Event> OdbcHistoryStore::Events(const char* select, std::optional<std::int32_t> serialNumber, Of of) {
+    std::vector<Event> events;
+    if (connection == nullptr) return events;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    if (serialNumber) query.Bind(static_cast<std::int64_t>(*serialNumber));
+    if (query.Run(select + history_rows::OfSerial(serialNumber))) {
+        while (query.Fetch()) events.push_back(of(query));
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return events;
+}
+
+std::vector<VisitEvent> OdbcHistoryStore::Visits(std::optional<std::int32_t> serialNumber) {
+    return Events<VisitEvent>(history_rows::SelectVisits, serialNumber, &history_rows::VisitOf<OdbcStatement>);
+}
+
+std::vector<WriteEventRecord> OdbcHistoryStore::Writes(std::optional<std::int32_t> serialNumber) {
+    return Events<WriteEventRecord>(history_rows::SelectWrites, serialNumber, &history_rows::WriteOf<OdbcStatement>);
+}
+
+std::vector<CalibrationEvent> OdbcHistoryStore::Calibrations(std::optional<std::int32_t> serialNumber) {
+    return Events<CalibrationEvent>(history_rows::SelectCalibrations, serialNumber,
+                                    &history_rows::CalibrationOf<OdbcStatement>);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "history/connection_string.h"
+#include "history/history_store.h"
+#include "history/odbc_api.h"
+
+#include <functional>
+#include <string>
+
+// Why a server could not be used, for the status and the one message.
+enum class ServerProblem {
+    None,
+    Unreachable,          // down, no network, or silent past the login time-out
+    WrongPassword,        // the server refused the login
+    DriverMissing,        // the ODBC driver named is not installed
+    BadConnectionString,  // the string's syntax: never sent
+    NewerSchema,          // a newer tool's tables: read, never written
+    Failed,               // anything else the server said
+};
+
+// The history on a database server through ODBC (the wide API, every value
+// a bound parameter): the team's store. Its tables come from the same
+// migrations as the file's; an event the server holds already (the same
+// id) is not added again, so an upload that starts over doubles nothing.
+class OdbcHistoryStore : public HistoryStore {
+public:
+    static constexpr int LoginTimeoutSeconds = 5;
+    // How long a statement may wait for the server once connected.
+    static constexpr int QueryTimeoutSeconds = 15;
+
+    OdbcHistoryStore() = default;
+    ~OdbcHistoryStore() override;
+    OdbcHistoryStore(const OdbcHistoryStore&) = delete;
+    OdbcHistoryStore& operator=(const OdbcHistoryStore&) = delete;
+
+    // Connects (at most LoginTimeoutSeconds for the login), makes the
+    // tables on an empty database and takes older ones up.
+    HistoryResult Connect(const ConnectionString& connection, const std::string& password);
+    void Disconnect();
+    bool Connected() const { return connection != nullptr; }
+    ServerProblem Problem() const { return problem; }
+    int ServerVersion() const { return serverVersion; }
+
+    bool Writable() const override { return connection != nullptr && writable; }
+    HistoryResult AddVisit(const VisitEvent& visit) override;
+    HistoryResult AddWrite(const WriteEventRecord& write) override;
+    HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    std::vector<TransmitterSummary> Transmitters() override;
+    std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
+    std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
+    std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+
+private:
+    HistoryResult Migrate();
+    // Runs `work` in a transaction of its own; a failure rolls it back.
+    HistoryResult InTransaction(const std::function<bool(std::string& failure)>& work);
+    // An event inserted unless the server holds its id already.
+    template <typename Event, typename BindEvent>
+    HistoryResult AddEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind);
+    template <typename Event, typename Of>
+    std::vector<Event> Events(const char* select, std::optional<std::int32_t> serialNumber, Of of);
+    // The connection failed: drops it and keeps why.
+    HistoryResult Lost(const std::string& state, const std::string& text);
+
+    SQLHENV environment{};
+    SQLHDBC connection{};
+    bool writable{};
+    int serverVersion{};
+    ServerProblem problem{ServerProblem::None};
+    std::string driverName;
+};
+
+// The message for a problem, naming the driver where it is missing.
+std::string ServerProblemText(ServerProblem problem, const std::string& driver, const std::string& detail);
