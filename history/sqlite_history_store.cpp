@@ -270,6 +270,20 @@ std::size_t SqliteHistoryStore::WaitingCount() {
     return static_cast<std::size_t>(count);
 }
 
+std::optional<KeptEvent> SqliteHistoryStore::EventOf(const WaitingEvent& waiting) {
+    if (database == nullptr) return std::nullopt;
+    const char* select = waiting.kind == "visit"   ? history_rows::SelectVisits
+                         : waiting.kind == "write" ? history_rows::SelectWrites
+                                                   : history_rows::SelectCalibrations;
+    const std::string sql = std::string(select) + " WHERE event_id = ?";
+    SqliteStatement query(database, sql.c_str());
+    query.Bind(1, waiting.eventId);
+    if (!query.Prepared() || query.Step() != SQLITE_ROW) return std::nullopt;
+    if (waiting.kind == "visit") return history_rows::VisitOf(query);
+    if (waiting.kind == "write") return history_rows::WriteOf(query);
+    return history_rows::CalibrationOf(query);
+}
+
 HistoryResult SqliteHistoryStore::MarkUploaded(const std::string& eventId, const std::string& atUtc) {
     return InTransaction([this, &eventId, &atUtc] {
         SqliteStatement insert(database, "INSERT OR IGNORE INTO uploaded (event_id, at_utc) VALUES (?1, ?2)");

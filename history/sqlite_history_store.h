@@ -3,7 +3,9 @@
 #include "history/history_store.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <variant>
 
 struct sqlite3;
 class SqliteStatement;
@@ -15,6 +17,9 @@ struct WaitingEvent {
     std::string eventId;
     std::string kind;  // "visit", "write", "calibration"
 };
+
+// One event of any kind.
+using KeptEvent = std::variant<VisitEvent, WriteEventRecord, CalibrationEvent>;
 
 // The history in an SQLite file: WAL journal, every event in a transaction
 // of its own and on disk when it returns (synchronous=FULL), a busy
@@ -53,6 +58,8 @@ public:
     // The events not yet taken by a server, the oldest first, at most `limit`.
     std::vector<WaitingEvent> WaitingEvents(std::size_t limit);
     std::size_t WaitingCount();
+    // A waiting event as it was kept; nothing when it is not in the file.
+    std::optional<KeptEvent> EventOf(const WaitingEvent& waiting);
     // Notes that a server holds the event (again: nothing changes).
     HistoryResult MarkUploaded(const std::string& eventId, const std::string& atUtc);
 

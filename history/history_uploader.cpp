@@ -1,0 +1,194 @@
+#include "history/history_uploader.h"
+
+#include "core/local_time.h"
+#include "history/history_location.h"
+#include "history/sqlite_history_store.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+std::string ClockText() {
+    const TimeStamp now = LocalTimeNow();
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
+    return text;
+}
+
+std::string Events(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " event" : " events");
+}
+
+// Hands one kept event to the server.
+HistoryResult Upload(OdbcHistoryStore& server, const KeptEvent& event) {
+    if (const auto* visit = std::get_if<VisitEvent>(&event)) return server.AddVisit(*visit);
+    if (const auto* write = std::get_if<WriteEventRecord>(&event)) return server.AddWrite(*write);
+    return server.AddCalibration(std::get<CalibrationEvent>(event));
+}
+
+}  // namespace
+
+std::string UploadStatusText(const UploadStatus& status) {
+    using State = UploadStatus::State;
+    const std::string since = status.offlineSince.empty() ? "" : " (offline since " + status.offlineSince + ")";
+    switch (status.state) {
+    case State::Connecting: return "History: team server, connecting";
+    case State::UpToDate: return "History: team server, up to date";
+    case State::Uploading: return "History: " + Events(status.waiting) + " going to the server";
+    case State::Waiting: return "History: " + Events(status.waiting) + " waiting for the server" + since;
+    case State::Refused: return "History: " + Events(status.waiting) + " waiting, the server refused the login";
+    case State::DriverMissing: return "History: " + Events(status.waiting) + " waiting, no ODBC driver";
+    case State::ReadOnly: return "History: " + Events(status.waiting) + " waiting, the server's history is newer";
+    }
+    return "History: team server";
+}
+
+HistoryUploader::HistoryUploader(std::string historyFile, ConnectionString server, std::string firstPassword,
+                                 std::function<void()> changedCall)
+    : file(std::move(historyFile)), connection(std::move(server)), changed(std::move(changedCall)),
+      password(std::move(firstPassword)) {
+    thread = std::thread([this] { Run(); });
+}
+
+HistoryUploader::~HistoryUploader() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void HistoryUploader::Wake() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        woken = true;
+    }
+    wake.notify_all();
+}
+
+void HistoryUploader::ChangePassword(std::string newPassword) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        password = std::move(newPassword);
+        passwordChanged = true;
+        woken = true;
+    }
+    wake.notify_all();
+}
+
+UploadStatus HistoryUploader::Status() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return status;
+}
+
+bool HistoryUploader::Stopping() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return stopping;
+}
+
+void HistoryUploader::SetStatus(UploadStatus next) {
+    bool differs = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        differs = next.state != status.state || next.waiting != status.waiting ||
+                  next.offlineSince != status.offlineSince || next.problem != status.problem;
+        status = std::move(next);
+    }
+    if (differs && changed) changed();
+}
+
+void HistoryUploader::Run() {
+    for (;;) {
+        const auto next = Pass();
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_until(lock, next, [this] { return stopping || woken; });
+        if (stopping) return;
+        woken = false;
+    }
+}
+
+std::chrono::steady_clock::time_point HistoryUploader::Pass() {
+    using State = UploadStatus::State;
+    const auto now = std::chrono::steady_clock::now();
+    SqliteHistoryStore local;
+    if (!local.Open(file).ok) return now + RetryPeriod;
+    UploadStatus next = Status();
+    next.waiting = local.WaitingCount();
+    if (!server.Connected()) {
+        std::string tryWith;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            const bool held = refusedAt && !passwordChanged && now - *refusedAt < RefusedRetryPeriod;
+            if (held) {
+                tryWith.clear();
+            } else {
+                tryWith = password;
+                passwordChanged = false;
+                refusedAt.reset();
+            }
+            if (held) {
+                next.state = State::Refused;
+                SetStatus(next);
+                return *refusedAt + RefusedRetryPeriod;
+            }
+        }
+        const HistoryResult connected = server.Connect(connection, tryWith);
+        if (!connected.ok) {
+            next.problem = connected.problem;
+            switch (server.Problem()) {
+            case ServerProblem::WrongPassword: {
+                const std::lock_guard<std::mutex> lock(mutex);
+                refusedAt = now;
+                next.state = State::Refused;
+                break;
+            }
+            case ServerProblem::DriverMissing: next.state = State::DriverMissing; break;
+            default:
+                next.state = State::Waiting;
+                if (next.offlineSince.empty()) next.offlineSince = ClockText();
+                break;
+            }
+            SetStatus(next);
+            return now + (next.state == State::Refused ? std::chrono::steady_clock::duration(RefusedRetryPeriod)
+                                                       : std::chrono::steady_clock::duration(RetryPeriod));
+        }
+    }
+    if (!server.Writable()) {
+        next.state = State::ReadOnly;
+        next.problem = ServerProblemText(ServerProblem::NewerSchema, {}, {});
+        SetStatus(next);
+        return now + RetryPeriod;
+    }
+    while (!Stopping()) {
+        const std::vector<WaitingEvent> batch = local.WaitingEvents(Batch);
+        if (batch.empty()) break;
+        next.state = State::Uploading;
+        SetStatus(next);
+        for (const WaitingEvent& waiting : batch) {
+            if (Stopping()) break;
+            const std::optional<KeptEvent> event = local.EventOf(waiting);
+            const HistoryResult uploaded = event ? Upload(server, *event) : HistoryResult{false, "not in the file"};
+            if (!uploaded.ok) {
+                next.problem = uploaded.problem;
+                next.state = State::Waiting;
+                next.waiting = local.WaitingCount();
+                if (next.offlineSince.empty()) next.offlineSince = ClockText();
+                SetStatus(next);
+                return std::chrono::steady_clock::now() + RetryPeriod;
+            }
+            local.MarkUploaded(waiting.eventId, EventPlaceNow("").utcTime);
+            next.waiting = next.waiting > 0 ? next.waiting - 1 : 0;
+        }
+        next.waiting = local.WaitingCount();
+    }
+    next.waiting = local.WaitingCount();
+    next.state = next.waiting == 0 ? State::UpToDate : State::Waiting;
+    if (next.waiting == 0) {
+        next.offlineSince.clear();
+        next.problem.clear();
+    }
+    SetStatus(next);
+    return std::chrono::steady_clock::now() + (next.waiting == 0 ? std::chrono::hours(24 * 365) : RetryPeriod);
+}
