@@ -118,21 +118,22 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
     next.waiting = local.WaitingCount();
     if (!server.Connected()) {
         std::string tryWith;
+        std::optional<std::chrono::steady_clock::time_point> heldUntil;
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            const bool held = refusedAt && !passwordChanged && now - *refusedAt < RefusedRetryPeriod;
-            if (held) {
-                tryWith.clear();
+            if (refusedAt && !passwordChanged && now - *refusedAt < RefusedRetryPeriod) {
+                heldUntil = *refusedAt + RefusedRetryPeriod;
             } else {
                 tryWith = password;
                 passwordChanged = false;
                 refusedAt.reset();
             }
-            if (held) {
-                next.state = State::Refused;
-                SetStatus(next);
-                return *refusedAt + RefusedRetryPeriod;
-            }
+        }
+        if (heldUntil) {
+            // No login again against the server's limit on failed ones.
+            next.state = State::Refused;
+            SetStatus(next);
+            return *heldUntil;
         }
         const HistoryResult connected = server.Connect(connection, tryWith);
         if (!connected.ok) {
