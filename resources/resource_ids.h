@@ -8,6 +8,7 @@
 #define MainAccelerators 6
 #define DifferencesDialogTemplate 7
 #define CertificateDialogTemplate 8
+#define HistoryDialogTemplate 9
 
 // Items of the probe dialog (template 3).
 #define ProbeTypeListItem 101
@@ -50,6 +51,16 @@
 #define CertificateTechnicianItem 101
 #define CertificateLot1Item 102
 #define CertificateLot2Item 103
+// Items of the history database dialog (template 9): where the history
+// goes, the file, the team server and its test's result.
+#define HistoryFileRadioItem 101
+#define HistoryPathItem 102
+#define HistoryBrowseItem 103
+#define HistoryServerRadioItem 104
+#define HistoryServerItem 105
+#define HistoryPasswordItem 106
+#define HistoryTestItem 107
+#define HistoryTestResultItem 108
 
 // Commands of the main window's menu (MainMenu) and its accelerators. A new
 // item takes a number here, a line in MainMenu and, when it needs a device

@@ -9,6 +9,7 @@
 #include "ui/certificate_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/float_edit.h"
+#include "ui/history_dialog.h"
 #include "ui/history_window.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
@@ -29,14 +30,22 @@ void MainWindow::OpenHistory() {
 }
 
 void MainWindow::ChooseHistoryDatabase() {
-    FileChoice choice{DatabaseCaption, "History database (*.sqlite)\0*.sqlite\0All files (*.*)\0*.*\0", "sqlite",
-                      "history.sqlite"};
-    choice.appends = true;  // an existing history is added to, never replaced
-    const std::optional<ChosenFile> chosen = AskSavePath(handle, choice);
-    if (!chosen) return;
-    history.OpenChosen(chosen->name);
-    if (history.Store() != nullptr && !RememberHistoryPath(chosen->name)) {
-        WideMessageBox(handle, "The choice of " + chosen->name + " could not be remembered for the next start.",
+    HistoryChoice choice{ChosenHistoryPlace(), history.Path(), ChosenHistoryServer().value_or(""),
+                         ChosenServerPassword().value_or("")};
+    HistoryDialog dialog(this, choice);
+    if (dialog.Execute() != IDOK) return;
+    if (choice.file != history.Path()) {
+        history.OpenChosen(choice.file);
+        if (history.Store() != nullptr && !RememberHistoryPath(choice.file)) {
+            WideMessageBox(handle, "The choice of " + choice.file + " could not be remembered for the next start.",
+                           DatabaseCaption, MB_ICONWARNING | MB_OK);
+        }
+    }
+    const bool remembered = RememberHistoryServer(choice.server) && RememberServerPassword(choice.password) &&
+                            RememberHistoryPlace(choice.place);
+    choice.password.assign(choice.password.size(), '\0');
+    if (!remembered) {
+        WideMessageBox(handle, "The team server's settings could not be remembered for the next start.",
                        DatabaseCaption, MB_ICONWARNING | MB_OK);
     }
     ShowHistoryFile();
