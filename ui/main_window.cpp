@@ -46,9 +46,11 @@ namespace {
 constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
-// The status bar's parts end here in the 96-DPI design: the state, the live values' age, the errors.
+// The status bar's parts end here in the 96-DPI design: the state, the
+// live values' age, the errors; the history's part takes the rest.
 constexpr int StateRightEdge = 282;
 constexpr int LiveRightEdge = 483;
+constexpr int ErrorsRightEdge = 572;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -168,6 +170,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
             WideMessageBox(handle, *message, HistoryCaption, MB_ICONWARNING | MB_OK);
         }
         return;
+    case HistoryUploadMessage:
+        ShowUploadStatus();
+        return;
     case TakeUpMessage:
         TryTakeUp();
         return;
@@ -264,7 +269,7 @@ void MainWindow::LayOut(int dpi) {
 
 void MainWindow::LayOutControls(int dpi) {
     layout.Apply(*this, dpi);
-    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), -1});
+    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1});
 }
 
 SIZE MainWindow::DesignClient(std::uint32_t style, std::uint32_t exStyle) {
@@ -650,4 +655,5 @@ void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {
     // The records' and the certificate's items are enabled from now on.
     UpdateMenu();
     TellHistoryProblem();
+    WakeUploader();
 }

@@ -12,6 +12,7 @@
 #include "core/damping_hold.h"
 #include "history/history_keeper.h"
 #include "history/history_recording.h"
+#include "history/history_uploader.h"
 #include "ui/dialog_targets.h"
 #include "ui/live_value_recording.h"
 
@@ -111,6 +112,16 @@ private:
     std::string KnownText(WritableValue value) const;
     // Shows the history's message once it is the window's turn (posted).
     void TellHistoryProblem();
+    // The team server (ui/main_window_team_server.cpp). With a server
+    // chosen, an uploader hands the file's events on from a thread of its
+    // own, made again for another file or server.
+    void StartUploader();
+    // An event was kept in the file: the uploader takes it now.
+    void WakeUploader();
+    // Called when the uploader's status changed (posted from its thread):
+    // the status bar's history part, and once per start a message for a
+    // refused login, a missing driver or a newer server.
+    void ShowUploadStatus();
     // View > History: the history window, made on first use.
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
@@ -244,7 +255,7 @@ private:
 
     // The window's size in the 96-DPI design, without the menu bar and the
     // status bar; wide enough for the status bar's longest texts.
-    static constexpr int MainWidth = 578;
+    static constexpr int MainWidth = 976;
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
@@ -254,6 +265,8 @@ private:
     static constexpr UINT TakeUpMessage = WM_APP + 19;
     // Posted to show the history's message after the work in hand.
     static constexpr UINT HistoryProblemMessage = WM_APP + 20;
+    // Posted by the uploader's thread when its status changed.
+    static constexpr UINT HistoryUploadMessage = WM_APP + 21;
     // How often a lost or silent link is tried again, in seconds.
     static constexpr double TakeUpPeriodSeconds = 2.0;
     // Failed polls in a row after which an answer is checked for another transmitter.
@@ -323,6 +336,11 @@ private:
     HistoryKeeper history;
     std::optional<std::int32_t> historySerial;
     bool historyProblemPosted{};
+    // Uploads to the team server while one is chosen; the server's one
+    // message of this start, and one about unreadable settings.
+    std::unique_ptr<HistoryUploader> uploader;
+    bool serverProblemShown{};
+    std::string serverSettingsProblem;
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;

@@ -27,6 +27,7 @@ void MainWindow::OpenHistory() {
     history.Open(ChosenHistoryPath().value_or(DefaultHistoryPath()));
     ShowHistoryFile();
     TellHistoryProblem();
+    StartUploader();
 }
 
 void MainWindow::ChooseHistoryDatabase() {
@@ -50,6 +51,8 @@ void MainWindow::ChooseHistoryDatabase() {
     }
     ShowHistoryFile();
     TellHistoryProblem();
+    serverProblemShown = false;
+    StartUploader();
     // An open history window shows the file chosen now.
     if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
 }
@@ -93,6 +96,7 @@ void MainWindow::TellHistoryProblem() {
 void MainWindow::KeepVisit(const VisitEvent& visit) {
     history.Add(visit);
     TellHistoryProblem();
+    WakeUploader();
 }
 
 void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {
@@ -100,6 +104,7 @@ void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {
     if (kept.before.empty()) kept.before = KnownText(facts.value);
     history.Add(WriteOf(EventPlaceNow(status.port), historySerial, kept, startedBy));
     TellHistoryProblem();
+    WakeUploader();
 }
 
 void MainWindow::KeepDampingHold(const DampingHold& hold, std::uint32_t failedBefore) {

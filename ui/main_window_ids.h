@@ -32,3 +32,7 @@ enum MainWindowControlId : int {
     ValueFieldId = 162,
     RatioFieldId = 163,
 };
+
+// The status bar's parts: the link's state, the live values' age, the
+// errors, and where the history goes.
+enum StatusPart : int { StatePart = 0, LivePart = 1, ErrorsPart = 2, HistoryPart = 3 };

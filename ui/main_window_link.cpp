@@ -20,8 +20,6 @@
 
 namespace {
 
-enum StatusPart : int { StatePart = 0, LivePart = 1, ErrorsPart = 2 };
-
 std::wstring Wide(const std::string& text) {
     return Utf16FromUtf8(text).value_or(std::wstring());
 }

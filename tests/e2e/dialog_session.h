@@ -45,7 +45,7 @@ protected:
     // The driver acts on the main window again.
     bool UseMainWindow() { return Ok(std::string("window ") + Title); }
 
-    // The main window's status bar parts: the state, the live values' age, the errors.
+    // The main window's status bar parts: the state, the live values' age, the errors, the history.
     std::vector<std::string> StatusParts() {
         const std::string answer = driver->Command(std::string("statusbar ") + MainField::StatusBar);
         std::vector<std::string> parts;

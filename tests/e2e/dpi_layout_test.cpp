@@ -66,7 +66,7 @@ const DesignPlace MainPlaces[] = {
     {MainField::CertificateButton, 310, 134, 90, 22, false},
 };
 
-// The client area above the status bar in the design: that of a 578 x 412
+// The client area above the status bar in the design: that of a 976 x 412
 // window without a menu, framed by Wine at 96 DPI.
 // The history window's controls made in code, in its 96-DPI design.
 const DesignPlace HistoryPlaces[] = {
@@ -79,7 +79,7 @@ const DesignPlace HistoryPlaces[] = {
 constexpr int HistoryClientWidth = 780;
 constexpr int HistoryClientHeight = 556;
 
-constexpr int DesignClientWidth = 572;
+constexpr int DesignClientWidth = 970;
 constexpr int DesignClientHeight = 387;
 
 // The longest texts each field can show, set by the driver, with the
@@ -109,7 +109,8 @@ const LongText MainLongTexts[] = {
     {MainField::Ratio, "-99999.99"},
 };
 
-// The status bar's longest texts, by part (ui/core/connection_status.cpp).
+// The status bar's longest texts, by part (ui/core/connection_status.cpp,
+// history/history_uploader.cpp).
 struct PartText {
     int part;
     const char* text;
@@ -126,6 +127,10 @@ const PartText StatusLongTexts[] = {
     {1, "Live, no answer for 99999 s"},
     {1, "Live, 9999 s ago"},
     {2, "99999 errors"},
+    {3, "History: this PC"},
+    {3, "History: 9999 events waiting for the server (offline since 23:59)"},
+    {3, "History: 9999 events waiting, the server refused the login"},
+    {3, "History: 9999 events waiting, the server's history is newer"},
 };
 
 // The calibration dialog's longest texts (core/: point_stability,

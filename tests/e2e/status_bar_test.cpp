@@ -40,14 +40,14 @@ protected:
     int Errors() {
         const std::vector<std::string> parts = StatusParts();
         int count = -1;
-        if (parts.size() == 3) std::sscanf(parts[2].c_str(), "%d error", &count);
+        if (parts.size() == 4) std::sscanf(parts[2].c_str(), "%d error", &count);
         return count;
     }
 };
 
 TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
     int framedWidth = 0, framedHeight = 0, clientWidth = 0, clientHeight = 0;
-    ASSERT_EQ(std::sscanf(Ask("framed 578 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
+    ASSERT_EQ(std::sscanf(Ask("framed 976 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
     ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
     int left = -1, top = -1, width = 0, height = 0;
     ASSERT_EQ(std::sscanf(Ask(std::string("place ") + MainField::StatusBar).c_str(), "%d %d %d %d", &left, &top,
@@ -64,7 +64,7 @@ TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
         EXPECT_EQ(Ask(std::string("place ") + control.control), control.place) << control.control;
         EXPECT_EQ(Text(control.control), control.text) << control.control;
     }
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{"Not connected", "", ""}));
+    EXPECT_EQ(StatusParts(), (std::vector<std::string>{"Not connected", "", "", "History: this PC"}));
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
 // tooltip names the last one; all of it comes back when the device answers.
 TEST_F(StatusBarTest, SilenceUnderReadIsToldAndTheAnswerEndsIt) {
     Connect();
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{Connected, "", "0 errors"}));
+    EXPECT_EQ(StatusParts(), (std::vector<std::string>{Connected, "", "0 errors", "History: this PC"}));
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
     EXPECT_TRUE(WaitForStatus(1, LiveAnswered));
 
@@ -96,13 +96,13 @@ TEST_F(StatusBarTest, SilenceUnderReadIsToldAndTheAnswerEndsIt) {
     EXPECT_TRUE(WaitForStatus(1, "")) << "nothing live without \"Read\"";
 
     Connect();
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{Connected, "", "0 errors"})) << "a connect counts afresh";
+    EXPECT_EQ(StatusParts(), (std::vector<std::string>{Connected, "", "0 errors", "History: this PC"})) << "a connect counts afresh";
 }
 
 TEST_F(StatusBarTest, AFailedConnectIsNotConnectedWithItsError) {
     Fault("silence@identity");
     Connect();
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{"Not connected", "", "1 error"}));
+    EXPECT_EQ(StatusParts(), (std::vector<std::string>{"Not connected", "", "1 error", "History: this PC"}));
     EXPECT_EQ(Ask(std::string("tooltip ") + MainField::StatusBar + " 2"), "Last error: no answer (identity)");
     EXPECT_EQ(RequestCodes(), std::vector<int>{IdentityCode});
 }

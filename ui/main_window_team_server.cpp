@@ -1,0 +1,67 @@
+// The main window's way to the team server: the uploader of the history
+// file's events, and what the status bar and the one message say of it.
+#include "ui/main_window.h"
+
+#include "framework/status_bar.h"
+#include "history/connection_string.h"
+#include "ui/main_window_ids.h"
+#include "ui/user_settings.h"
+#include "ui/wide_text.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* ServerCaption = "History team server";
+constexpr const char* ThisPcText = "History: this PC";
+
+}  // namespace
+
+void MainWindow::StartUploader() {
+    uploader.reset();
+    serverSettingsProblem.clear();
+    if (ChosenHistoryPlace() != HistoryPlace::Server || history.Path().empty()) {
+        ShowUploadStatus();
+        return;
+    }
+    const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
+    if (!reading.string) {
+        serverSettingsProblem = "The team server's connection string in the settings cannot be used (" +
+                                reading.problem + "): the history stays on this PC. Choose the server again "
+                                "under File > History database....";
+        ShowUploadStatus();
+        return;
+    }
+    std::string password = ChosenServerPassword().value_or("");
+    // The window is told on its own thread: the uploader's never touches it.
+    const HWND window = handle;
+    uploader = std::make_unique<HistoryUploader>(history.Path(), *reading.string, password,
+                                                 [window] { PostMessageW(window, HistoryUploadMessage, 0, 0); });
+    password.assign(password.size(), '\0');
+    ShowUploadStatus();
+}
+
+void MainWindow::WakeUploader() {
+    if (uploader) uploader->Wake();
+}
+
+void MainWindow::ShowUploadStatus() {
+    if (!uploader) {
+        statusBar->SetPartText(HistoryPart, Utf16FromUtf8(ThisPcText).value_or(L"").c_str());
+        if (!serverSettingsProblem.empty() && !serverProblemShown) {
+            serverProblemShown = true;
+            WideMessageBox(handle, serverSettingsProblem, ServerCaption, MB_ICONWARNING | MB_OK);
+        }
+        return;
+    }
+    const UploadStatus now = uploader->Status();
+    statusBar->SetPartText(HistoryPart, Utf16FromUtf8(UploadStatusText(now)).value_or(L"").c_str());
+    using State = UploadStatus::State;
+    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly;
+    if (!told || serverProblemShown || now.problem.empty()) return;
+    // Set first: the box's own message loop takes the next posted changes.
+    serverProblemShown = true;
+    WideMessageBox(handle, "The service history cannot go to the team server: " + now.problem +
+                               ". It is kept on this PC and goes to the server once this is put right.",
+                   ServerCaption, MB_ICONWARNING | MB_OK);
+}
