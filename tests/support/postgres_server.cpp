@@ -99,8 +99,10 @@ PostgresServer::PostgresServer(const std::string& name) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos) settings_[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    if (Run("/bin/bash", {"-c", "source \"$0\" && write_odbc_drivers \"$1\"", ServerScript, OdbcDriverList()}).status !=
-        0) {
+    // $0 is not the script: sourced, it must not run as the program.
+    if (Run("/bin/bash", {"-c", "source \"$1\" && write_odbc_drivers \"$2\"", "odbc-drivers", ServerScript,
+                          OdbcDriverList()})
+            .status != 0) {
         start_errors_ = "the ODBC driver list was not written";
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -16,6 +17,7 @@ class PostgresServerTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Running()) << server.StartErrors();
+        ASSERT_EQ(server.StartErrors(), "");
         database = server.CreateCaseDatabase();
         ASSERT_FALSE(database.empty());
     }
@@ -34,6 +36,15 @@ TEST_F(PostgresServerTest, TechniciansWriteTheirCaseDatabase) {
     const SqlResult result = server.Sql("SELECT who, current_user, current_database() FROM visits", database);
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.rows, "M\u00fcller \u03a9 \u6c34|vq8admin|" + database);
+}
+
+TEST_F(PostgresServerTest, TheDriverListNamesTheDriverOfBothArchitectures) {
+    std::ifstream list(server.OdbcDriverList() + "/odbcinst.ini");
+    std::string text;
+    std::getline(list, text, '\0');
+    EXPECT_EQ(text.rfind("[PostgreSQL Unicode]", 0), 0u) << text;
+    EXPECT_NE(text.find("Driver=/usr/lib/i386-linux-gnu/odbc/psqlodbcw.so"), std::string::npos);
+    EXPECT_NE(text.find("Driver64=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"), std::string::npos);
 }
 
 TEST_F(PostgresServerTest, WrongPasswordIsLoggedOnce) {

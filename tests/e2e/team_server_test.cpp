@@ -1,0 +1,179 @@
+// The history on the team's PostgreSQL server end to end: the real program
+// under Wine, its settings made in the prefix as its dialog keeps them,
+// uploads each event it keeps to a private server read back here; a
+// stopped server gets everything once and in order when it is back, a wrong
+// password is told once after one login, a hung server never holds the
+// window up, and the password never lies in the prefix's registry as text.
+#include "tests/e2e/dialog_session.h"
+#include "tests/e2e/support/exchange_folder.h"
+#include "tests/support/postgres_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* ServerCaption = "History team server";
+constexpr const char* UpToDate = "History: team server, up to date";
+constexpr const char* Offline = R"(History: \d+ events? waiting for the server \(offline since \d\d:\d\d\))";
+constexpr const char* Refusal = "password authentication failed for user \"tech1\"";
+
+class TeamServerTest : public DialogSession {
+protected:
+    // The tool starts on a file of this case's folder and the case's server.
+    std::string PrepareProgram() override {
+        EXPECT_TRUE(server.Running() && server.StartErrors().empty()) << server.StartErrors();
+        database = server.CreateCaseDatabase();
+        EXPECT_FALSE(database.empty());
+        setenv("ODBCSYSINI", server.OdbcDriverList().c_str(), 1);
+        refusedBefore = server.LogLinesWith(Refusal);
+        EXPECT_EQ(driver->Command("historyfile " + files.WinePath("history.sqlite")), "ok");
+        EXPECT_EQ(driver->Command("historyserver " + password + " " + ConnectionString(server.Port())), "ok");
+        return DialogSession::PrepareProgram();
+    }
+    void TearDown() override {
+        driver->Command("historyfile");
+        driver->Command("historyserver");
+        DialogSession::TearDown();
+    }
+
+    std::string ConnectionString(int serverPort) const {
+        return "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(serverPort) + ";Database=" + database +
+               ";Uid=tech1;";
+    }
+
+    // The server's rows for `sql`, one line each; waits until they are `rows`.
+    testing::AssertionResult WaitForRows(const std::string& sql, const std::string& rows) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        std::string last;
+        for (;;) {
+            last = server.Sql(sql, database).rows;
+            if (last == rows) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > end) {
+                return testing::AssertionFailure() << "the server holds \"" << last << "\", not \"" << rows << "\"";
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    // Writes the offset; `shown` is the echo as the field shows it.
+    void WriteOffset(const std::string& value, const std::string& shown) {
+        ASSERT_TRUE(UseMainWindow());
+        ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " " + value));
+        ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteOffset));
+        ASSERT_TRUE(WaitForText(MainField::Offset, shown));
+    }
+
+    PostgresServer& server = PostgresServer::Shared();
+    ExchangeFolder files;
+    std::string database;
+    std::string password = server.Password("tech1");
+    int refusedBefore = 0;
+};
+
+constexpr const char* WritesSql = "SELECT value_name, asked, confirmed, started_by FROM write_event ORDER BY id";
+
+TEST_F(TeamServerTest, AConnectAndAWriteReachTheServer) {
+    Connect();
+    WriteOffset("1.25", "1.250");
+    EXPECT_TRUE(WaitForRows("SELECT serial_number, identity, user_name <> '' FROM visit", "100001|VQ8|t"));
+    EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.25|1|Write button"));
+    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+}
+
+TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
+    Connect();
+    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(server.Stop());
+    WriteOffset("1.1", "1.100");
+    WriteOffset("1.2", "1.200");
+    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    ASSERT_TRUE(server.Restart());
+    // The next event wakes the uploader before its next try of its own.
+    WriteOffset("1.3", "1.300");
+    EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.1|1|Write button\noffset|1.2|1|Write button\n"
+                                       "offset|1.3|1|Write button"));
+    EXPECT_TRUE(WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM visit", "1|1"));
+    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+}
+
+class WrongPasswordTest : public TeamServerTest {
+protected:
+    std::string PrepareProgram() override {
+        password = "not-the-password";
+        return TeamServerTest::PrepareProgram();
+    }
+};
+
+TEST_F(WrongPasswordTest, IsToldOnceAfterOneLogin) {
+    ASSERT_TRUE(Ok(std::string("box ") + ServerCaption));
+    EXPECT_NE(Ask("text id:65535").find("refused the user name or the password"), std::string::npos);
+    ASSERT_TRUE(Ok("dismiss"));
+    Connect();
+    WriteOffset("1.25", "1.250");
+    EXPECT_TRUE(WaitForStatus(3, "History: \\d+ events? waiting, the server refused the login"));
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_EQ(Ask(std::string("count ") + ServerCaption), "0") << "one message";
+    EXPECT_EQ(server.LogLinesWith(Refusal), refusedBefore + 1) << "one login attempt";
+}
+
+class HungServerTest : public TeamServerTest {
+protected:
+    std::string PrepareProgram() override {
+        const std::string program = TeamServerTest::PrepareProgram();
+        EXPECT_EQ(driver->Command("historyserver " + password + " " + ConnectionString(listener.Port())), "ok");
+        return program;
+    }
+    SilentListener listener;
+};
+
+TEST_F(HungServerTest, TheWindowStaysResponsiveAndSaysWaiting) {
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_TRUE(Ok("alive")) << "while the login waits";
+    Connect();
+    EXPECT_TRUE(Ok("alive"));
+    EXPECT_TRUE(WaitForStatus(3, R"(History: \d+ events? waiting for the server.*)", 6s));
+}
+
+// Wine writes the registry to user.reg some seconds after a change.
+std::string UserRegistryOnceItHolds(const std::string& valueName) {
+    const auto end = std::chrono::steady_clock::now() + 90s;
+    for (;;) {
+        std::ifstream file(WinePrefix() + "/user.reg", std::ios::binary);
+        std::string text;
+        std::getline(file, text, '\0');  // the whole text: it holds no NUL
+        if (text.find(valueName) != std::string::npos || std::chrono::steady_clock::now() > end) return text;
+        std::this_thread::sleep_for(500ms);
+    }
+}
+
+// The bytes as user.reg writes a REG_BINARY: "74,00,65,00".
+std::string HexOf(const std::string& bytes) {
+    std::ostringstream hex;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex << (hex.tellp() > 0 ? "," : "") << std::hex << (byte < 16 ? "0" : "") << static_cast<int>(byte);
+    }
+    return hex.str();
+}
+
+TEST_F(TeamServerTest, ThePasswordIsNotInThePrefixsRegistry) {
+    const std::string registry = UserRegistryOnceItHolds("History server password");
+    ASSERT_NE(registry.find("\"History server password\"=hex:"), std::string::npos) << "kept as REG_BINARY";
+    std::string utf16;
+    for (const char c : password) utf16 += std::string{c, '\0'};
+    for (const std::string& form : {password, utf16, HexOf(password), HexOf(utf16)}) {
+        EXPECT_EQ(registry.find(form), std::string::npos) << form;
+    }
+}
+
+}  // namespace
