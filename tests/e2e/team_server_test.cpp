@@ -7,6 +7,8 @@
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "tests/support/postgres_server.h"
+#include "history/history_schema.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,36 @@ TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
                                        "offset|1.3|1|Write button"));
     EXPECT_TRUE(WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM visit", "1|1"));
     EXPECT_TRUE(WaitForStatus(3, UpToDate));
+}
+
+// File > History database...: Test connection on the case's server, and
+// OK refusing a connection string it cannot read, the dialog left open.
+TEST_F(TeamServerTest, TheDialogTestsTheConnectionAndRefusesAWrongString) {
+    const auto item = [](int id) { return "id:" + std::to_string(id); };
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
+    ASSERT_TRUE(Ok("dialog History database"));
+    EXPECT_EQ(Text(item(HistoryServerItem).c_str()), ConnectionString(server.Port()));
+    ASSERT_TRUE(Ok("settext " + item(HistoryPasswordItem) + " " + password));
+    ASSERT_TRUE(Ok("click " + item(HistoryTestItem)));
+    EXPECT_TRUE(WaitForText(item(HistoryTestResultItem),
+                            "Connected: the server holds the history (version " +
+                                std::to_string(HistorySchemaVersion) + ")."));
+    ASSERT_TRUE(Ok("settext " + item(HistoryPasswordItem) + " not-the-password"));
+    ASSERT_TRUE(Ok("click " + item(HistoryTestItem)));
+    EXPECT_TRUE(WaitForText(item(HistoryTestResultItem),
+                            "Not connected: the server refused the user name or the password"));
+    ASSERT_TRUE(Ok("settext " + item(HistoryServerItem) + " Driver={PostgreSQL Unicode;Server=db"));
+    ASSERT_TRUE(Ok("postclick id:1"));
+    ASSERT_TRUE(Ok("box History database"));
+    EXPECT_EQ(Ask("text id:65535").rfind("The connection string is wrong: ", 0), 0u) << Ask("text id:65535");
+    ASSERT_TRUE(Ok("dismiss"));
+    ASSERT_TRUE(Ok("dialog History database")) << "still open: nothing kept";
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone History database"));
+    ASSERT_TRUE(UseMainWindow());
+    Connect();
+    EXPECT_TRUE(WaitForRows("SELECT count(*) FROM visit", "1")) << "the server kept as it was";
 }
 
 class WrongPasswordTest : public TeamServerTest {
