@@ -46,7 +46,7 @@ EventPlace EventPlaceNow(const std::string& port) {
     gmtime_r(&seconds, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return {text, LocalTimeNow().utcOffsetMinutes, UserName(), ComputerName(), port};
+    return {text, LocalTimeNow().utcOffsetMinutes, UserName(), ComputerName(), port, {}};
 }
 
 const char* const PathSeparators = "/";

@@ -76,5 +76,5 @@ EventPlace EventPlaceNow(const std::string& port) {
     wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1]{};
     DWORD computerSize = MAX_COMPUTERNAME_LENGTH + 1;
     if (!GetComputerNameW(computer, &computerSize)) computer[0] = L'\0';
-    return {text, LocalTimeNow().utcOffsetMinutes, Utf8FromWide(user), Utf8FromWide(computer), port};
+    return {text, LocalTimeNow().utcOffsetMinutes, Utf8FromWide(user), Utf8FromWide(computer), port, {}};
 }

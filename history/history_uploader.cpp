@@ -44,9 +44,9 @@ std::string UploadStatusText(const UploadStatus& status) {
     return "History: team server";
 }
 
-HistoryUploader::HistoryUploader(std::string historyFile, ConnectionString server, std::string firstPassword,
+HistoryUploader::HistoryUploader(std::string historyFile, ConnectionString teamServer, std::string firstPassword,
                                  std::function<void()> changedCall)
-    : file(std::move(historyFile)), connection(std::move(server)), changed(std::move(changedCall)),
+    : file(std::move(historyFile)), connection(std::move(teamServer)), changed(std::move(changedCall)),
       password(std::move(firstPassword)) {
     thread = std::thread([this] { Run(); });
 }

@@ -70,7 +70,7 @@ bool MakeNewerHistory(const std::string& path) {
 }
 
 EventPlace BenchPlace() {
-    return {"2026-12-21T09:00:00Z", 60, "bench", "BENCH", "COM6"};
+    return {"2026-12-21T09:00:00Z", 60, "bench", "BENCH", "COM6", {}};
 }
 
 // One tool with its history setting, simulator and port, and what its runs took.

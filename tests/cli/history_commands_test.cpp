@@ -268,7 +268,7 @@ protected:
         for (const auto& [serial, time] : {std::pair<std::int32_t, const char*>{4711, "2025-12-01T09:00:00Z"},
                                            {4712, "2026-12-01T09:00:00Z"}}) {
             VisitEvent visit;
-            visit.place = {time, 60, "tech1", "LAPTOP-7", "COM5"};
+            visit.place = {time, 60, "tech1", "LAPTOP-7", "COM5", {}};
             visit.serialNumber = serial;
             visit.identity = "VQ8";
             visit.probeType = 0;
@@ -289,7 +289,7 @@ protected:
             record.graded = true;
             record.slopePercent = percent;
             record.quality = "good";
-            ASSERT_TRUE(store.AddCalibration({{std::string(time, 10) + "T09:00:00Z", 60, "tech1", "LAPTOP-7", "COM5"},
+            ASSERT_TRUE(store.AddCalibration({{std::string(time, 10) + "T09:00:00Z", 60, "tech1", "LAPTOP-7", "COM5", {}},
                                               record})
                             .ok);
         }

@@ -32,7 +32,7 @@ constexpr const char* CertificateButton = "id:108";
 constexpr const char* StatusLine = "id:110";
 
 inline EventPlace Place(const char* utc, int offset, const char* port = "COM5") {
-    return {utc, offset, "anna", "BENCH-1", port};
+    return {utc, offset, "anna", "BENCH-1", port, {}};
 }
 
 inline VisitEvent Visit(std::optional<std::int32_t> serial, const char* utc, int offset, std::uint8_t probe, float offsetValue,

@@ -32,7 +32,7 @@ protected:
         fs::remove_all(folder);
     }
 
-    static EventPlace Place(const char* time) { return {time, 60, "tech1", "LAPTOP-7", "COM5"}; }
+    static EventPlace Place(const char* time) { return {time, 60, "tech1", "LAPTOP-7", "COM5", {}}; }
 
     static VisitEvent Visit(std::optional<std::int32_t> serial, const char* time) {
         VisitEvent visit;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 EventPlace Place() {
-    return {"2026-12-21T09:31:05Z", 60, "tech1", "LAPTOP-7", "COM5"};
+    return {"2026-12-21T09:31:05Z", 60, "tech1", "LAPTOP-7", "COM5", {}};
 }
 
 std::string Bytes(const fs::path& path) {

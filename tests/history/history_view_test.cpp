@@ -15,7 +15,7 @@
 namespace {
 
 EventPlace At(const char* utc, int offset = 60, const char* port = "COM5") {
-    return {utc, offset, "anna", "BENCH-1", port};
+    return {utc, offset, "anna", "BENCH-1", port, {}};
 }
 
 VisitEvent Visit(std::optional<std::int32_t> serial, const char* utc, const char* port = "COM5") {

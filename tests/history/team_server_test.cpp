@@ -183,7 +183,9 @@ TEST_P(TeamServerFaults, AreToldApartAndWriteNothing) {
     if (fault.problem == ServerProblem::WrongPassword) {
         EXPECT_EQ(server.LogLinesWith("password authentication failed"), refusedBefore + 1) << "one login attempt";
     }
-    if (std::string(fault.name) == "SilentServer") EXPECT_GE(took, 4s) << "the login time-out, not before";
+    if (std::string(fault.name) == "SilentServer") {
+        EXPECT_GE(took, 4s) << "the login time-out, not before";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
