@@ -10,6 +10,7 @@
 // ever started.
 #include "tests/e2e/calibration_session.h"
 #include "tests/e2e/history_session.h"
+#include "resources/resource_ids.h"
 #include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,12 @@ TEST_F(HistoryWindowTest, ShowsAnotherFileAsSoonAsItIsChosen) {
     OpenHistory();
     ASSERT_EQ(Count(Transmitters), 4);
     ASSERT_TRUE(UseMainWindow());
-    SaveAs("command 212", "History database", "other.sqlite");
+    // The history database dialog: this PC's file, typed in.
+    ASSERT_TRUE(Ok("command 212"));
+    ASSERT_TRUE(Ok("dialog History database"));
+    ASSERT_TRUE(Ok("settext id:" + std::to_string(HistoryPathItem) + " " + files.WinePath("other.sqlite")));
+    ASSERT_TRUE(Ok("postclick id:1"));
+    ASSERT_TRUE(Ok("gone History database"));
     ASSERT_TRUE(Ok("window History"));
     EXPECT_EQ(Ask(std::string("text ") + StatusLine), "History: " + files.WinePath("other.sqlite"));
     EXPECT_EQ(Count(Transmitters), 0) << "a new, empty history";
