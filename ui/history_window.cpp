@@ -12,6 +12,7 @@
 #include "ui/light_grey.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -37,8 +38,9 @@ constexpr std::uint32_t DetailsStyle =
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi)
-    : Window(parentObject, "History"), history(keeper), createdDpi(dpi) {
+HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi,
+                             std::function<HistorySource()> storeSource)
+    : Window(parentObject, "History"), history(keeper), source(std::move(storeSource)), createdDpi(dpi) {
     // A top-level window of its own, owned by the main window; Tab moves
     // between its lists and buttons.
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,18 @@ class StaticText;
 // and the certificate of a calibration. Read afresh each time it is shown;
 // closing it hides it. Its sizes are of the 96-DPI design, laid out at its
 // owner's DPI and again when it moves to a monitor of another DPI.
+// Where the window reads: the team's server while it is reachable, else
+// this PC's file (null when none can be used), and the line that says which.
+struct HistorySource {
+    HistoryStore* store{};
+    std::string line;
+};
+
 class HistoryWindow : public Window {
 public:
-    HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi);
+    // `source`, asked at each reading, names the store; by default the keeper's file.
+    HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi,
+                  std::function<HistorySource()> source = {});
     // Destroys the native window before the layout's font goes.
     ~HistoryWindow() override;
 
@@ -100,6 +110,9 @@ private:
     std::string UnusableText() const;
 
     HistoryKeeper& history;
+    std::function<HistorySource()> source;
+    // The store of the last reading.
+    HistoryStore* store{};
     ScaledLayout layout;
     int createdDpi{};
 

@@ -33,7 +33,6 @@ bool EndsWith(const std::wstring& text, const wchar_t* end) {
 }  // namespace
 
 void HistoryWindow::Export() {
-    HistoryStore* store = history.Store();
     if (store == nullptr) return;
     std::vector<TransmitterSummary> chosen;
     std::string named = "all";

@@ -84,9 +84,10 @@ void HistoryWindow::Refresh() {
 
 void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc) {
     filling = true;
-    HistoryStore* store = history.Store();
+    const HistorySource from = source ? source() : HistorySource{history.Store(), history.StatusText()};
+    store = from.store;
     transmitters = store != nullptr ? store->Transmitters() : std::vector<TransmitterSummary>();
-    SetWideText(statusLine->handle, store != nullptr ? history.StatusText() : UnusableText());
+    SetWideText(statusLine->handle, store != nullptr ? from.line : UnusableText());
     const CalendarDay today = Today();
     const int column = transmitterRows.column;
     const bool upwards = transmitterRows.upwards;
@@ -117,7 +118,6 @@ void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::op
 
 void HistoryWindow::ShowTransmitter() {
     const std::optional<std::size_t> index = Selected(*transmitterList, transmitterRows);
-    HistoryStore* store = history.Store();
     events = index && store != nullptr ? HistoryOf(*store, transmitters[*index]) : TransmitterEvents{};
     lines = HistoryLines(events);
     filling = true;

@@ -14,6 +14,7 @@
 #include "history/history_recording.h"
 #include "history/history_uploader.h"
 #include "ui/dialog_targets.h"
+#include "ui/history_window.h"
 #include "ui/live_value_recording.h"
 
 #include <windows.h>
@@ -122,6 +123,9 @@ private:
     // the status bar's history part, and once per start a message for a
     // refused login, a missing driver or a newer server.
     void ShowUploadStatus();
+    // What the history window reads: the team's server while the uploader
+    // reaches it, else this PC's file, and the line that says which.
+    HistorySource HistoryToShow();
     // View > History: the history window, made on first use.
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
@@ -339,6 +343,8 @@ private:
     // Uploads to the team server while one is chosen; the server's one
     // message of this start, and one about unreadable settings.
     std::unique_ptr<HistoryUploader> uploader;
+    // The history window's own connection to the team server.
+    OdbcHistoryStore teamView;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
     // What the polls read, for the trend window; fed also while it is hidden.

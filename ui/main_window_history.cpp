@@ -59,7 +59,7 @@ void MainWindow::ChooseHistoryDatabase() {
 
 void MainWindow::OpenHistoryWindow() {
     if (historyWindow == nullptr) {
-        historyWindow = new HistoryWindow(this, history, layout.Dpi());
+        historyWindow = new HistoryWindow(this, history, layout.Dpi(), [this] { return HistoryToShow(); });
         if (!historyWindow->Create()) {
             historyWindow->Dispose();
             historyWindow = nullptr;

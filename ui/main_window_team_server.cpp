@@ -65,3 +65,24 @@ void MainWindow::ShowUploadStatus() {
                                ". It is kept on this PC and goes to the server once this is put right.",
                    ServerCaption, MB_ICONWARNING | MB_OK);
 }
+
+HistorySource MainWindow::HistoryToShow() {
+    using State = UploadStatus::State;
+    if (!uploader) {
+        teamView.Disconnect();
+        return {history.Store(), history.StatusText()};
+    }
+    const State state = uploader->Status().state;
+    // Only a server the uploader reaches now: a silent one would hold the window for the login time-out.
+    if (state == State::UpToDate || state == State::Uploading) {
+        if (!teamView.Connected()) {
+            const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
+            std::string password = ChosenServerPassword().value_or("");
+            if (reading.string) teamView.Connect(*reading.string, password);
+            password.assign(password.size(), '\0');
+        }
+        if (teamView.Connected()) return {&teamView, "The team's history on the server: every technician's events."};
+    }
+    teamView.Disconnect();
+    return {history.Store(), "This PC's history, " + history.Path() + ": the team server cannot be reached now."};
+}

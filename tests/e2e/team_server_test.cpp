@@ -92,6 +92,37 @@ TEST_F(TeamServerTest, AConnectAndAWriteReachTheServer) {
     EXPECT_TRUE(WaitForStatus(3, UpToDate));
 }
 
+// The history window reads the whole team's history from the server while
+// it answers (here another laptop's visit), and this PC's file otherwise.
+TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
+    Connect();
+    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_EQ(server.Sql("INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
+                         " identity, event_id) VALUES ('2026-12-20T08:00:00Z', 60, 'tech2', 'LAPTOP-2', 'COM3',"
+                         " 200002, 'VQ8', gen_random_uuid()::text)",
+                         database)
+                  .status,
+              0);
+    const auto openHistory = [this] {
+        ASSERT_TRUE(UseMainWindow());
+        ASSERT_TRUE(Ok("keys ctrl+h"));
+        ASSERT_TRUE(Ok("window History"));
+    };
+    openHistory();
+    EXPECT_EQ(Text("id:110"), "The team's history on the server: every technician's events.");
+    EXPECT_EQ(Ask("listcount id:101"), "2") << "this laptop's transmitter and the other's";
+    ASSERT_TRUE(Ok("close"));
+    ASSERT_TRUE(server.Stop());
+    WriteOffset("1.1", "1.100");
+    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    openHistory();
+    EXPECT_EQ(Text("id:110"), "This PC's history, " + files.WinePath("history.sqlite") +
+                                  ": the team server cannot be reached now.");
+    EXPECT_EQ(Ask("listcount id:101"), "1");
+    ASSERT_TRUE(Ok("close"));
+    ASSERT_TRUE(server.Restart());
+}
+
 TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
     Connect();
     ASSERT_TRUE(WaitForStatus(3, UpToDate));
