@@ -259,7 +259,7 @@ private:
 
     // The window's size in the 96-DPI design, without the menu bar and the
     // status bar; wide enough for the status bar's longest texts.
-    static constexpr int MainWidth = 976;
+    static constexpr int MainWidth = 1000;
     static constexpr int MainHeight = 412;
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;

@@ -66,7 +66,7 @@ const DesignPlace MainPlaces[] = {
     {MainField::CertificateButton, 310, 134, 90, 22, false},
 };
 
-// The client area above the status bar in the design: that of a 976 x 412
+// The client area above the status bar in the design: that of a 1000 x 412
 // window without a menu, framed by Wine at 96 DPI.
 // The history window's controls made in code, in its 96-DPI design.
 const DesignPlace HistoryPlaces[] = {
@@ -79,7 +79,7 @@ const DesignPlace HistoryPlaces[] = {
 constexpr int HistoryClientWidth = 780;
 constexpr int HistoryClientHeight = 556;
 
-constexpr int DesignClientWidth = 970;
+constexpr int DesignClientWidth = 994;
 constexpr int DesignClientHeight = 387;
 
 // The longest texts each field can show, set by the driver, with the

@@ -8,6 +8,7 @@
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "history/sqlite_history_store.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -142,10 +143,11 @@ protected:
         DialogSession::TearDown();
     }
 
-    // Opens the history window with Ctrl+H from the main window; it becomes current.
-    void OpenHistory() {
+    // Opens the history window from the main window, by View > History or
+    // by its shortcut (keys reach the window in the foreground only); it becomes current.
+    void OpenHistory(bool byShortcut = false) {
         ASSERT_TRUE(UseMainWindow());
-        ASSERT_TRUE(Ok("keys ctrl+h"));
+        ASSERT_TRUE(Ok(byShortcut ? std::string("keys ctrl+h") : "command " + std::to_string(HistoryWindowCommand)));
         ASSERT_TRUE(Ok("window History"));
     }
 

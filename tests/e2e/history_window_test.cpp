@@ -52,7 +52,7 @@ TEST_F(HistoryWindowTest, CtrlHOpensOnTheConnectedTransmitterWithItsVisitsNewest
     ASSERT_TRUE(UseMainWindow());
     Connect();
     ASSERT_TRUE(WaitForText(MainField::Serial, "100001"));
-    OpenHistory();
+    OpenHistory(true);
     EXPECT_EQ(Column(Transmitters, 0), (std::vector<std::string>{"300003", "200002", "100001", ""}));
     EXPECT_EQ(Ask(std::string("listselected ") + Transmitters), "2");
     EXPECT_EQ(Row(Transmitters, 2).at(6), "3") << "the connect's visit is one more";

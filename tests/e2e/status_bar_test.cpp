@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
     int framedWidth = 0, framedHeight = 0, clientWidth = 0, clientHeight = 0;
-    ASSERT_EQ(std::sscanf(Ask("framed 976 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
+    ASSERT_EQ(std::sscanf(Ask("framed 1000 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
     ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
     int left = -1, top = -1, width = 0, height = 0;
     ASSERT_EQ(std::sscanf(Ask(std::string("place ") + MainField::StatusBar).c_str(), "%d %d %d %d", &left, &top,
