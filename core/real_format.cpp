@@ -1,10 +1,12 @@
 #include "core/real_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -20,13 +22,35 @@ struct Decimal {
 };
 
 Decimal ExactMagnitude(float value) {
-    char text[48 + ExactDecimals];
-    const char* end =
-        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, ExactDecimals).ptr;
-    const std::string_view expansion(text, static_cast<std::size_t>(end - text));
-    const std::size_t point = expansion.find('.');
-    Decimal number{std::string(expansion.substr(0, point)), point};
-    number.digits += expansion.substr(point + 1);
+    // |value| = m * 2^e with a 24-bit m: its digits are m * 2^e, or m * 5^-e
+    // with -e decimals, worked out in base 10^9.
+    int exponent = 0;
+    const float fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    const int binaryExponent = exponent - 24;
+    constexpr std::uint32_t Base = 1000000000;
+    std::vector<std::uint32_t> limbs{mantissa % Base, mantissa / Base};  // least significant first
+    const auto multiply = [&limbs](std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product % Base);
+            carry = product / Base;
+        }
+        if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+    };
+    const std::size_t decimals = binaryExponent < 0 ? static_cast<std::size_t>(-binaryExponent) : 0;
+    for (int step = 0; step < std::abs(binaryExponent); ++step) multiply(binaryExponent < 0 ? 5 : 2);
+    while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+    std::string digits = std::to_string(limbs.back());
+    for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+        const std::string part = std::to_string(*limb);
+        digits += std::string(9 - part.size(), '0') + part;
+    }
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    Decimal number{digits, digits.size() - decimals};
+    // As many decimals as the longest expansion has.
+    number.digits.resize(number.integerDigits + static_cast<std::size_t>(ExactDecimals), '0');
     return number;
 }
 
