@@ -62,3 +62,18 @@ std::optional<ChosenFile> AskSavePath(HWND owner, FileChoice& choice) {
 std::optional<ChosenFile> AskOpenPath(HWND owner, FileChoice& choice) {
     return Ask(owner, choice, false);
 }
+
+namespace {
+
+bool EndsWith(const std::wstring& text, const wchar_t* end) {
+    const std::wstring tail(end);
+    if (text.size() < tail.size()) return false;
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
+                          static_cast<int>(tail.size()), tail.c_str(), static_cast<int>(tail.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice, DWORD jsonType) {
+    return EndsWith(chosen.path, L".json") || (!EndsWith(chosen.path, L".csv") && choice.type == jsonType);
+}

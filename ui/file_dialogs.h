@@ -34,3 +34,7 @@ struct ChosenFile {
 // valid Unicode text (which UTF-8 cannot hold) is refused with a message.
 std::optional<ChosenFile> AskSavePath(HWND owner, FileChoice& choice);
 std::optional<ChosenFile> AskOpenPath(HWND owner, FileChoice& choice);
+
+// Whether a file chosen for CSV or JSON is JSON: its name's extension
+// decides; without either, the file type chosen (`jsonType`).
+bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice, DWORD jsonType);

@@ -23,13 +23,6 @@ constexpr const char* ExportCaption = "Export history";
 constexpr DWORD CsvType = 1;
 constexpr DWORD JsonType = 2;
 
-bool EndsWith(const std::wstring& text, const wchar_t* end) {
-    const std::wstring tail(end);
-    if (text.size() < tail.size()) return false;
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
-                          static_cast<int>(tail.size()), tail.c_str(), static_cast<int>(tail.size())) == CSTR_EQUAL;
-}
-
 }  // namespace
 
 void HistoryWindow::Export() {
@@ -49,7 +42,7 @@ void HistoryWindow::Export() {
     const std::optional<ChosenFile> file = AskSavePath(handle, choice);
     if (!file) return;
     // The name's extension decides; without one, the chosen file type.
-    const bool json = EndsWith(file->path, L".json") || (!EndsWith(file->path, L".csv") && choice.type == JsonType);
+    const bool json = IsJsonChoice(*file, choice, JsonType);
     const std::string content = json ? HistoryJson(*store, chosen, VQ8_VERSION_TEXT) : HistoryCsv(*store, chosen);
     if (const std::optional<std::string> error = ReplaceFileContent(file->path, content)) {
         const std::string text = file->name + ": the file could not be written: " + *error + "\n\nNothing was exported.";

@@ -18,13 +18,6 @@ constexpr const char* RecordsCaption = "Save calibration records";
 constexpr DWORD CsvType = 1;
 constexpr DWORD JsonType = 2;
 
-bool EndsWith(const std::wstring& text, const wchar_t* end) {
-    const std::wstring tail(end);
-    if (text.size() < tail.size()) return false;
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str() + text.size() - tail.size(),
-                          static_cast<int>(tail.size()), tail.c_str(), static_cast<int>(tail.size())) == CSTR_EQUAL;
-}
-
 }  // namespace
 
 void MainWindow::SaveCalibrationRecords() {
@@ -33,7 +26,7 @@ void MainWindow::SaveCalibrationRecords() {
     const std::optional<ChosenFile> chosen = AskSavePath(handle, choice);
     if (!chosen) return;
     // The name's extension decides; without one, the chosen file type.
-    const bool json = EndsWith(chosen->path, L".json") || (!EndsWith(chosen->path, L".csv") && choice.type == JsonType);
+    const bool json = IsJsonChoice(*chosen, choice, JsonType);
     const std::string content =
         json ? CalibrationRecordsJson(calibrationRecords, VQ8_VERSION_TEXT) : CalibrationRecordsCsv(calibrationRecords);
     if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, content)) {
