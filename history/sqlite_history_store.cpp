@@ -64,11 +64,8 @@ std::string SqliteHistoryStore::ProblemText(int code) const {
     }
 }
 
-HistoryResult SqliteHistoryStore::Open(const std::string& file) {
-    Close();
-    path = file;
-    // An existing file is opened as it is: nothing is created in its place.
-    const int flags = SQLITE_OPEN_READWRITE | (PathExists(file) ? 0 : SQLITE_OPEN_CREATE);
+HistoryResult SqliteHistoryStore::OpenAndRead(const std::string& file, int flags, std::int64_t& tables,
+                                              std::int64_t& version) {
     if (const int opened = sqlite3_open_v2(file.c_str(), &database, flags, nullptr); opened != SQLITE_OK) {
         const std::string problem = ProblemText(opened);
         Close();
@@ -76,10 +73,6 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
     }
     sqlite3_extended_result_codes(database, 1);
     sqlite3_busy_timeout(database, BusyTimeoutMs);
-    // Read before anything is written: a file that is no database, or a
-    // damaged one, fails here and stays as it was.
-    std::int64_t tables = 0;
-    std::int64_t version = 0;
     int code = QueryInteger(database, "SELECT count(*) FROM sqlite_master", tables);
     if (code == SQLITE_OK) code = QueryInteger(database, "PRAGMA user_version", version);
     if (code != SQLITE_OK) {
@@ -87,6 +80,19 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
         Close();
         return {false, problem};
     }
+    return {true, {}};
+}
+
+HistoryResult SqliteHistoryStore::Open(const std::string& file) {
+    Close();
+    path = file;
+    // An existing file is opened as it is: nothing is created in its place.
+    const int flags = SQLITE_OPEN_READWRITE | (PathExists(file) ? 0 : SQLITE_OPEN_CREATE);
+    // Read before anything is written: a file that is no database, or a
+    // damaged one, fails here and stays as it was.
+    std::int64_t tables = 0;
+    std::int64_t version = 0;
+    if (const HistoryResult read = OpenAndRead(file, flags, tables, version); !read.ok) return read;
     if (version == 0 && tables != 0) {
         Close();
         return {false, "the file is another program's database, not a history"};
@@ -122,23 +128,9 @@ HistoryResult SqliteHistoryStore::OpenForReading(const std::string& file) {
     Close();
     path = file;
     if (!PathExists(file)) return {false, "there is no history file"};
-    if (const int opened = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
-        opened != SQLITE_OK) {
-        const std::string problem = ProblemText(opened);
-        Close();
-        return {false, problem};
-    }
-    sqlite3_extended_result_codes(database, 1);
-    sqlite3_busy_timeout(database, BusyTimeoutMs);
     std::int64_t tables = 0;
     std::int64_t version = 0;
-    int code = QueryInteger(database, "SELECT count(*) FROM sqlite_master", tables);
-    if (code == SQLITE_OK) code = QueryInteger(database, "PRAGMA user_version", version);
-    if (code != SQLITE_OK) {
-        const std::string problem = ProblemText(code);
-        Close();
-        return {false, problem};
-    }
+    if (const HistoryResult read = OpenAndRead(file, SQLITE_OPEN_READONLY, tables, version); !read.ok) return read;
     if (version == 0) {
         Close();
         return {false, tables != 0 ? "the file is another program's database, not a history"

@@ -64,6 +64,9 @@ public:
     HistoryResult MarkUploaded(const std::string& eventId, const std::string& atUtc);
 
 private:
+    // Opens the connection with `flags` and reads the file's table count
+    // and schema version, before anything is written; closed on a failure.
+    HistoryResult OpenAndRead(const std::string& file, int flags, std::int64_t& tables, std::int64_t& version);
     HistoryResult Migrate();
     // Inserts an event by `sql`, its parameters bound by `bind` with the
     // event's id, and logs the event for the upload; SQLITE_OK or the error.
