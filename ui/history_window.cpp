@@ -47,7 +47,8 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     EnableKeyboardHandling();
     SetSize(Scaled(DesignWidth, dpi), Scaled(DesignHeight, dpi));
     statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
-    statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
+    // A long path loses its middle to "...", never the file's name or what follows it.
+    statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
     new StaticText(this, "Transmitters", 8, 32, 200, 18, 0, 0);
     transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
     new StaticText(this, "Events", 8, 180, 300, 18, 0, 0);

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -127,19 +128,25 @@ TEST_F(HistoryWindowTest, DetailsOfAVisitShowWhatDiffersFromTheVisitBefore) {
     EXPECT_EQ(Row(Events, 0).at(4), "COM7");
 }
 
-// Another file chosen with File > History database... shows in the open window at once.
+// Another file chosen with File > History database... shows in the open
+// window at once; the line names it whole, and a path longer than the line
+// is shortened in its middle, the file's name kept.
 TEST_F(HistoryWindowTest, ShowsAnotherFileAsSoonAsItIsChosen) {
+    const std::string folder = "a folder whose name is long enough on its own to fill most of the line above the lists";
+    std::filesystem::create_directory(files.LinuxPath(folder));
+    const std::string other = folder + "/other.sqlite";
     OpenHistory();
     ASSERT_EQ(Count(Transmitters), 4);
     ASSERT_TRUE(UseMainWindow());
     // The history database dialog: this PC's file, typed in.
     ASSERT_TRUE(Ok("command 212"));
     ASSERT_TRUE(Ok("dialog History database"));
-    ASSERT_TRUE(Ok("settext id:" + std::to_string(HistoryPathItem) + " " + files.WinePath("other.sqlite")));
+    ASSERT_TRUE(Ok("settext id:" + std::to_string(HistoryPathItem) + " " + files.WinePath(other)));
     ASSERT_TRUE(Ok("postclick id:1"));
     ASSERT_TRUE(Ok("gone History database"));
     ASSERT_TRUE(Ok("window History"));
-    EXPECT_EQ(Ask(std::string("text ") + StatusLine), "History: " + files.WinePath("other.sqlite"));
+    EXPECT_EQ(Ask(std::string("text ") + StatusLine), "History: " + files.WinePath(other));
+    EXPECT_EQ(Ask("cut 100"), "");
     EXPECT_EQ(Count(Transmitters), 0) << "a new, empty history";
     EXPECT_EQ(Count(Events), 0);
 }

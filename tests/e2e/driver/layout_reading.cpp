@@ -131,6 +131,8 @@ Room RoomOf(HWND control, int dpi) {
         room.measured = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP ||
                         type == SS_SIMPLE;
         room.wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+        // One that shortens its text with an ellipsis shows it on one line, never cut.
+        if ((style & SS_ELLIPSISMASK) != 0) room.measured = false;
     } else if (Is(name, "Button")) {
         const DWORD type = style & BS_TYPEMASK;
         if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
