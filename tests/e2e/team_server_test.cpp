@@ -1,24 +1,33 @@
 // The history on the team's PostgreSQL server end to end: the real program
 // under Wine, its settings made in the prefix as its dialog keeps them,
-// uploads each event it keeps to a private server read back here; a
+// uploads each event it keeps to a private server read back here; two
+// laptops (two prefixes) share it; a
 // stopped server gets everything once and in order when it is back, a wrong
 // password is told once after one login, a hung server never holds the
 // window up, and the password never lies in the prefix's registry as text.
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
+#include "tests/e2e/support/com_port_link.h"
+#include "tests/e2e/support/driver_client.h"
+#include "tests/e2e/support/wine_process.h"
+#include "sim/simulator.h"
 #include "tests/support/postgres_server.h"
 #include "history/history_schema.h"
+#include "history/sqlite_history_store.h"
 #include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -136,6 +145,125 @@ TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
     EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.1|1|Write button\noffset|1.2|1|Write button\n"
                                        "offset|1.3|1|Write button"));
     EXPECT_TRUE(WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM visit", "1|1"));
+    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+}
+
+// A second laptop: the tool in another prefix of the pool, on a transmitter
+// of its own (200002), its own history file and the case's server; its
+// prefix's history settings the default again when it ends.
+class SecondLaptop {
+public:
+    SecondLaptop(const std::string& historyFile, const std::string& password, const std::string& connection)
+        : place(TakeAnotherWinePrefix()) {
+        if (!device.SetValue("serial", "200002") || !device.Start()) return;
+        const InWinePrefix in(place);
+        driver = std::make_unique<DriverClient>();
+        if (driver->Command("ports COM5", 30s) != "ok" || driver->Command("historyfile " + historyFile) != "ok" ||
+            driver->Command("historyserver " + password + " " + connection) != "ok") {
+            return;
+        }
+        port = std::make_unique<ComPortLink>("COM5", device.SlavePath());
+        if (!port->Ready()) return;
+        tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
+        started = driver->Command("window VQ8 config", 30s) == "ok";
+    }
+    ~SecondLaptop() {
+        if (driver == nullptr) return;
+        if (tool != nullptr && tool->Running()) {
+            driver->Command("window VQ8 config", 5s);
+            driver->Command("close");
+            if (!tool->Wait(10s).has_value()) tool->Kill();
+        }
+        driver->Command("historyfile");
+        driver->Command("historyserver");
+    }
+
+    bool Started() const { return started; }
+    std::string Command(const std::string& line) { return driver->Command(line); }
+    // Waits until the history's part of the status bar holds `text`.
+    bool WaitForHistoryStatus(const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (driver->Command("window VQ8 config") == "ok" &&
+                driver->Command(std::string("statusbar ") + MainField::StatusBar).find(text) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+private:
+    WinePrefixPlace place;
+    sim::Simulator device;
+    std::unique_ptr<DriverClient> driver;
+    std::unique_ptr<ComPortLink> port;
+    std::unique_ptr<WineProcess> tool;
+    bool started = false;
+};
+
+// Two laptops upload to one server, and each one's history window shows
+// both transmitters: its own and the other's.
+TEST_F(TeamServerTest, TwoLaptopsShareOneServerAndEachShowsBoth) {
+    SecondLaptop other(files.WinePath("laptop2.sqlite"), password, ConnectionString(server.Port()));
+    ASSERT_TRUE(other.Started());
+    Connect();
+    ASSERT_EQ(other.Command(std::string("select ") + MainField::PortList + " COM5").rfind("ok", 0), 0u);
+    EXPECT_TRUE(WaitForRows("SELECT serial_number, count(DISTINCT event_id) FROM visit GROUP BY serial_number"
+                            " ORDER BY serial_number",
+                            "100001|1\n200002|1"));
+    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(other.WaitForHistoryStatus(UpToDate));
+    const std::string history = "command " + std::to_string(HistoryWindowCommand);
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(history));
+    ASSERT_TRUE(Ok("window History"));
+    EXPECT_EQ(Ask("listcount id:101"), "2") << "this laptop";
+    ASSERT_EQ(other.Command(history), "ok");
+    ASSERT_EQ(other.Command("window History"), "ok");
+    EXPECT_EQ(other.Command("listcount id:101"), "ok 2") << "the other laptop";
+}
+
+// The server killed while the tool hands over 200 events that waited in
+// its file, then started again: each event reaches it exactly once.
+class KilledInMidUploadTest : public TeamServerTest {
+protected:
+    std::string PrepareProgram() override {
+        SqliteHistoryStore local;
+        EXPECT_TRUE(local.Open(files.LinuxPath("history.sqlite")).ok);
+        for (int index = 0; index < Waiting; ++index) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2026-12-21T09:%02d:%02dZ", index / 60, index % 60);
+            WriteEventRecord write{{time, 60, "tech1", "LAPTOP-7", "COM5", ""}, 4711, "offset", std::to_string(index),
+                                   "", "", true, "", "test"};
+            EXPECT_TRUE(local.AddWrite(write).ok);
+        }
+        for (const WriteEventRecord& write : local.Writes(4711)) ids.push_back(write.place.eventId);
+        std::sort(ids.begin(), ids.end());
+        return TeamServerTest::PrepareProgram();
+    }
+    int Writes() { return std::atoi(server.Sql("SELECT count(*) FROM write_event", database).rows.c_str()); }
+
+    static constexpr int Waiting = 200;
+    std::vector<std::string> ids;
+};
+
+TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
+    ASSERT_EQ(ids.size(), static_cast<std::size_t>(Waiting));
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    int before = 0;
+    while ((before = Writes()) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(server.Kill());
+    ASSERT_GT(before, 0) << "the upload never began";
+    ASSERT_LT(before, Waiting) << "the upload was over before the kill";
+    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    ASSERT_TRUE(server.Restart());
+    // The visit of a connect wakes the uploader before its next try of its own.
+    Connect();
+    EXPECT_TRUE(WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM write_event", "200|200"));
+    std::string listed;
+    for (const std::string& id : ids) listed += (listed.empty() ? "" : "\n") + id;
+    EXPECT_EQ(server.Sql("SELECT event_id FROM write_event ORDER BY event_id", database).rows, listed);
     EXPECT_TRUE(WaitForStatus(3, UpToDate));
 }
 

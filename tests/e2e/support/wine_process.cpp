@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,39 +45,90 @@ std::string WinePrefix() {
     return prefix != nullptr ? prefix : SourceRoot() + (Wine64() ? "/build/wine/prefix64" : "/build/wine/prefix");
 }
 
-void UseFreeWinePrefix() {
-    static int held = -1;
-    if (held >= 0) return;
+namespace {
+
+// The pool's size and its prefixes' common start (build/wine/e2e-K, e2e64-K, e2e-POOL-K).
+int PoolSlots() {
     // The runner sizes the pool (tools/lib/e2e-pool.sh); without one, one prefix.
     const char* configured = std::getenv("VQ8_E2E_SLOTS");
-    int slots = configured != nullptr ? std::max(1, std::atoi(configured)) : 1;
+    return configured != nullptr ? std::max(1, std::atoi(configured)) : 1;
+}
+
+std::string PoolBase() {
     // A pool of its own (VQ8_E2E_POOL, tools/test's prefixes at another DPI): build/wine/e2e-POOL-K.
     const char* pool = std::getenv("VQ8_E2E_POOL");
     const std::string poolName = pool != nullptr && *pool != '\0' ? std::string(pool) + "-" : std::string();
-    std::string base = SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-") + poolName;
+    return SourceRoot() + (Wine64() ? "/build/wine/e2e64-" : "/build/wine/e2e-") + poolName;
+}
+
+// The display the runner made for `slot`, or "" (the process's own).
+std::string SlotDisplay(int slot) {
+    std::vector<std::string> displays;
+    std::istringstream listed(std::getenv("VQ8_E2E_DISPLAYS") != nullptr ? std::getenv("VQ8_E2E_DISPLAYS") : "");
+    for (std::string display; listed >> display;) displays.push_back(display);
+    return static_cast<std::size_t>(slot) < displays.size() ? displays[static_cast<std::size_t>(slot)] : std::string();
+}
+
+// Locks slot `slot`'s file for the rest of the process; false when another holds it and `wait` is false.
+bool LockSlot(int slot, bool wait) {
+    const std::string lock = PoolBase() + std::to_string(slot) + ".slot";
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) == 0) return true;  // held until the process ends
+    close(fd);
+    return false;
+}
+
+int ownSlot = -1;
+
+}  // namespace
+
+void UseFreeWinePrefix() {
+    if (ownSlot >= 0) return;
+    const int slots = PoolSlots();
     std::filesystem::create_directories(SourceRoot() + "/build/wine");
-    for (int attempt = 0; held < 0; ++attempt) {
-        // First a free one; when all are taken, wait for the first.
-        int slot = attempt < slots ? attempt : 0;
-        std::string lock = base + std::to_string(slot) + ".slot";
-        int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (attempt >= slots) return;
-            continue;
-        }
-        if (flock(fd, attempt < slots ? LOCK_EX | LOCK_NB : LOCK_EX) == 0) {
-            held = fd;
-            setenv("WINEPREFIX", (base + std::to_string(slot)).c_str(), 1);
-            // A display of the slot's own, where the runner made them: focus is per display.
-            std::vector<std::string> displays;
-            std::istringstream listed(std::getenv("VQ8_E2E_DISPLAYS") != nullptr ? std::getenv("VQ8_E2E_DISPLAYS") : "");
-            for (std::string display; listed >> display;) displays.push_back(display);
-            if (static_cast<std::size_t>(slot) < displays.size()) setenv("DISPLAY", displays[static_cast<std::size_t>(slot)].c_str(), 1);
-            HoldWineSession();
-        } else {
-            close(fd);
-        }
+    // First a free one; when all are taken, wait for the first.
+    for (int slot = 0; slot < slots && ownSlot < 0; ++slot) {
+        if (LockSlot(slot, false)) ownSlot = slot;
     }
+    if (ownSlot < 0) {
+        if (!LockSlot(0, true)) return;
+        ownSlot = 0;
+    }
+    setenv("WINEPREFIX", (PoolBase() + std::to_string(ownSlot)).c_str(), 1);
+    // A display of the slot's own, where the runner made them: focus is per display.
+    const std::string display = SlotDisplay(ownSlot);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    HoldWineSession(WinePrefix());
+}
+
+WinePrefixPlace TakeAnotherWinePrefix() {
+    UseFreeWinePrefix();
+    const int slots = PoolSlots();
+    // A pool of one has no other: the one after it, made when first used.
+    int slot = slots == 1 ? 1 : -1;
+    while (slot < 0) {
+        for (int candidate = 0; candidate < slots && slot < 0; ++candidate) {
+            if (candidate != ownSlot && LockSlot(candidate, false)) slot = candidate;
+        }
+        if (slot < 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (slots == 1) LockSlot(slot, true);
+    WinePrefixPlace place{PoolBase() + std::to_string(slot), SlotDisplay(slot)};
+    HoldWineSession(place.prefix);
+    return place;
+}
+
+InWinePrefix::InWinePrefix(const WinePrefixPlace& place) {
+    if (const char* prefix = std::getenv("WINEPREFIX")) savedPrefix = prefix;
+    if (const char* display = std::getenv("DISPLAY")) savedDisplay = display;
+    setenv("WINEPREFIX", place.prefix.c_str(), 1);
+    if (!place.display.empty()) setenv("DISPLAY", place.display.c_str(), 1);
+}
+
+InWinePrefix::~InWinePrefix() {
+    setenv("WINEPREFIX", savedPrefix.c_str(), 1);
+    setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 namespace {

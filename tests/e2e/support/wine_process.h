@@ -22,6 +22,31 @@ public:
 // VQ8_E2E_POOL set, the pool of that name: build/wine/e2e-POOL-K.
 void UseFreeWinePrefix();
 
+// Another prefix of the pool for this process beside its own (a second
+// laptop): one that no other test process holds, waited for while all are
+// taken (with a pool of one, the prefix after it, made when first used);
+// held, and its session ended, as the process's own. Its path, and the
+// display the runner made for it ("" for the process's own).
+struct WinePrefixPlace {
+    std::string prefix;
+    std::string display;
+};
+WinePrefixPlace TakeAnotherWinePrefix();
+
+// WINEPREFIX and DISPLAY pointed at `place` while it lives: the programs
+// started meanwhile, and WinePrefix(), use that prefix.
+class InWinePrefix {
+public:
+    explicit InWinePrefix(const WinePrefixPlace& place);
+    ~InWinePrefix();
+    InWinePrefix(const InWinePrefix&) = delete;
+    InWinePrefix& operator=(const InWinePrefix&) = delete;
+
+private:
+    std::string savedPrefix;
+    std::string savedDisplay;
+};
+
 // Paths of the checkout and of the Windows build.
 std::string SourceRoot();
 std::string WindowsBuildDir();
