@@ -58,6 +58,21 @@ protected:
         return parts;
     }
 
+    // Waits until the status bar's parts are `expected`: the tool hands its
+    // texts to the bar from a posted message, after the work that set them.
+    testing::AssertionResult WaitForStatusParts(const std::vector<std::string>& expected,
+                                                std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            const std::vector<std::string> parts = StatusParts();
+            if (parts == expected) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > end) {
+                return testing::AssertionFailure() << "the status bar shows " << testing::PrintToString(parts);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
     // Waits until `control` shows `text`: what the device answered shows once
     // the tool has taken the answer in; the control's last text when it never does.
     testing::AssertionResult WaitForText(const std::string& control, const std::string& text,

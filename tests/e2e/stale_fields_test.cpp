@@ -126,7 +126,7 @@ TEST_F(StaleFieldsTest, WithoutAConnectionEveryFieldIsGreyAndKeepsItsText) {
     for (const char* field : DeviceFields) EXPECT_EQ(Colour(field), "normal") << field;
     Fault("silence@identity");
     Connect();
-    EXPECT_EQ(StatusParts()[0], "Not connected");
+    EXPECT_TRUE(WaitForStatus(0, "Not connected"));
     for (const char* field : DeviceFields) EXPECT_EQ(Colour(field), "grey") << field << " after a failed connect";
 
     device.ClearFaults();

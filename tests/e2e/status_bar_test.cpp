@@ -64,7 +64,7 @@ TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
         EXPECT_EQ(Ask(std::string("place ") + control.control), control.place) << control.control;
         EXPECT_EQ(Text(control.control), control.text) << control.control;
     }
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{"Not connected", "", "", "History: this PC"}));
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{"Not connected", "", "", "History: this PC"}));
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
 // tooltip names the last one; all of it comes back when the device answers.
 TEST_F(StatusBarTest, SilenceUnderReadIsToldAndTheAnswerEndsIt) {
     Connect();
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{Connected, "", "0 errors", "History: this PC"}));
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{Connected, "", "0 errors", "History: this PC"}));
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
     EXPECT_TRUE(WaitForStatus(1, LiveAnswered));
 
@@ -96,13 +96,13 @@ TEST_F(StatusBarTest, SilenceUnderReadIsToldAndTheAnswerEndsIt) {
     EXPECT_TRUE(WaitForStatus(1, "")) << "nothing live without \"Read\"";
 
     Connect();
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{Connected, "", "0 errors", "History: this PC"})) << "a connect counts afresh";
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{Connected, "", "0 errors", "History: this PC"})) << "a connect counts afresh";
 }
 
 TEST_F(StatusBarTest, AFailedConnectIsNotConnectedWithItsError) {
     Fault("silence@identity");
     Connect();
-    EXPECT_EQ(StatusParts(), (std::vector<std::string>{"Not connected", "", "1 error", "History: this PC"}));
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{"Not connected", "", "1 error", "History: this PC"}));
     EXPECT_EQ(Ask(std::string("tooltip ") + MainField::StatusBar + " 2"), "Last error: no answer (identity)");
     EXPECT_EQ(RequestCodes(), std::vector<int>{IdentityCode});
 }

@@ -173,7 +173,7 @@ TEST_F(TakeUpTest, ADialogHoldsTheTakeUpUntilItCloses) {
         ASSERT_EQ(Requests().size(), from) << "nothing while the dialog is open";
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    EXPECT_EQ(StatusParts()[0], "COM5: converter removed");
+    EXPECT_TRUE(WaitForStatus(0, "COM5: converter removed"));
     ASSERT_TRUE(Ok("dialog Probe"));
     ASSERT_TRUE(Ok("close"));
     ASSERT_TRUE(Ok("gone Probe"));
