@@ -167,11 +167,15 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
         if (batch.empty()) break;
         next.state = State::Uploading;
         SetStatus(next);
+        // The file notes the batch's events that the server took in one
+        // transaction: one noted late is sent again and skipped by its id.
+        std::vector<std::string> taken;
         for (const WaitingEvent& waiting : batch) {
             if (Stopping()) break;
             const std::optional<KeptEvent> event = local.EventOf(waiting);
             const HistoryResult uploaded = event ? Upload(server, *event) : HistoryResult{false, "not in the file"};
             if (!uploaded.ok) {
+                local.MarkUploaded(taken, EventPlaceNow("").utcTime);
                 next.problem = uploaded.problem;
                 next.state = State::Waiting;
                 next.waiting = local.WaitingCount();
@@ -179,9 +183,9 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
                 SetStatus(next);
                 return std::chrono::steady_clock::now() + RetryPeriod;
             }
-            local.MarkUploaded(waiting.eventId, EventPlaceNow("").utcTime);
-            next.waiting = next.waiting > 0 ? next.waiting - 1 : 0;
+            taken.push_back(waiting.eventId);
         }
+        local.MarkUploaded(taken, EventPlaceNow("").utcTime);
         next.waiting = local.WaitingCount();
     }
     next.waiting = local.WaitingCount();

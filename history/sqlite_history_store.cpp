@@ -276,13 +276,17 @@ std::optional<KeptEvent> SqliteHistoryStore::EventOf(const WaitingEvent& waiting
     return history_rows::CalibrationOf(query);
 }
 
-HistoryResult SqliteHistoryStore::MarkUploaded(const std::string& eventId, const std::string& atUtc) {
-    return InTransaction([this, &eventId, &atUtc] {
-        SqliteStatement insert(database, "INSERT OR IGNORE INTO uploaded (event_id, at_utc) VALUES (?1, ?2)");
-        if (!insert.Prepared()) return sqlite3_errcode(database);
-        insert.Bind(1, eventId);
-        insert.Bind(2, atUtc);
-        const int step = insert.Step();
-        return step == SQLITE_DONE ? SQLITE_OK : step;
+HistoryResult SqliteHistoryStore::MarkUploaded(const std::vector<std::string>& eventIds, const std::string& atUtc) {
+    if (eventIds.empty()) return {true, {}};
+    return InTransaction([this, &eventIds, &atUtc] {
+        for (const std::string& eventId : eventIds) {
+            SqliteStatement insert(database, "INSERT OR IGNORE INTO uploaded (event_id, at_utc) VALUES (?1, ?2)");
+            if (!insert.Prepared()) return sqlite3_errcode(database);
+            insert.Bind(1, eventId);
+            insert.Bind(2, atUtc);
+            const int step = insert.Step();
+            if (step != SQLITE_DONE) return step;
+        }
+        return SQLITE_OK;
     });
 }

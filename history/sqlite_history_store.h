@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 class SqliteStatement;
@@ -60,8 +61,8 @@ public:
     std::size_t WaitingCount();
     // A waiting event as it was kept; nothing when it is not in the file.
     std::optional<KeptEvent> EventOf(const WaitingEvent& waiting);
-    // Notes that a server holds the event (again: nothing changes).
-    HistoryResult MarkUploaded(const std::string& eventId, const std::string& atUtc);
+    // Notes that a server holds the events, in one transaction (again: nothing changes).
+    HistoryResult MarkUploaded(const std::vector<std::string>& eventIds, const std::string& atUtc);
 
 private:
     // Opens the connection with `flags` and reads the file's table count

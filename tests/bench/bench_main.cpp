@@ -8,7 +8,7 @@
 //   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...] [--except GROUP,...]
 //
 // GROUPs: start-up wine connect poll write click silent converter cpu memory
-// vq8ctl history (default: all). vq8ctl alone needs no Wine and no display.
+// vq8ctl history team-server (default: all). vq8ctl alone needs no Wine and no display.
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
 #include "tests/bench/bench_figures.h"
@@ -58,7 +58,7 @@ double CpuSeconds(pid_t pid) {
 }
 
 const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll",   "write",  "click",
-                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history"};
+                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history", "team-server"};
 // The groups measured on the one tool that WindowRows starts.
 const std::set<std::string> WindowGroups{"connect", "poll", "write", "click", "silent", "converter", "cpu", "memory"};
 
@@ -205,6 +205,9 @@ public:
         // Two tools of their own, before the window rows' tool holds COM5.
         std::vector<Row> historyRows;
         if (Runs("history") && !AddHistoryRows(*driver, HistoryRuns(), historyRows)) return Fail("no history rows");
+        if (Runs("team-server") && !AddTeamServerRows(*driver, HistoryRuns(), historyRows)) {
+            return Fail("no team server rows");
+        }
         const bool window = std::any_of(groups.begin(), groups.end(),
                                         [](const std::string& group) { return WindowGroups.count(group) != 0; });
         if (window && !WindowRows()) return false;
@@ -651,8 +654,10 @@ private:
     }
 
     void Print() const {
-        const std::string history =
-            Runs("history") ? "; history: " + std::to_string(HistoryRuns()) + " of each setting" : std::string();
+        const std::string history = Runs("history") || Runs("team-server")
+                                        ? "; history and team server: " + std::to_string(HistoryRuns()) +
+                                              " of each setting, calibration 3"
+                                        : std::string();
         std::printf("Medians of %d runs (start-up: %d%s; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
                     runs, 2 * runs, history.c_str(), cpuRuns);
         std::printf("| measure | median | floor | ratio | floor is | simulated line | tool's own | (floor + own) / floor "

@@ -1,9 +1,11 @@
 // Two tools run side by side in the one Wine session, each on a simulator
-// and a COM port of its own: one keeps the history in a new file, the
-// other has a file of a newer schema, which it opens read only and never
-// writes (everything of the history but the write). Their runs take turns,
-// each with its window brought to the front first, so that the machine's
-// load and the desktop meet both alike.
+// and a COM port of its own, each with a history setting of its own: for
+// "history", one keeps the history in a new file, the other has a file of
+// a newer schema, which it opens read only and never writes (everything of
+// the history but the write); for "team-server", one keeps its file and
+// hands each event to a private PostgreSQL server, the other keeps the
+// file alone. Their runs take turns, each with its window brought to the
+// front first, so that the machine's load and the desktop meet both alike.
 #include "tests/bench/history_rows.h"
 
 #include "history/history_schema.h"
@@ -11,11 +13,13 @@
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/main_field.h"
 #include "tests/e2e/support/wine_process.h"
+#include "tests/support/postgres_server.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -28,14 +32,19 @@ namespace {
 
 // A folder of the prefix's drive C:, on the disk of the default history file.
 constexpr const char* Folder = "vq8bench-history";
-constexpr const char* SettingsKey = "HKCU\\Software\\VQ8 config";
-constexpr const char* HistoryValue = "History database";
 constexpr auto StartDeadline = std::chrono::seconds(30);
 // After a window came to the front, for its repaints to end.
 constexpr auto Settle = std::chrono::milliseconds(100);
 constexpr std::size_t ConnectEntries = 30;
 constexpr std::size_t WriteEntries = 2;
+// A calibration's OK: the offset, the slope and the date written.
+constexpr std::size_t CalibrationEntries = 6;
+// Each calibration run samples its point for about 20 s, both tools at once.
+constexpr int CalibrationRuns = 3;
 constexpr int NativeEvents = 31;
+constexpr int UploadEvents = 1000;
+constexpr int UploadRuns = 3;
+constexpr const char* UpToDate = "History: team server, up to date";
 
 std::string LinuxFolder() {
     return WinePrefix() + "/drive_c/" + Folder;
@@ -43,16 +52,6 @@ std::string LinuxFolder() {
 
 std::string WindowsFile(const std::string& name) {
     return std::string("C:\\") + Folder + "\\" + name;
-}
-
-// Runs Wine's reg.exe in the prefix; true when it succeeded.
-bool Registry(const std::vector<std::string>& arguments) {
-    WineProcess reg("reg", arguments);
-    return reg.Wait(std::chrono::seconds(30)) == 0;
-}
-
-bool ChooseHistoryFile(const std::string& windowsPath) {
-    return Registry({"add", SettingsKey, "/v", HistoryValue, "/t", "REG_SZ", "/d", windowsPath, "/f"});
 }
 
 // A history file of the next schema: the tool opens it read only.
@@ -73,11 +72,47 @@ EventPlace BenchPlace() {
     return {"2026-12-21T09:00:00Z", 60, "bench", "BENCH", "COM6", {}};
 }
 
+// A history file holding `count` writes, none of them on a server yet.
+bool MakeWaitingHistory(const std::string& path, int count) {
+    SqliteHistoryStore store;
+    if (!store.Open(path).ok) return false;
+    for (int index = 0; index < count; ++index) {
+        char time[32];
+        std::snprintf(time, sizeof time, "2026-12-21T%02d:%02d:%02dZ", index / 3600, index / 60 % 60, index % 60);
+        const WriteEventRecord write{{time, 60, "bench", "BENCH", "COM6", {}}, 100001, "offset", std::to_string(index),
+                                     "0", std::to_string(index), true, "", "Write button"};
+        if (!store.AddWrite(write).ok) return false;
+    }
+    return true;
+}
+
+// A tool's history: its file in the bench's folder, read only (a newer
+// schema's) or not, and the team server beside it or not.
+struct Setting {
+    std::string name;   // in the rows, e.g. "history on"
+    std::string brief;  // in a row beside the other's figure, e.g. "off"
+    std::string port;
+    std::string file;
+    bool readOnly = false;
+    bool server = false;
+};
+
+// The two settings a group compares, and what else it measures.
+struct Comparison {
+    Setting first;
+    Setting second;
+    std::string difference;  // "history on - off"
+    bool calibration = false;
+};
+
 // One tool with its history setting, simulator and port, and what its runs took.
 struct Side {
-    Side(std::string sideName, std::string portName, std::string shownTitle)
-        : name(std::move(sideName)), port(std::move(portName)), title(std::move(shownTitle)), device(PacedLine()) {}
+    explicit Side(Setting chosen)
+        : setting(std::move(chosen)), name(setting.name), port(setting.port),
+          title("VQ8 config - " + WindowsFile(setting.file) + (setting.readOnly ? " (read only)" : "")),
+          device(PacedLine()) {}
 
+    Setting setting;
     std::string name;
     std::string port;
     std::string title;
@@ -93,55 +128,160 @@ struct Side {
 
 class HistoryBench {
 public:
-    HistoryBench(DriverClient& client, int runCount, std::vector<Row>& table)
-        : driver(client), runs(runCount), rows(table) {}
+    HistoryBench(DriverClient& client, int runCount, std::vector<Row>& table, Comparison compared)
+        : driver(client), runs(runCount), rows(table), comparison(std::move(compared)), on(comparison.first),
+          off(comparison.second) {}
 
     bool Run() {
         const bool ok = Start();
         if (ok) {
-            Measured("connect (identity, 11 values, poll)", ConnectEntries, [](Side&) {},
+            Measured("connect (identity, 11 values, poll)", ConnectEntries, runs, [](Side&) {}, [](Side&) {},
                      [](const Side& side) { return std::string("selectus ") + MainField::PortList + " " + side.port; });
             Measured(
-                "write offset and its echo, typed as 1.500", WriteEntries,
-                [this](Side&) { driver.Command(std::string("settext ") + MainField::Offset + " 1.500"); },
-                [](const Side&) { return std::string("clickus ") + MainField::WriteOffset; });
+                "write offset and its echo, typed as 1.500", WriteEntries, runs,
+                [this](Side& side) {
+                    driver.Command("window " + side.title);
+                    driver.Command(std::string("settext ") + MainField::Offset + " 1.500");
+                },
+                [](Side&) {}, [](const Side&) { return std::string("clickus ") + MainField::WriteOffset; });
+            if (comparison.calibration) {
+                Measured("calibration's OK, one point of a Redox probe: three writes and the record",
+                         CalibrationEntries, CalibrationRuns, [this](Side& side) { StartCalibration(side); },
+                         [this](Side&) { PointTaken(); }, [](const Side&) { return std::string("clickus id:1"); },
+                         true);
+            }
         }
         Stop();
-        if (ok && !Wine64()) NativeCommits();
+        if (ok && !Wine64() && !comparison.calibration) NativeCommits();
         return ok;
     }
+
+    // Each run a file of UploadEvents writes that wait for a new database:
+    // the time from the tool's window to "up to date".
+    bool Upload(PostgresServer& server) {
+        std::vector<double> ms;
+        for (int run = 0; run < UploadRuns; ++run) {
+            std::error_code error;
+            std::filesystem::create_directories(LinuxFolder(), error);
+            const std::string file = "waiting-" + std::to_string(run) + ".sqlite";
+            const std::string database = server.CreateDatabase("bench_upload_" + std::to_string(run));
+            if (database.empty() || !MakeWaitingHistory(LinuxFolder() + "/" + file, UploadEvents)) {
+                return Fail("no waiting events for the upload");
+            }
+            if (!ChooseHistory(WindowsFile(file), ServerCommand(server, database))) return false;
+            WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
+            const std::string title = "VQ8 config - " + WindowsFile(file);
+            if (driver.Command("window " + title, StartDeadline) != "ok") return Fail("no window " + title);
+            const Clock::time_point shown = Clock::now();
+            while (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) == std::string::npos &&
+                   MsSince(shown) < 60000) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            const double took = MsSince(shown);
+            const std::string held = server.Sql("SELECT count(DISTINCT event_id) FROM write_event", database).rows;
+            driver.Command("close");
+            if (!tool.Wait(std::chrono::seconds(10)).has_value()) tool.Kill();
+            if (held != std::to_string(UploadEvents)) return Fail("the server holds " + held + " of the waiting events");
+            ms.push_back(took);
+        }
+        driver.Command("historyfile");
+        driver.Command("historyserver");
+        std::error_code error;
+        std::filesystem::remove_all(LinuxFolder(), error);
+        rows.push_back({std::to_string(UploadEvents) + " events waiting in the file handed to the team server, from the"
+                        " window to \"up to date\" (" + std::to_string(UploadRuns) + " runs)",
+                        Median(ms), 0.0, "ms", "", -1.0});
+        return true;
+    }
+
+    // The driver's historyserver command of the bench's server and `database`.
+    static std::string ServerCommand(PostgresServer& server, const std::string& database) {
+        return "historyserver " + server.Password("tech1") + " Driver={PostgreSQL Unicode};Server=" + server.Host() +
+               ";Port=" + std::to_string(server.Port()) + ";Database=" + database + ";Uid=tech1;";
+    }
+
+    std::string serverCommand;  // for a setting with the team server
 
 private:
     bool Start() {
         std::error_code error;
         std::filesystem::remove_all(LinuxFolder(), error);
         std::filesystem::create_directories(LinuxFolder(), error);
-        if (!MakeNewerHistory(LinuxFolder() + "/off.sqlite")) return Fail("the read-only history file was not made");
+        for (Side* side : {&on, &off}) {
+            if (side->setting.readOnly && !MakeNewerHistory(LinuxFolder() + "/" + side->setting.file)) {
+                return Fail("the read-only history file was not made");
+            }
+            if (comparison.calibration && !side->device.SetValue("probe", "1")) return Fail("no Redox probe");
+        }
         if (!on.device.Start() || !off.device.Start()) return Fail("the simulators did not start");
         if (driver.Command("ports COM5 " + on.port + " " + off.port) != "ok") return Fail("no port list");
         for (Side* side : {&on, &off}) {
             side->link = std::make_unique<ComPortLink>(side->port, side->device.SlavePath());
             if (!side->link->Ready()) return Fail("no COM link for " + side->port);
         }
-        // Each tool reads the file's name at its start.
-        if (!StartTool(on, WindowsFile("on.sqlite"))) return false;
-        if (!StartTool(off, WindowsFile("off.sqlite"))) return false;
-        if (driver.Command("box Service history") != "ok" || driver.Command("dismiss") != "ok") {
-            return Fail("no message box on the read-only history");
+        // Each tool reads its history setting at its start.
+        for (Side* side : {&on, &off}) {
+            if (!StartTool(*side)) return false;
+            if (side->setting.readOnly &&
+                (driver.Command("box Service history") != "ok" || driver.Command("dismiss") != "ok")) {
+                return Fail("no message box on the read-only history");
+            }
         }
-        Registry({"delete", SettingsKey, "/v", HistoryValue, "/f"});
         for (Side* side : {&on, &off}) {
             driver.Command("window " + side->title);
             driver.Command(std::string("select ") + MainField::PortList + " " + side->port);
         }
+        // The connect's events on the server before the first run.
+        for (Side* side : {&on, &off}) {
+            if (side->setting.server && !WaitForUpToDate(*side)) return Fail("the team server is not up to date");
+        }
         return true;
     }
 
-    bool StartTool(Side& side, const std::string& file) {
-        if (!ChooseHistoryFile(file)) return Fail("the registry did not take the history file");
+    bool StartTool(Side& side) {
+        if (!ChooseHistory(WindowsFile(side.setting.file), side.setting.server ? serverCommand : "historyserver")) {
+            return false;
+        }
         side.tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
         if (driver.Command("window " + side.title, StartDeadline) != "ok") return Fail("no window " + side.title);
         return true;
+    }
+
+    // The file and the server (the driver's historyserver command) a tool started next keeps its history in.
+    bool ChooseHistory(const std::string& file, const std::string& server) {
+        if (driver.Command("historyfile " + file) != "ok") return Fail("the registry did not take the history file");
+        if (driver.Command(server) != "ok") return Fail("the registry did not take the team server");
+        return true;
+    }
+
+    bool WaitForUpToDate(Side& side) {
+        const Clock::time_point start = Clock::now();
+        while (MsSince(start) < 30000) {
+            driver.Command("window " + side.title);
+            if (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Opens the side's calibration dialog and starts its one point (Redox, 200 mV).
+    void StartCalibration(Side& side) {
+        driver.Command("window " + side.title);
+        driver.Command(std::string("postclick ") + MainField::CalibrationButton);
+        driver.Command("owned Calibration");
+        driver.Command("settext id:104 200");
+        driver.Command("click id:107");
+    }
+
+    // The calibration dialog of the current window current, once its point is taken.
+    void PointTaken() {
+        driver.Command("owned Calibration");
+        const Clock::time_point start = Clock::now();
+        while (driver.Command("enabled id:107") != "ok 1" && MsSince(start) < 60000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 
     void Stop() {
@@ -155,7 +295,8 @@ private:
             side->link.reset();
             side->device.Stop();
         }
-        Registry({"delete", SettingsKey, "/v", HistoryValue, "/f"});
+        driver.Command("historyfile");
+        driver.Command("historyserver");
         driver.Command("ports COM5");
         std::error_code error;
         std::filesystem::remove_all(LinuxFolder(), error);
@@ -166,9 +307,13 @@ private:
         return false;
     }
 
-    // One warm-up run and `runs` counted ones of each side, on, off, on, off, ...
-    void Measured(const std::string& what, std::size_t entries, const std::function<void(Side&)>& prepare,
-                  const std::function<std::string(const Side&)>& command) {
+    // One warm-up run and `count` counted ones of each side, on, off, on,
+    // off, ...: both sides prepared, then each side made ready and measured.
+    // With `onlyEntries`, a run's line is its `entries` alone (what follows
+    // it is the next run's preparation).
+    void Measured(const std::string& what, std::size_t entries, int count, const std::function<void(Side&)>& prepare,
+                  const std::function<void(Side&)>& ready, const std::function<std::string(const Side&)>& command,
+                  bool onlyEntries = false) {
         for (Side* side : {&on, &off}) {
             side->ms.clear();
             side->heads.clear();
@@ -176,21 +321,22 @@ private:
             side->requests.clear();
             side->marks.clear();
         }
-        for (int run = 0; run <= runs; ++run) {
-            for (Side* side : {&on, &off}) Turn(*side, run > 0, entries, prepare, command(*side));
+        for (int run = 0; run <= count; ++run) {
+            for (Side* side : {&on, &off}) prepare(*side);
+            for (Side* side : {&on, &off}) Turn(*side, run > 0, entries, ready, command(*side));
         }
         std::this_thread::sleep_for(Settle);
         for (Side* side : {&on, &off}) {
             side->marks.push_back(side->device.Trace().size());
-            Count(*side);
+            Count(*side, onlyEntries ? entries : 0);
         }
-        AddRows(what);
+        AddRows(what, onlyEntries);
     }
 
-    void Turn(Side& side, bool counted, std::size_t entries, const std::function<void(Side&)>& prepare,
+    void Turn(Side& side, bool counted, std::size_t entries, const std::function<void(Side&)>& ready,
               const std::string& command) {
         driver.Command("window " + side.title);
-        prepare(side);
+        ready(side);
         driver.Command("activate");
         std::this_thread::sleep_for(Settle);
         const std::size_t before = side.device.Trace().size();
@@ -212,12 +358,14 @@ private:
         side.tails.push_back(std::chrono::duration<double, std::milli>(answered - trace[before + entries - 1].time).count());
     }
 
-    // The requests and bytes of each counted run: all the line saw until the next run began.
-    static void Count(Side& side) {
+    // The requests and bytes of each counted run: all the line saw until the
+    // next run began, or its first `entries` alone (not 0).
+    static void Count(Side& side, std::size_t entries) {
         const std::vector<sim::TraceEntry> trace = side.device.Trace();
         for (std::size_t i = 0; i + 1 < side.marks.size(); ++i) {
+            const std::size_t end = entries == 0 ? side.marks[i + 1] : std::min(side.marks[i] + entries, side.marks[i + 1]);
             const std::vector<sim::TraceEntry> span(trace.begin() + static_cast<std::ptrdiff_t>(side.marks[i]),
-                                                    trace.begin() + static_cast<std::ptrdiff_t>(side.marks[i + 1]));
+                                                    trace.begin() + static_cast<std::ptrdiff_t>(end));
             side.requests.push_back(static_cast<double>(
                 std::count_if(span.begin(), span.end(),
                               [](const sim::TraceEntry& entry) { return entry.direction == sim::TraceDirection::Request; })));
@@ -231,10 +379,10 @@ private:
         return kept;
     }
 
-    void AddRows(const std::string& what) {
+    void AddRows(const std::string& what, bool onlyEntries) {
         for (const Side* side : {&on, &off}) {
             const double floor = static_cast<double>(side->bytes.bytes) * ByteMs;
-            rows.push_back({what + ", history " + side->name + ", " + std::to_string(side->bytes.bytes) + " bytes",
+            rows.push_back({what + ", " + side->name + ", " + std::to_string(side->bytes.bytes) + " bytes",
                             Median(Answered(side->ms)), floor, "ms", "bytes x 1.0417 ms", side->bytes.pacedMs});
         }
         // Each on run with the off run right after it.
@@ -242,26 +390,28 @@ private:
         for (std::size_t i = 0; i < on.ms.size() && i < off.ms.size(); ++i) {
             if (on.ms[i] >= 0 && off.ms[i] >= 0) differences.push_back(on.ms[i] - off.ms[i]);
         }
-        rows.push_back({"  history on - off: the medians' difference",
+        const std::string& difference = comparison.difference;
+        rows.push_back({"  " + difference + ": the medians' difference",
                         Median(Answered(on.ms)) - Median(Answered(off.ms)), 0.0, "ms", "", -1.0});
-        rows.push_back({"  history on - off: median of the runs' differences (each on run, the off run after it)",
+        rows.push_back({"  " + difference + ": median of the runs' differences (each " + on.setting.brief +
+                            " run, the " + off.setting.brief + " run after it)",
                         Median(differences), 0.0, "ms", "", -1.0});
         for (const Side* side : {&on, &off}) {
-            rows.push_back({"  from the command to the first request byte, history " + side->name, Median(side->heads),
+            rows.push_back({"  from the command to the first request byte, " + side->name, Median(side->heads),
                             0.0, "ms", "", -1.0});
         }
         // Where the history's event is kept.
         for (const Side* side : {&on, &off}) {
-            rows.push_back({"  from the last answer byte to the driver's answer, history " + side->name,
+            rows.push_back({"  from the last answer byte to the driver's answer, " + side->name,
                             Median(side->tails), 0.0, "ms", "", -1.0});
         }
         int differing = 0;
         for (std::size_t i = 0; i < on.requests.size() || i < off.requests.size(); ++i) {
             if (i >= on.requests.size() || i >= off.requests.size() || on.requests[i] != off.requests[i]) ++differing;
         }
-        rows.push_back({"  requests on the line until the next run, history on (beside it: off)", Median(on.requests),
-                        Median(off.requests), "requests",
-                        "history off; runs with another count than off's: " + std::to_string(differing) + " of " +
+        rows.push_back({"  requests on the line " + std::string(onlyEntries ? "of the run, " : "until the next run, ") + on.name + " (beside it: " + off.setting.brief + ")",
+                        Median(on.requests), Median(off.requests), "requests",
+                        off.name + "; runs with another count than " + off.setting.brief + "'s: " + std::to_string(differing) + " of " +
                             std::to_string(std::max(on.requests.size(), off.requests.size())),
                         -1.0});
     }
@@ -304,13 +454,37 @@ private:
     DriverClient& driver;
     int runs;
     std::vector<Row>& rows;
-    Side on{"on", "COM6", "VQ8 config - " + WindowsFile("on.sqlite")};
-    Side off{"off", "COM7", "VQ8 config - " + WindowsFile("off.sqlite") + " (read only)"};
+    Comparison comparison;
+    Side on;
+    Side off;
 };
 
 }  // namespace
 
 bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
-    HistoryBench bench(driver, runs, rows);
+    HistoryBench bench(driver, runs, rows,
+                       {{"history on", "on", "COM6", "on.sqlite", false, false},
+                        {"history off", "off", "COM7", "off.sqlite", true, false},
+                        "history on - off",
+                        false});
     return bench.Run();
+}
+
+bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
+    PostgresServer& server = PostgresServer::Shared();
+    if (!server.Running()) {
+        std::fprintf(stderr, "vq8bench: team-server: the test server did not start: %s\n", server.StartErrors().c_str());
+        return false;
+    }
+    // Wine's odbc32 hands the connection to the host's unixODBC, which reads the server's driver list.
+    setenv("ODBCSYSINI", server.OdbcDriverList().c_str(), 1);
+    const std::string database = server.CreateDatabase("bench_compare");
+    if (database.empty()) return false;
+    HistoryBench bench(driver, runs, rows,
+                       {{"history to the team server", "team server", "COM6", "server.sqlite", false, true},
+                        {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false},
+                        "team server - file alone",
+                        true});
+    bench.serverCommand = HistoryBench::ServerCommand(server, database);
+    return bench.Run() && bench.Upload(server);
 }

@@ -10,3 +10,9 @@
 // the history's commit alone, natively. Appends its rows; false when the
 // tools did not come up.
 bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows);
+// The "team-server" group: the connect, a write of the offset and a
+// calibration's OK with the history handed to a private PostgreSQL server
+// beside the file, and with the file alone, each on a tool of its own; and
+// the hand-over of 1000 events that waited in a file. Appends its rows;
+// false when the server or the tools did not come up.
+bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows);

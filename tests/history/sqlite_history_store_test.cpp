@@ -361,8 +361,8 @@ TEST_F(HistoryFile, EventsWaitInTheirOrderUntilAServerTookThem) {
     EXPECT_EQ(waiting[0].kind, "visit");
     EXPECT_EQ(waiting[1].eventId, write.place.eventId);
     EXPECT_EQ(store.Writes(100001)[0].place.eventId, write.place.eventId);
-    ASSERT_TRUE(store.MarkUploaded(waiting[0].eventId, "2026-12-21T09:05:00Z").ok);
-    ASSERT_TRUE(store.MarkUploaded(waiting[0].eventId, "2026-12-21T09:06:00Z").ok) << "again: nothing changes";
+    ASSERT_TRUE(store.MarkUploaded({waiting[0].eventId}, "2026-12-21T09:05:00Z").ok);
+    ASSERT_TRUE(store.MarkUploaded({waiting[0].eventId}, "2026-12-21T09:06:00Z").ok) << "again: nothing changes";
     EXPECT_EQ(store.WaitingCount(), 1u);
     EXPECT_EQ(store.WaitingEvents(10)[0].eventId, write.place.eventId);
     EXPECT_EQ(Exec("DELETE FROM uploaded"), SQLITE_CONSTRAINT);

@@ -159,7 +159,10 @@ std::string PostgresServer::CreateCaseDatabase() const {
         c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
                                                        : '_';
     }
-    name = name.substr(0, 63);
+    return CreateDatabase(name.substr(0, 63));
+}
+
+std::string PostgresServer::CreateDatabase(const std::string& name) const {
     if (Sql("CREATE DATABASE " + name, "postgres").status != 0) return {};
     if (Sql("GRANT CREATE, USAGE ON SCHEMA public TO tech1, tech2", name).status != 0) return {};
     return name;

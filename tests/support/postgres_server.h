@@ -53,6 +53,8 @@ public:
     // CREATE DATABASE for the running case (named after it), where tech1
     // and tech2 may create tables; its name, empty when it failed.
     std::string CreateCaseDatabase() const;
+    // The same under `name` (letters, digits and '_').
+    std::string CreateDatabase(const std::string& name) const;
 
     // The log's lines that hold `text` (-1 when it cannot be read).
     int LogLinesWith(const std::string& text) const;

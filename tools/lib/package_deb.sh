@@ -15,7 +15,8 @@ deb_maintainer="The vq8config developers <vq8config@example.invalid>"
 build_native_release() {
   local dir=$1
   cmake --preset native -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ8_TESTS=OFF \
-    -DVQ8_REPRODUCIBLE=ON -DVQ8_VERSION_OVERRIDE="$version_override" >"$dir.configure.log" 2>&1 ||
+    -DVQ8_REPRODUCIBLE=ON -DVQ8_CCACHE_RELEASE="$release_cache" -DVQ8_VERSION_OVERRIDE="$version_override" \
+    >"$dir.configure.log" 2>&1 ||
     { cat "$dir.configure.log" >&2; fail "configuring $dir failed"; }
   cmake --build "$dir" --target vq8ctl >"$dir.build.log" 2>&1 ||
     { tail -40 "$dir.build.log" >&2; fail "building $dir failed"; }
@@ -120,6 +121,7 @@ deb_main() {
     local check_build="$build_dir-check"
     local check_out="$check_build/dist"
     rm -rf "$check_build"
+    release_cache=OFF
     deb_package_in "$check_build" "$check_out"
     echo "Two builds of the same commit (${build_dir#"$root"/} and ${check_build#"$root"/}):"
     different=0

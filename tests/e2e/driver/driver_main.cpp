@@ -62,6 +62,7 @@ public:
         if (verb == "theme") return ThemeState();
         if (current == nullptr || !IsWindow(current)) return "error no window";
         if (verb == "box") return UseMessageBox(command.TextAfter(0));
+        if (verb == "owned") return UseOwned(command.TextAfter(0));
         if (verb == "dismiss") return Dismiss();
         if (verb == "close") return PostMessageW(current, WM_CLOSE, 0, 0) ? "ok" : "error post";
         if (verb == "alive") return Answers(current) ? "ok" : "error not answering";
@@ -158,6 +159,13 @@ private:
     std::string UseMessageBox(const std::string& title) {
         HWND window = WaitForMessageBox(current, title, WaitDeadline);
         if (window == nullptr) return "error no message box " + title + " owned by the current window";
+        current = window;
+        return "ok";
+    }
+
+    std::string UseOwned(const std::string& title) {
+        HWND window = WaitForOwned(current, title, WaitDeadline, true);
+        if (window == nullptr) return "error no window " + title + " owned by the current window";
         current = window;
         return "ok";
     }

@@ -12,6 +12,7 @@ struct TopLevelSearch {
     std::string title;
     HWND found = nullptr;
     HWND owner = nullptr;  // when set, only message boxes that it owns
+    bool anyOwned = false;  // with owner: any window that it owns
 };
 
 constexpr int MessageBoxTextId = 65535;
@@ -27,7 +28,8 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<TopLevelSearch*>(data);
     if (!IsWindowVisible(window)) return TRUE;
     if (search->owner != nullptr &&
-        (GetWindow(window, GW_OWNER) != search->owner || GetDlgItem(window, MessageBoxTextId) == nullptr)) {
+        (GetWindow(window, GW_OWNER) != search->owner ||
+         (!search->anyOwned && GetDlgItem(window, MessageBoxTextId) == nullptr))) {
         return TRUE;
     }
     if (TitleMatches(WindowText(window), search->title)) {
@@ -112,9 +114,13 @@ HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadlin
 }
 
 HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::milliseconds deadline) {
+    return WaitForOwned(owner, title, deadline, false);
+}
+
+HWND WaitForOwned(HWND owner, const std::string& title, std::chrono::milliseconds deadline, bool anyOwned) {
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
-        TopLevelSearch search{title, nullptr, owner};
+        TopLevelSearch search{title, nullptr, owner, anyOwned};
         EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
         if (search.found != nullptr || std::chrono::steady_clock::now() > end) return search.found;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

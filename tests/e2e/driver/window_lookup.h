@@ -21,6 +21,9 @@ HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadlin
 // exactly this title whose owner is `owner`, or null once `deadline` has
 // passed. Dialogs and their message boxes may share a title.
 HWND WaitForMessageBox(HWND owner, const std::string& title, std::chrono::milliseconds deadline);
+// The same for any visible window of that title that `owner` owns (a
+// dialog of one of two tools running side by side), or a message box only.
+HWND WaitForOwned(HWND owner, const std::string& title, std::chrono::milliseconds deadline, bool anyOwned);
 
 // The visible top-level windows, for a failure's answer: each title as the
 // system keeps it and whether its thread answers a message within a second.
