@@ -4,6 +4,7 @@
 
 #include <commdlg.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +66,10 @@ std::optional<ChosenFile> AskOpenPath(HWND owner, FileChoice& choice) {
 
 namespace {
 
+// The file types of a CsvOrJsonChoice, as Save As numbers them from 1.
+constexpr DWORD CsvType = 1;
+constexpr DWORD JsonType = 2;
+
 bool EndsWith(const std::wstring& text, const wchar_t* end) {
     const std::wstring tail(end);
     if (text.size() < tail.size()) return false;
@@ -74,6 +79,10 @@ bool EndsWith(const std::wstring& text, const wchar_t* end) {
 
 }  // namespace
 
-bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice, DWORD jsonType) {
-    return EndsWith(chosen.path, L".json") || (!EndsWith(chosen.path, L".csv") && choice.type == jsonType);
+FileChoice CsvOrJsonChoice(const char* title, std::string proposedName) {
+    return {title, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv", std::move(proposedName), CsvType};
+}
+
+bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice) {
+    return EndsWith(chosen.path, L".json") || (!EndsWith(chosen.path, L".csv") && choice.type == JsonType);
 }

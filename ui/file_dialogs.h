@@ -35,6 +35,8 @@ struct ChosenFile {
 std::optional<ChosenFile> AskSavePath(HWND owner, FileChoice& choice);
 std::optional<ChosenFile> AskOpenPath(HWND owner, FileChoice& choice);
 
-// Whether a file chosen for CSV or JSON is JSON: its name's extension
-// decides; without either, the file type chosen (`jsonType`).
-bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice, DWORD jsonType);
+// Save As for a file of CSV or JSON, CSV first, with `proposedName` (".csv").
+FileChoice CsvOrJsonChoice(const char* title, std::string proposedName);
+// Whether a file chosen through a CsvOrJsonChoice is JSON: its name's
+// extension decides; without either, the file type chosen.
+bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice);

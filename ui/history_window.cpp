@@ -3,6 +3,7 @@
 #include "ui/history_window.h"
 
 #include "framework/check_box.h"
+#include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
 #include "framework/edit_field.h"
 #include "framework/list_view.h"
@@ -117,14 +118,10 @@ void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
 }
 
 void HistoryWindow::OnDpiChanged(MessageRecord& rec) {
-    rec.result = 0;
-    const int dpi = LowWord(rec.wParam);
-    // The system always suggests a rectangle; a message without one or with no DPI changes nothing.
-    if (rec.lParam == 0 || dpi <= 0) return;
-    const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
-    SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    ApplyDpi(dpi);
+    const std::optional<DpiChange> change = ReadDpiChange(rec);
+    if (!change) return;
+    MoveToSuggested(handle, *change);
+    ApplyDpi(change->dpi);
 }
 
 void HistoryWindow::ApplyDpi(int dpi) {

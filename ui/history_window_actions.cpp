@@ -20,8 +20,6 @@
 namespace {
 
 constexpr const char* ExportCaption = "Export history";
-constexpr DWORD CsvType = 1;
-constexpr DWORD JsonType = 2;
 
 }  // namespace
 
@@ -37,12 +35,11 @@ void HistoryWindow::Export() {
         if (!transmitters[*index].serialNumber) named = "without serial number";
     }
     if (chosen.empty()) return;
-    FileChoice choice{ExportCaption, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv",
-                      "VQ8 history " + named + " " + DayText(LocalTimeNow()) + ".csv", CsvType};
+    FileChoice choice = CsvOrJsonChoice(ExportCaption, "VQ8 history " + named + " " + DayText(LocalTimeNow()) + ".csv");
     const std::optional<ChosenFile> file = AskSavePath(handle, choice);
     if (!file) return;
     // The name's extension decides; without one, the chosen file type.
-    const bool json = IsJsonChoice(*file, choice, JsonType);
+    const bool json = IsJsonChoice(*file, choice);
     const std::string content = json ? HistoryJson(*store, chosen, VQ8_VERSION_TEXT) : HistoryCsv(*store, chosen);
     if (const std::optional<std::string> error = ReplaceFileContent(file->path, content)) {
         const std::string text = file->name + ": the file could not be written: " + *error + "\n\nNothing was exported.";

@@ -3,6 +3,7 @@
 #include "framework/application.h"
 #include "framework/check_box.h"
 #include "framework/combo_box.h"
+#include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
 #include "framework/group_box.h"
 #include "framework/push_button.h"
@@ -251,14 +252,10 @@ void MainWindow::OnCreated() {
 }
 
 void MainWindow::OnDpiChanged(MessageRecord& rec) {
-    rec.result = 0;
-    const int dpi = LowWord(rec.wParam);
-    // The system always suggests a rectangle; a message without one or with no DPI changes nothing.
-    if (rec.lParam == 0 || dpi <= 0) return;
-    const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
-    SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    LayOutControls(dpi);
+    const std::optional<DpiChange> change = ReadDpiChange(rec);
+    if (!change) return;
+    MoveToSuggested(handle, *change);
+    LayOutControls(change->dpi);
     statusBar->FitToParent();
 }
 

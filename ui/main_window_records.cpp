@@ -15,18 +15,15 @@
 namespace {
 
 constexpr const char* RecordsCaption = "Save calibration records";
-constexpr DWORD CsvType = 1;
-constexpr DWORD JsonType = 2;
 
 }  // namespace
 
 void MainWindow::SaveCalibrationRecords() {
-    FileChoice choice{nullptr, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv",
-                      "VQ8 calibrations " + DayText(LocalTimeNow()) + ".csv", CsvType};
+    FileChoice choice = CsvOrJsonChoice(nullptr, "VQ8 calibrations " + DayText(LocalTimeNow()) + ".csv");
     const std::optional<ChosenFile> chosen = AskSavePath(handle, choice);
     if (!chosen) return;
     // The name's extension decides; without one, the chosen file type.
-    const bool json = IsJsonChoice(*chosen, choice, JsonType);
+    const bool json = IsJsonChoice(*chosen, choice);
     const std::string content =
         json ? CalibrationRecordsJson(calibrationRecords, VQ8_VERSION_TEXT) : CalibrationRecordsCsv(calibrationRecords);
     if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, content)) {

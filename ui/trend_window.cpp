@@ -1,5 +1,6 @@
 #include "ui/trend_window.h"
 
+#include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
 #include "framework/static_text.h"
 #include "ui/light_grey.h"
@@ -63,15 +64,11 @@ void TrendWindow::OnCreated() {
 }
 
 void TrendWindow::OnDpiChanged(MessageRecord& rec) {
-    rec.result = 0;
-    const int dpi = LowWord(rec.wParam);
-    // The system always suggests a rectangle; a message without one or with no DPI changes nothing.
-    if (rec.lParam == 0 || dpi <= 0) return;
-    const RECT& suggested = *reinterpret_cast<const RECT*>(rec.lParam);
+    const std::optional<DpiChange> change = ReadDpiChange(rec);
+    if (!change) return;
     // The new DPI first: the move's WM_SIZE lays the charts out at it.
-    ApplyDpi(dpi);
-    SetWindowPos(handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(change->dpi);
+    MoveToSuggested(handle, *change);
     Layout();
 }
 
