@@ -14,6 +14,7 @@
 #include "tests/e2e/support/main_field.h"
 #include "tests/e2e/support/wine_process.h"
 #include "tests/support/postgres_server.h"
+#include "tests/support/waiting_writes.h"
 
 #include <sqlite3.h>
 
@@ -70,20 +71,6 @@ bool MakeNewerHistory(const std::string& path) {
 
 EventPlace BenchPlace() {
     return {"2026-12-21T09:00:00Z", 60, "bench", "BENCH", "COM6", {}};
-}
-
-// A history file holding `count` writes, none of them on a server yet.
-bool MakeWaitingHistory(const std::string& path, int count) {
-    SqliteHistoryStore store;
-    if (!store.Open(path).ok) return false;
-    for (int index = 0; index < count; ++index) {
-        char time[32];
-        std::snprintf(time, sizeof time, "2026-12-21T%02d:%02d:%02dZ", index / 3600, index / 60 % 60, index % 60);
-        const WriteEventRecord write{{time, 60, "bench", "BENCH", "COM6", {}}, 100001, "offset", std::to_string(index),
-                                     "0", std::to_string(index), true, "", "Write button"};
-        if (!store.AddWrite(write).ok) return false;
-    }
-    return true;
 }
 
 // A tool's history: its file in the bench's folder, read only (a newer
@@ -165,9 +152,12 @@ public:
             std::filesystem::create_directories(LinuxFolder(), error);
             const std::string file = "waiting-" + std::to_string(run) + ".sqlite";
             const std::string database = server.CreateDatabase("bench_upload_" + std::to_string(run));
-            if (database.empty() || !MakeWaitingHistory(LinuxFolder() + "/" + file, UploadEvents)) {
+            SqliteHistoryStore waiting;
+            if (database.empty() || !waiting.Open(LinuxFolder() + "/" + file).ok ||
+                !AddWaitingWrites(waiting, UploadEvents, 100001)) {
                 return Fail("no waiting events for the upload");
             }
+            waiting.Close();
             if (!ChooseHistory(WindowsFile(file), ServerCommand(server, database))) return false;
             WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
             const std::string title = "VQ8 config - " + WindowsFile(file);

@@ -12,6 +12,7 @@
 #include "tests/e2e/support/wine_process.h"
 #include "sim/simulator.h"
 #include "tests/support/postgres_server.h"
+#include "tests/support/waiting_writes.h"
 #include "history/history_schema.h"
 #include "history/sqlite_history_store.h"
 #include "resources/resource_ids.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -231,13 +231,7 @@ protected:
     std::string PrepareProgram() override {
         SqliteHistoryStore local;
         EXPECT_TRUE(local.Open(files.LinuxPath("history.sqlite")).ok);
-        for (int index = 0; index < Waiting; ++index) {
-            char time[32];
-            std::snprintf(time, sizeof time, "2026-12-21T09:%02d:%02dZ", index / 60, index % 60);
-            WriteEventRecord write{{time, 60, "tech1", "LAPTOP-7", "COM5", ""}, 4711, "offset", std::to_string(index),
-                                   "", "", true, "", "test"};
-            EXPECT_TRUE(local.AddWrite(write).ok);
-        }
+        EXPECT_TRUE(AddWaitingWrites(local, Waiting, 4711));
         for (const WriteEventRecord& write : local.Writes(4711)) ids.push_back(write.place.eventId);
         std::sort(ids.begin(), ids.end());
         return TeamServerTest::PrepareProgram();

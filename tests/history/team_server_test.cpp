@@ -9,6 +9,7 @@
 #include "history/sqlite_history_store.h"
 #include "tests/support/param_name.h"
 #include "tests/support/postgres_server.h"
+#include "tests/support/waiting_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,7 @@ protected:
         const std::string path = (folder / "history.sqlite").string();
         SqliteHistoryStore local;
         EXPECT_TRUE(local.Open(path).ok);
-        for (int index = 0; index < count; ++index) {
-            EXPECT_TRUE(local.AddWrite({Place(index), 4711, "offset", std::to_string(index), "", "", true, "", "test"}).ok);
-        }
+        EXPECT_TRUE(AddWaitingWrites(local, count, 4711));
         return path;
     }
 
