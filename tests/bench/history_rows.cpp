@@ -90,7 +90,14 @@ struct Comparison {
     Setting second;
     std::string difference;  // "history on - off"
     bool calibration = false;
+    std::string serverCommand;  // the driver's historyserver for a setting with the team server
 };
+
+// The driver's historyserver command of the bench's server and `database`.
+std::string ServerCommand(PostgresServer& server, const std::string& database) {
+    return "historyserver " + server.Password("tech1") + " Driver={PostgreSQL Unicode};Server=" + server.Host() +
+           ";Port=" + std::to_string(server.Port()) + ";Database=" + database + ";Uid=tech1;";
+}
 
 // One tool with its history setting, simulator and port, and what its runs took.
 struct Side {
@@ -184,14 +191,6 @@ public:
         return true;
     }
 
-    // The driver's historyserver command of the bench's server and `database`.
-    static std::string ServerCommand(PostgresServer& server, const std::string& database) {
-        return "historyserver " + server.Password("tech1") + " Driver={PostgreSQL Unicode};Server=" + server.Host() +
-               ";Port=" + std::to_string(server.Port()) + ";Database=" + database + ";Uid=tech1;";
-    }
-
-    std::string serverCommand;  // for a setting with the team server
-
 private:
     bool Start() {
         std::error_code error;
@@ -229,7 +228,7 @@ private:
     }
 
     bool StartTool(Side& side) {
-        if (!ChooseHistory(WindowsFile(side.setting.file), side.setting.server ? serverCommand : "historyserver")) {
+        if (!ChooseHistory(WindowsFile(side.setting.file), side.setting.server ? comparison.serverCommand : "historyserver")) {
             return false;
         }
         side.tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
@@ -456,7 +455,8 @@ bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
                        {{"history on", "on", "COM6", "on.sqlite", false, false},
                         {"history off", "off", "COM7", "off.sqlite", true, false},
                         "history on - off",
-                        false});
+                        false,
+                        ""});
     return bench.Run();
 }
 
@@ -474,7 +474,7 @@ bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
                        {{"history to the team server", "team server", "COM6", "server.sqlite", false, true},
                         {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false},
                         "team server - file alone",
-                        true});
-    bench.serverCommand = HistoryBench::ServerCommand(server, database);
+                        true,
+                        ServerCommand(server, database)});
     return bench.Run() && bench.Upload(server);
 }
