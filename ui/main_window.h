@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 class CheckBox;
@@ -82,9 +83,6 @@ private:
     // window's size for `dpi` (LayOutControls: all but the window's size).
     void LayOut(int dpi);
     void LayOutControls(int dpi);
-    // The client area above the status bar in the 96-DPI design: that of a
-    // window of MainWidth x MainHeight without a menu, framed at 96 DPI.
-    static SIZE DesignClient(std::uint32_t style, std::uint32_t exStyle);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -101,7 +99,8 @@ private:
     void OpenHistory();
     // File > History database...: asks for another file, opens and remembers it.
     void ChooseHistoryDatabase();
-    // The title names the history file in use.
+    // The status bar's history part names the history file in use, its
+    // tooltip the whole path (with a team server chosen, ShowUploadStatus).
     void ShowHistoryFile();
     // Keeps a connect's visit, and a write with the value before it as the
     // window knew it (read or confirmed) when `facts` names none.
@@ -257,10 +256,11 @@ private:
     // Logs one answered poll while live values are recorded.
     void RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
 
-    // The window's size in the 96-DPI design, without the menu bar and the
-    // status bar; wide enough for the status bar's longest texts.
-    static constexpr int MainWidth = 1000;
-    static constexpr int MainHeight = 412;
+    // The client area above the status bar in the 96-DPI design: the
+    // groups' right and bottom edges and a margin; the menu bar and the
+    // status bar come on top (FitToBars). The status bar's texts shorten
+    // where a part is too narrow for them.
+    static constexpr SIZE DesignClient{570, 387};
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
@@ -308,6 +308,8 @@ private:
     UINT_PTR pollTimer{};
     bool calibrating{};
     bool searching{};
+    // The port that File > Find transmitter tries, for the status bar.
+    std::string searchedPort;
     // A compatible device answered on the open port.
     bool connected{};
     // What the status bar tells, and the answers counted when it was last brought up to date.

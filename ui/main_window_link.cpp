@@ -11,6 +11,8 @@
 #include "core/local_time.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
+#include "ui/core/status_part_forms.h"
+#include "ui/status_part_text.h"
 #include "ui/trend_chart.h"
 #include "ui/wide_text.h"
 
@@ -94,9 +96,10 @@ void MainWindow::RefreshPorts() {
 
 void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = StatusBarTexts(status, TrendClockSeconds());
-    statusBar->SetPartText(StatePart, Wide(texts.state).c_str());
+    ShowPartForms(*statusBar, StatePart,
+                  searchedPort.empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(searchedPort));
     if (ages || LiveTextChanged(shownLive, texts.live)) {
-        statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
+        ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;
     }
     statusBar->SetPartText(ErrorsPart, Wide(texts.errors).c_str());

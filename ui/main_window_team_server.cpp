@@ -4,7 +4,9 @@
 
 #include "framework/status_bar.h"
 #include "history/connection_string.h"
+#include "history/upload_status_forms.h"
 #include "ui/main_window_ids.h"
+#include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr const char* ServerCaption = "History team server";
-constexpr const char* ThisPcText = "History: this PC";
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void MainWindow::WakeUploader() {
 
 void MainWindow::ShowUploadStatus() {
     if (!uploader) {
-        statusBar->SetPartText(HistoryPart, Utf16FromUtf8(ThisPcText).value_or(L"").c_str());
+        ShowHistoryFile();
         if (!serverSettingsProblem.empty() && !serverProblemShown) {
             serverProblemShown = true;
             WideMessageBox(handle, serverSettingsProblem, ServerCaption, MB_ICONWARNING | MB_OK);
@@ -55,7 +56,7 @@ void MainWindow::ShowUploadStatus() {
         return;
     }
     const UploadStatus now = uploader->Status();
-    statusBar->SetPartText(HistoryPart, Utf16FromUtf8(UploadStatusText(now)).value_or(L"").c_str());
+    ShowPartForms(*statusBar, HistoryPart, UploadStatusForms(now));
     using State = UploadStatus::State;
     const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly;
     if (!told || serverProblemShown || now.problem.empty()) return;

@@ -46,6 +46,9 @@ constexpr int NativeEvents = 31;
 constexpr int UploadEvents = 1000;
 constexpr int UploadRuns = 3;
 constexpr const char* UpToDate = "History: team server, up to date";
+constexpr const char* ToolTitle = "VQ8 config";
+// The history part's whole text (the part may show it shortened).
+const std::string UpToDateQuery = std::string("tooltip ") + MainField::StatusBar + " 3";
 
 std::string LinuxFolder() {
     return WinePrefix() + "/drive_c/" + Folder;
@@ -101,15 +104,13 @@ std::string ServerCommand(PostgresServer& server, const std::string& database) {
 
 // One tool with its history setting, simulator and port, and what its runs took.
 struct Side {
-    explicit Side(Setting chosen)
-        : setting(std::move(chosen)), name(setting.name), port(setting.port),
-          title("VQ8 config - " + WindowsFile(setting.file) + (setting.readOnly ? " (read only)" : "")),
-          device(PacedLine()) {}
+    explicit Side(Setting chosen) : setting(std::move(chosen)), name(setting.name), port(setting.port), device(PacedLine()) {}
 
     Setting setting;
     std::string name;
     std::string port;
-    std::string title;
+    // The driver's `usewindow` of this side's main window: both tools have one title.
+    std::string window;
     sim::Simulator device;
     std::unique_ptr<ComPortLink> link;
     std::unique_ptr<WineProcess> tool;
@@ -134,7 +135,7 @@ public:
             Measured(
                 "write offset and its echo, typed as 1.500", WriteEntries, runs,
                 [this](Side& side) {
-                    driver.Command("window " + side.title);
+                    driver.Command(side.window);
                     driver.Command(std::string("settext ") + MainField::Offset + " 1.500");
                 },
                 [](Side&) {}, [](const Side&) { return std::string("clickus ") + MainField::WriteOffset; });
@@ -167,10 +168,9 @@ public:
             waiting.Close();
             if (!ChooseHistory(WindowsFile(file), ServerCommand(server, database))) return false;
             WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
-            const std::string title = "VQ8 config - " + WindowsFile(file);
-            if (driver.Command("window " + title, StartDeadline) != "ok") return Fail("no window " + title);
+            if (driver.Command("window " + std::string(ToolTitle), StartDeadline) != "ok") return Fail("no window on " + file);
             const Clock::time_point shown = Clock::now();
-            while (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) == std::string::npos &&
+            while (driver.Command(UpToDateQuery).find(UpToDate) == std::string::npos &&
                    MsSince(shown) < 60000) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -217,7 +217,7 @@ private:
             }
         }
         for (Side* side : {&on, &off}) {
-            driver.Command("window " + side->title);
+            driver.Command(side->window);
             driver.Command(std::string("select ") + MainField::PortList + " " + side->port);
         }
         // The connect's events on the server before the first run.
@@ -232,7 +232,12 @@ private:
             return false;
         }
         side.tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
-        if (driver.Command("window " + side.title, StartDeadline) != "ok") return Fail("no window " + side.title);
+        if (driver.Command("newwindow " + std::string(ToolTitle), StartDeadline) != "ok") {
+            return Fail("no window for " + side.name);
+        }
+        const std::string handle = driver.Command("handle");
+        if (handle.rfind("ok ", 0) != 0) return Fail("no handle of " + side.name + "'s window");
+        side.window = "usewindow " + handle.substr(3);
         return true;
     }
 
@@ -246,8 +251,8 @@ private:
     bool WaitForUpToDate(Side& side) {
         const Clock::time_point start = Clock::now();
         while (MsSince(start) < 30000) {
-            driver.Command("window " + side.title);
-            if (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) != std::string::npos) {
+            driver.Command(side.window);
+            if (driver.Command(UpToDateQuery).find(UpToDate) != std::string::npos) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -257,7 +262,7 @@ private:
 
     // Opens the side's calibration dialog and starts its one point (Redox, 200 mV).
     void StartCalibration(Side& side) {
-        driver.Command("window " + side.title);
+        driver.Command(side.window);
         driver.Command(std::string("postclick ") + MainField::CalibrationButton);
         driver.Command("owned Calibration");
         driver.Command("settext id:104 200");
@@ -276,7 +281,7 @@ private:
     void Stop() {
         for (Side* side : {&on, &off}) {
             if (side->tool == nullptr) continue;
-            if (side->tool->Running() && driver.Command("window " + side->title, std::chrono::seconds(5)) == "ok") {
+            if (side->tool->Running() && !side->window.empty() && driver.Command(side->window) == "ok") {
                 driver.Command("close");
             }
             if (!side->tool->Wait(std::chrono::seconds(10)).has_value()) side->tool->Kill();
@@ -324,7 +329,7 @@ private:
 
     void Turn(Side& side, bool counted, std::size_t entries, const std::function<void(Side&)>& ready,
               const std::string& command) {
-        driver.Command("window " + side.title);
+        driver.Command(side.window);
         ready(side);
         driver.Command("activate");
         std::this_thread::sleep_for(Settle);

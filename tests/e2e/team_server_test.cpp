@@ -98,14 +98,14 @@ TEST_F(TeamServerTest, AConnectAndAWriteReachTheServer) {
     WriteOffset("1.25", "1.250");
     EXPECT_TRUE(WaitForRows("SELECT serial_number, identity, user_name <> '' FROM visit", "100001|VQ8|t"));
     EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.25|1|Write button"));
-    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
 }
 
 // The history window reads the whole team's history from the server while
 // it answers (here another laptop's visit), and this PC's file otherwise.
 TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
     Connect();
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
     ASSERT_EQ(server.Sql("INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
                          " identity, event_id) VALUES ('2026-12-20T08:00:00Z', 60, 'tech2', 'LAPTOP-2', 'COM3',"
                          " 200002, 'VQ8', gen_random_uuid()::text)",
@@ -123,7 +123,7 @@ TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
     ASSERT_TRUE(Ok("close"));
     ASSERT_TRUE(server.Stop());
     WriteOffset("1.1", "1.100");
-    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatusTip(3, Offline, 30s));
     openHistory();
     EXPECT_EQ(Text("id:110"), "This PC's history, " + files.WinePath("history.sqlite") +
                                   ": the team server cannot be reached now.");
@@ -134,18 +134,19 @@ TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
 
 TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
     Connect();
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
     ASSERT_TRUE(server.Stop());
     WriteOffset("1.1", "1.100");
     WriteOffset("1.2", "1.200");
-    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatusTip(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatus(3, R"(History: \d+ waiting)")) << "the part's short form";
     ASSERT_TRUE(server.Restart());
     // The next event wakes the uploader before its next try of its own.
     WriteOffset("1.3", "1.300");
     EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.1|1|Write button\noffset|1.2|1|Write button\n"
                                        "offset|1.3|1|Write button"));
     EXPECT_TRUE(WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM visit", "1|1"));
-    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
 }
 
 // A second laptop: the tool in another prefix of the pool, on a transmitter
@@ -180,12 +181,12 @@ public:
 
     bool Started() const { return started; }
     std::string Command(const std::string& line) { return driver->Command(line); }
-    // Waits until the history's part of the status bar holds `text`.
+    // Waits until the history's part of the status bar holds `text` in its tooltip (its whole text).
     bool WaitForHistoryStatus(const std::string& text) {
         const auto end = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < end) {
             if (driver->Command("window VQ8 config") == "ok" &&
-                driver->Command(std::string("statusbar ") + MainField::StatusBar).find(text) != std::string::npos) {
+                driver->Command(std::string("tooltip ") + MainField::StatusBar + " 3").find(text) != std::string::npos) {
                 return true;
             }
             std::this_thread::sleep_for(100ms);
@@ -212,7 +213,7 @@ TEST_F(TeamServerTest, TwoLaptopsShareOneServerAndEachShowsBoth) {
     EXPECT_TRUE(WaitForRows("SELECT serial_number, count(DISTINCT event_id) FROM visit GROUP BY serial_number"
                             " ORDER BY serial_number",
                             "100001|1\n200002|1"));
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
     ASSERT_TRUE(other.WaitForHistoryStatus(UpToDate));
     const std::string history = "command " + std::to_string(HistoryWindowCommand);
     ASSERT_TRUE(UseMainWindow());
@@ -250,7 +251,7 @@ TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
     ASSERT_TRUE(server.Kill());
     ASSERT_GT(before, 0) << "the upload never began";
     ASSERT_LT(before, Waiting) << "the upload was over before the kill";
-    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatusTip(3, Offline, 30s));
     ASSERT_TRUE(server.Restart());
     // The visit of a connect wakes the uploader before its next try of its own.
     Connect();
@@ -258,7 +259,7 @@ TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
     std::string listed;
     for (const std::string& id : ids) listed += (listed.empty() ? "" : "\n") + id;
     EXPECT_EQ(server.Sql("SELECT event_id FROM write_event ORDER BY event_id", database).rows, listed);
-    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
 }
 
 // File > History database...: Test connection on the case's server, and
@@ -305,7 +306,8 @@ TEST_F(WrongPasswordTest, IsToldOnceAfterOneLogin) {
     ASSERT_TRUE(Ok("dismiss"));
     Connect();
     WriteOffset("1.25", "1.250");
-    EXPECT_TRUE(WaitForStatus(3, "History: \\d+ events? waiting, the server refused the login"));
+    EXPECT_TRUE(WaitForStatusTip(3, "History: \\d+ events? waiting, the server refused the login"));
+    EXPECT_TRUE(WaitForStatus(3, "History: login refused")) << "the part's short form";
     ASSERT_TRUE(UseMainWindow());
     EXPECT_EQ(Ask(std::string("count ") + ServerCaption), "0") << "one message";
     EXPECT_EQ(server.LogLinesWith(Refusal), refusedBefore + 1) << "one login attempt";
@@ -326,7 +328,7 @@ TEST_F(HungServerTest, TheWindowStaysResponsiveAndSaysWaiting) {
     EXPECT_TRUE(Ok("alive")) << "while the login waits";
     Connect();
     EXPECT_TRUE(Ok("alive"));
-    EXPECT_TRUE(WaitForStatus(3, R"(History: \d+ events? waiting for the server.*)", 6s));
+    EXPECT_TRUE(WaitForStatusTip(3, R"(History: \d+ events? waiting for the server.*)", 6s));
 }
 
 // Wine writes the registry to user.reg some seconds after a change.
