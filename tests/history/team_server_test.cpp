@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -268,6 +270,97 @@ TEST_F(TeamServer, AServerKilledInMidUploadGetsEachEventExactlyOnce) {
     }
     EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 200);
     EXPECT_EQ(Count("SELECT count(DISTINCT event_id) FROM write_event"), 200);
+}
+
+// A server whose processes stop (SIGSTOP: the system still takes the bytes,
+// nothing answers) once the upload is under way: the uploader gives up on
+// the call that waits, says the events wait, and ends without the server;
+// the file notes no event the server did not confirm, and nothing doubles.
+class PausedServer : public TeamServer {
+protected:
+    static constexpr int Waiting = 500;
+    static constexpr UploadPeriods Quick{std::chrono::minutes(10), std::chrono::seconds(2), std::chrono::milliseconds(500)};
+
+    void TearDown() override {
+        server.Resume();
+        TeamServer::TearDown();
+    }
+    // Pauses the server once some of the file's events, not all, are on it.
+    void PauseInMidUpload() {
+        int before = 0;
+        for (int wait = 0; wait < 6000 && (before = Count("SELECT count(*) FROM write_event")) < 20; ++wait) {
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_TRUE(server.Pause());
+        ASSERT_GE(before, 20) << "the upload never began";
+        ASSERT_LT(before, Waiting) << "the upload was over before the pause";
+    }
+    // The file's events that it notes as on the server.
+    std::set<std::string> NotedAsUploaded(const std::string& file) {
+        SqliteHistoryStore local;
+        EXPECT_TRUE(local.Open(file).ok);
+        std::set<std::string> noted;
+        for (const WriteEventRecord& write : local.Writes(4711)) noted.insert(write.place.eventId);
+        for (const WaitingEvent& waiting : local.WaitingEvents(Waiting)) noted.erase(waiting.eventId);
+        return noted;
+    }
+    std::set<std::string> OnServer() {
+        const SqlResult rows = server.Sql("SELECT event_id FROM write_event", database);
+        std::set<std::string> ids;
+        for (std::size_t start = 0, end; start < rows.rows.size(); start = end + 1) {
+            end = rows.rows.find('\n', start);
+            if (end == std::string::npos) end = rows.rows.size();
+            ids.insert(rows.rows.substr(start, end - start));
+        }
+        return ids;
+    }
+    void ExpectEachEventOnce() {
+        EXPECT_EQ(Count("SELECT count(*) FROM write_event"), Waiting);
+        EXPECT_EQ(Count("SELECT count(DISTINCT event_id) FROM write_event"), Waiting);
+    }
+};
+
+TEST_F(PausedServer, IsToldAsOfflineAndTheNextTryGoesOnWhenItAnswers) {
+    const std::string file = FileWithWrites(Waiting);
+    std::atomic<int> told{0};
+    HistoryUploader uploader(file, Connection(), Password(), [&told] { ++told; }, Quick);
+    PauseInMidUpload();
+    ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::Waiting));
+    const UploadStatus silent = uploader.Status();
+    EXPECT_NE(UploadStatusText(silent).find("waiting for the server (offline since "), std::string::npos)
+        << UploadStatusText(silent);
+    EXPECT_EQ(silent.problem, "the server has not answered for 2 seconds");
+    EXPECT_GT(told, 0);
+    ASSERT_TRUE(server.Resume());
+    uploader.Wake();
+    ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
+    ExpectEachEventOnce();
+}
+
+TEST_F(PausedServer, TheUploadersEndWaitsForNoServerAndTheNextStartDoublesNothing) {
+    const std::string file = FileWithWrites(Waiting);
+    auto uploader = std::make_unique<HistoryUploader>(file, Connection(), Password(), [] {}, Quick);
+    PauseInMidUpload();
+    // Its end on a thread of the test's: a wait for the server would hold it until the resume.
+    std::atomic<bool> ended{false};
+    std::thread ending([&uploader, &ended] {
+        uploader.reset();
+        ended = true;
+    });
+    for (int wait = 0; wait < 3000 && !ended; ++wait) std::this_thread::sleep_for(10ms);
+    const bool endedWhileSilent = ended;
+    ASSERT_TRUE(server.Resume());
+    ending.join();
+    EXPECT_TRUE(endedWhileSilent) << "the uploader's end waited for the server";
+    // What the thread given up on still does once the server answers, the test cannot see: the ids
+    // the file notes are on the server however the call ends.
+    const std::set<std::string> noted = NotedAsUploaded(file);
+    const std::set<std::string> onServer = OnServer();
+    for (const std::string& id : noted) EXPECT_EQ(onServer.count(id), 1u) << id << " noted, not on the server";
+    EXPECT_LT(noted.size(), static_cast<std::size_t>(Waiting));
+    HistoryUploader next(file, Connection(), Password(), {}, Quick);
+    ASSERT_TRUE(WaitFor(next, UploadStatus::State::UpToDate));
+    ExpectEachEventOnce();
 }
 
 TEST_F(TeamServer, ARefusedLoginIsNotTriedAgainUntilThePasswordChanges) {
