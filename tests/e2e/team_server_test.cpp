@@ -4,7 +4,9 @@
 // laptops (two prefixes) share it; a
 // stopped server gets everything once and in order when it is back, a wrong
 // password is told once after one login, a hung server never holds the
-// window up, and the password never lies in the prefix's registry as text.
+// window up, a server that falls silent in mid-upload is told within 20 s
+// and never holds the tool's end, and the password never lies in the
+// prefix's registry as text.
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "tests/e2e/support/com_port_link.h"
@@ -21,9 +23,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <iterator>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -261,6 +267,119 @@ TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
     EXPECT_TRUE(WaitForStatus(3, UpToDate));
 }
 
+// The server's processes stopped (SIGSTOP, as a hung host or a cut VPN
+// looks: the system still takes the bytes, nothing answers) while the tool
+// hands over the 200 events that waited in its file.
+class SilentInMidUploadTest : public KilledInMidUploadTest {
+protected:
+    void TearDown() override {
+        server.Resume();
+        KilledInMidUploadTest::TearDown();
+    }
+
+    // Pauses the server once the first events are on it, not all; the time of the pause.
+    std::chrono::system_clock::time_point PauseOnceTheUploadBegan() {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        int before = 0;
+        while ((before = Writes()) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(server.Pause());
+        const auto paused = std::chrono::system_clock::now();
+        EXPECT_GT(before, 0) << "the upload never began";
+        EXPECT_LT(before, Waiting) << "the upload was over before the pause";
+        return paused;
+    }
+
+    // The event ids that the file notes as on the server.
+    std::vector<std::string> NotedAsUploaded() {
+        SqliteHistoryStore local;
+        EXPECT_TRUE(local.Open(files.LinuxPath("history.sqlite")).ok);
+        std::vector<std::string> waiting;
+        for (const WaitingEvent& event : local.WaitingEvents(Waiting)) waiting.push_back(event.eventId);
+        std::sort(waiting.begin(), waiting.end());
+        std::vector<std::string> noted;
+        std::set_difference(ids.begin(), ids.end(), waiting.begin(), waiting.end(), std::back_inserter(noted));
+        return noted;
+    }
+
+    std::vector<std::string> OnTheServer() {
+        std::vector<std::string> held;
+        std::istringstream rows(server.Sql("SELECT event_id FROM write_event ORDER BY event_id", database).rows);
+        for (std::string id; std::getline(rows, id);) held.push_back(id);
+        return held;
+    }
+
+    testing::AssertionResult EachEventOnceOnTheServer() {
+        if (testing::AssertionResult rows = WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM write_event",
+                                                        std::to_string(Waiting) + "|" + std::to_string(Waiting));
+            !rows) {
+            return rows;
+        }
+        if (OnTheServer() != ids) return testing::AssertionFailure() << "the server holds other events than the file";
+        return testing::AssertionSuccess();
+    }
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Closing the window gives up on the upload: the process ends within 2 s
+// whatever the server does, the file notes only what the server confirmed,
+// and the next start hands over the rest, each event once.
+TEST_F(SilentInMidUploadTest, TheToolEndsAndTheNextStartHandsEachEventOnce) {
+    PauseOnceTheUploadBegan();
+    ASSERT_TRUE(UseMainWindow());
+    const auto closed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Ok("close"));
+    const std::optional<int> ended = tool->Wait(60s);
+    const double seconds = SecondsSince(closed);
+    RecordProperty("seconds_to_the_end", std::to_string(seconds));
+    std::printf("the tool ended %.3f s after its close, the server silent\n", seconds);
+    ASSERT_TRUE(ended.has_value()) << "the tool still runs";
+    EXPECT_EQ(*ended, 0);
+    EXPECT_LT(seconds, 2.0) << "the tool must end within 2 s of its close, whatever the server does";
+    ASSERT_TRUE(server.Resume());
+    const std::vector<std::string> noted = NotedAsUploaded();
+    const std::vector<std::string> held = OnTheServer();
+    EXPECT_TRUE(std::includes(held.begin(), held.end(), noted.begin(), noted.end()))
+        << "the file notes events the server does not hold";
+    EXPECT_LT(noted.size(), ids.size());
+    tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_TRUE(EachEventOnceOnTheServer());
+    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+}
+
+// The local clock's "HH:MM" at `time`.
+std::string ClockAt(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[8];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+// A server that stops answering in mid-upload is told within 20 s: the
+// events wait, since the minute it went silent; once it answers, the next
+// try (woken by a connect's visit) hands over the rest, each event once.
+TEST_F(SilentInMidUploadTest, IsToldWithin20SecondsAndTheNextTryHandsOverTheRest) {
+    const auto paused = PauseOnceTheUploadBegan();
+    const auto pausedHere = std::chrono::steady_clock::now();
+    const testing::AssertionResult told = WaitForStatus(3, Offline, 20s);
+    const double seconds = SecondsSince(pausedHere);
+    RecordProperty("seconds_to_the_status", std::to_string(seconds));
+    std::printf("the status bar told the silence %.3f s after the pause\n", seconds);
+    EXPECT_TRUE(told) << "within 20 s of the server's silence";
+    const std::string shown = StatusParts().at(3);
+    const std::string since = shown.substr(shown.rfind("since ") + 6, 5);
+    EXPECT_TRUE(since == ClockAt(paused - 2s) || since == ClockAt(paused + 2s)) << shown;
+    ASSERT_TRUE(server.Resume());
+    Connect();
+    EXPECT_TRUE(EachEventOnceOnTheServer());
+    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+}
+
 // File > History database...: Test connection on the case's server, and
 // OK refusing a connection string it cannot read, the dialog left open.
 TEST_F(TeamServerTest, TheDialogTestsTheConnectionAndRefusesAWrongString) {
@@ -362,3 +481,4 @@ TEST_F(TeamServerTest, ThePasswordIsNotInThePrefixsRegistry) {
 }
 
 }  // namespace
+
