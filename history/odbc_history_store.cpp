@@ -21,6 +21,16 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+// psqlODBC's TCP keepalive (its own keys, on Windows too), unless the
+// string sets it: a link that died under an idle connection fails its
+// socket within about 15 s instead of holding a call for good. A host that
+// still answers for its stopped server is the uploader's watch's to notice.
+ConnectionString WithKeepalive(ConnectionString string) {
+    if (!string.Value("KeepaliveTime")) string.attributes.emplace_back("KeepaliveTime", "5");
+    if (!string.Value("KeepaliveInterval")) string.attributes.emplace_back("KeepaliveInterval", "1");
+    return string;
+}
+
 bool ConnectionLost(const std::string& state) {
     return state.rfind("08", 0) == 0 || state == "HYT00" || state == "HYT01";
 }
@@ -85,7 +95,7 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeoutSeconds)), 0);
     SQLSetConnectAttrW(connection, SQL_ATTR_CONNECTION_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(QueryTimeoutSeconds)), 0);
-    std::u16string text = Utf16Of(ConnectText(string, password)).value_or(std::u16string());
+    std::u16string text = Utf16Of(ConnectText(WithKeepalive(string), password)).value_or(std::u16string());
     SQLWCHAR done[1024]{};
     SQLSMALLINT doneLength = 0;
     const SQLRETURN connected =

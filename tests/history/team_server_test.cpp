@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -270,6 +271,39 @@ TEST_F(TeamServer, AServerKilledInMidUploadGetsEachEventExactlyOnce) {
     }
     EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 200);
     EXPECT_EQ(Count("SELECT count(DISTINCT event_id) FROM write_event"), 200);
+}
+
+// The keepalive timers (/proc/net/tcp's "tr" 2 and "tm->when", in
+// hundredths of a second) of this process's TCP connections to `port`.
+std::vector<long> KeepaliveTimers(int port) {
+    std::set<std::string> sockets;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.rfind("socket:[", 0) == 0) sockets.insert(target.substr(8, target.size() - 9));
+    }
+    std::vector<long> timers;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (sockets.count(inode) == 0 || std::stoi(remote.substr(remote.find(':') + 1), nullptr, 16) != port) continue;
+        if (timer.rfind("02:", 0) == 0) timers.push_back(std::stol(timer.substr(3), nullptr, 16));
+    }
+    return timers;
+}
+
+// A link that dies under an idle connection fails its socket within
+// seconds (the system's default is two hours of silence).
+TEST_F(TeamServer, TheConnectionsSocketProbesItsServerAfterSeconds) {
+    OdbcHistoryStore store;
+    ASSERT_TRUE(store.Connect(Connection(), Password()).ok);
+    const std::vector<long> timers = KeepaliveTimers(server.Port());
+    ASSERT_EQ(timers.size(), 1u) << "one connection, its keepalive timer set";
+    EXPECT_LE(timers[0], 5 * 100);
 }
 
 // A server whose processes stop (SIGSTOP: the system still takes the bytes,
