@@ -174,6 +174,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case HistoryUploadMessage:
         ShowUploadStatus();
         return;
+    case TeamViewSilentMessage:
+        if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
+        return;
     case TakeUpMessage:
         TryTakeUp();
         return;

@@ -13,12 +13,14 @@
 #include "history/history_keeper.h"
 #include "history/history_recording.h"
 #include "history/history_uploader.h"
+#include "history/watched_server_store.h"
 #include "ui/dialog_targets.h"
 #include "ui/history_window.h"
 #include "ui/live_value_recording.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -126,6 +128,9 @@ private:
     // What the history window reads: the team's server while the uploader
     // reaches it, else this PC's file, and the line that says which.
     HistorySource HistoryToShow();
+    // A read of the team server was given up on, in the middle of a reading
+    // of the history window: it reads again, from the file, once it is done.
+    void OnTeamViewSilent();
     // View > History: the history window, made on first use.
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
@@ -271,6 +276,10 @@ private:
     static constexpr UINT HistoryProblemMessage = WM_APP + 20;
     // Posted by the uploader's thread when its status changed.
     static constexpr UINT HistoryUploadMessage = WM_APP + 21;
+    // Posted when a read of the history window's team server was given up on.
+    static constexpr UINT TeamViewSilentMessage = WM_APP + 22;
+    // How long the history window waits for one read of the team server.
+    static constexpr std::chrono::seconds TeamViewLimit{10};
     // How often a lost or silent link is tried again, in seconds.
     static constexpr double TakeUpPeriodSeconds = 2.0;
     // Failed polls in a row after which an answer is checked for another transmitter.
@@ -343,8 +352,10 @@ private:
     // Uploads to the team server while one is chosen; the server's one
     // message of this start, and one about unreadable settings.
     std::unique_ptr<HistoryUploader> uploader;
-    // The history window's own connection to the team server.
-    OdbcHistoryStore teamView;
+    // The history window's own connection to the team server, and when a
+    // read of it was last given up on: the file is shown for a minute after.
+    WatchedServerStore teamView{TeamViewLimit, [this] { OnTeamViewSilent(); }};
+    std::optional<std::chrono::steady_clock::time_point> teamViewSilentAt;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
     // What the polls read, for the trend window; fed also while it is hidden.

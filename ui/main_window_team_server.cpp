@@ -8,6 +8,7 @@
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -73,8 +74,10 @@ HistorySource MainWindow::HistoryToShow() {
         return {history.Store(), history.StatusText()};
     }
     const State state = uploader->Status().state;
+    const bool silentLately =
+        teamViewSilentAt && std::chrono::steady_clock::now() - *teamViewSilentAt < UploadPeriods{}.retry;
     // Only a server the uploader reaches now: a silent one would hold the window for the login time-out.
-    if (state == State::UpToDate || state == State::Uploading) {
+    if ((state == State::UpToDate || state == State::Uploading) && !silentLately) {
         if (!teamView.Connected()) {
             const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
             std::string password = ChosenServerPassword().value_or("");
@@ -85,4 +88,9 @@ HistorySource MainWindow::HistoryToShow() {
     }
     teamView.Disconnect();
     return {history.Store(), "This PC's history, " + history.Path() + ": the team server cannot be reached now."};
+}
+
+void MainWindow::OnTeamViewSilent() {
+    teamViewSilentAt = std::chrono::steady_clock::now();
+    PostMessageW(handle, TeamViewSilentMessage, 0, 0);
 }

@@ -58,6 +58,8 @@ protected:
         return DialogSession::PrepareProgram();
     }
     void TearDown() override {
+        // A case that paused the server: the tool's end and the next case meet it running.
+        server.Resume();
         driver->Command("historyfile");
         driver->Command("historyserver");
         DialogSession::TearDown();
@@ -136,6 +138,38 @@ TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
     EXPECT_EQ(Ask("listcount id:101"), "1");
     ASSERT_TRUE(Ok("close"));
     ASSERT_TRUE(server.Restart());
+}
+
+// A server that falls silent while the uploader has nothing to hand over
+// (up to date, so it asks the server nothing): the history window's read
+// is given up on after 10 s, and the window shows this PC's file instead.
+TEST_F(TeamServerTest, TheHistoryWindowGivesUpOnASilentServerAndShowsTheFile) {
+    Connect();
+    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_EQ(server.Sql("INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
+                         " identity, event_id) VALUES ('2026-12-20T08:00:00Z', 60, 'tech2', 'LAPTOP-2', 'COM3',"
+                         " 200002, 'VQ8', gen_random_uuid()::text)",
+                         database)
+                  .status,
+              0);
+    const std::string history = "command " + std::to_string(HistoryWindowCommand);
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(history));
+    ASSERT_TRUE(Ok("window History"));
+    EXPECT_EQ(Text("id:110"), "The team's history on the server: every technician's events.");
+    EXPECT_EQ(Ask("listcount id:101"), "2");
+    ASSERT_TRUE(Ok("close"));
+    ASSERT_TRUE(server.Pause());
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(history));
+    ASSERT_TRUE(Ok("window History"));
+    EXPECT_TRUE(WaitForText("id:110",
+                            "This PC's history, " + files.WinePath("history.sqlite") +
+                                ": the team server cannot be reached now.",
+                            60s));
+    EXPECT_EQ(Ask("listcount id:101"), "1");
+    EXPECT_TRUE(Ok("alive"));
+    ASSERT_TRUE(server.Resume());
 }
 
 TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
@@ -272,11 +306,6 @@ TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
 // hands over the 200 events that waited in its file.
 class SilentInMidUploadTest : public KilledInMidUploadTest {
 protected:
-    void TearDown() override {
-        server.Resume();
-        KilledInMidUploadTest::TearDown();
-    }
-
     // Pauses the server once the first events are on it, not all; the time of the pause.
     std::chrono::system_clock::time_point PauseOnceTheUploadBegan() {
         const auto end = std::chrono::steady_clock::now() + 30s;

@@ -1,12 +1,14 @@
 // The team's history on a real PostgreSQL server through unixODBC: the
 // server's store (its tables, every event read back, nothing doubled, the
 // faults of a connect told apart) and the upload of a file's events to it,
-// also through a server killed in mid-upload and a refused login.
+// also through a server killed or fallen silent in mid-upload and a refused
+// login; a window's reads of a server that falls silent.
 #include "history/event_id.h"
 #include "history/history_schema.h"
 #include "history/history_uploader.h"
 #include "history/odbc_history_store.h"
 #include "history/sqlite_history_store.h"
+#include "history/watched_server_store.h"
 #include "tests/support/param_name.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/waiting_writes.h"
@@ -395,6 +397,33 @@ TEST_F(PausedServer, TheUploadersEndWaitsForNoServerAndTheNextStartDoublesNothin
     HistoryUploader next(file, Connection(), Password(), {}, Quick);
     ASSERT_TRUE(WaitFor(next, UploadStatus::State::UpToDate));
     ExpectEachEventOnce();
+}
+
+// The team's history read for a window while the server falls silent: the
+// call that waits is given up on within its limit and answers empty, told
+// once; later calls answer empty at once, until it connects again.
+TEST_F(PausedServer, AWindowsReadIsGivenUpOnAndToldOnce) {
+    {
+        HistoryUploader uploader(FileWithWrites(3), Connection(), Password(), {}, Quick);
+        ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
+    }
+    int told = 0;
+    WatchedServerStore view(std::chrono::seconds(1), [&told] { ++told; });
+    ASSERT_TRUE(view.Connect(Connection(), Password()).ok);
+    EXPECT_TRUE(view.Connected());
+    EXPECT_EQ(view.Writes(4711).size(), 3u);
+    ASSERT_TRUE(server.Pause());
+    EXPECT_TRUE(view.Transmitters().empty());
+    EXPECT_TRUE(view.Silent());
+    EXPECT_FALSE(view.Connected());
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(view.Writes(4711).empty());
+    EXPECT_FALSE(view.AddWrite({}).ok) << "never written";
+    EXPECT_EQ(told, 1) << "told once";
+    ASSERT_TRUE(server.Resume());
+    ASSERT_TRUE(view.Connect(Connection(), Password()).ok);
+    EXPECT_FALSE(view.Silent());
+    EXPECT_EQ(view.Writes(4711).size(), 3u);
 }
 
 TEST_F(TeamServer, ARefusedLoginIsNotTriedAgainUntilThePasswordChanges) {
