@@ -189,6 +189,8 @@ std::optional<Clock::time_point> UploadThread::Connect(UploadStatus& next) {
         SetStatus(next);
         return *heldUntil;
     }
+    // The count that waits, for the status should the login be given up on.
+    if (next.state == State::Connecting) SetStatus(next);
     HistoryResult connected;
     if (!Watched([&] { connected = server.Connect(shared->connection, tryWith); })) return now;
     tryWith.assign(tryWith.size(), '\0');
@@ -274,8 +276,8 @@ void StartUploadThread(const std::shared_ptr<HistoryUploader::Shared>& shared, C
     shared->upload = std::thread([shared, generation, firstPass] { UploadThread(shared, generation).Run(firstPass); });
 }
 
-// The watch: gives up on a server call that has taken SilenceLimit, tells
-// that the events wait, and starts the next try's thread.
+// The watch: gives up on a server call that has taken `periods.silence`,
+// tells that the events wait, and starts the next try's thread.
 void Watch(const std::shared_ptr<HistoryUploader::Shared>& shared) {
     std::unique_lock<std::mutex> lock(shared->mutex);
     StartUploadThread(shared, Clock::now());
