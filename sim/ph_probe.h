@@ -20,7 +20,7 @@ std::optional<double> MediumPh(ProbeMedium medium);
 // the probe's own figures: an aged probe reads a little off until it is
 // calibrated.
 struct PhProbeSettings {
-    float zeroMillivolts = 4.0f;   // at pH 7
+    float zeroMillivolts = -3.0f;  // at pH 7
     float slope = -57.7f;          // mV per pH unit: 97.5 % of the Nernst slope
     // First order towards the new medium's voltage after a change.
     double settlingSeconds = 3.0;
