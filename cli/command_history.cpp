@@ -1,6 +1,7 @@
 #include "cli/command_history.h"
 
 #include "cli/output.h"
+#include "demo/demo_transmitter.h"
 #include "history/history_location.h"
 
 #include <algorithm>
@@ -17,8 +18,14 @@ const std::vector<ConfigurationValue>& AllValues() {
 CommandHistory::CommandHistory(const CommandLine& commandLine)
     : line(commandLine), startedBy(std::string(WriteSource::Vq8ctl) + " " + commandLine.command) {}
 
-HistoryKeeper* CommandHistory::Keeper() {
+HistoryKeeper* CommandHistory::Keeper(const std::string& port) {
     if (line.noHistory) return nullptr;
+    if (IsDemoPortName(port)) {
+        // Asked for a file by name, the user hears why it stays as it was.
+        if (!line.history.empty() && !demoTold) PrintMessage("history: nothing is kept of the demo transmitter");
+        demoTold = true;
+        return nullptr;
+    }
     if (!opened) {
         opened = true;
         keeper.Open(line.history.empty() ? DefaultHistoryPath() : line.history);
@@ -42,21 +49,21 @@ void CommandHistory::KeepVisit(const std::string& port, const DeviceConfiguratio
     }
     const VisitEvent visit = VisitOf(EventPlaceNow(port), device, notRead);
     serialNumber = visit.serialNumber;
-    HistoryKeeper* const history = Keeper();
+    HistoryKeeper* const history = Keeper(port);
     if (history == nullptr) return;
     history->Add(visit);
     TellProblem();
 }
 
 void CommandHistory::KeepWrite(const std::string& port, const WriteFacts& facts) {
-    HistoryKeeper* const history = Keeper();
+    HistoryKeeper* const history = Keeper(port);
     if (history == nullptr) return;
     history->Add(WriteOf(EventPlaceNow(port), serialNumber, facts, startedBy.c_str()));
     TellProblem();
 }
 
 void CommandHistory::KeepCalibration(const std::string& port, const CalibrationRecord& record) {
-    HistoryKeeper* const history = Keeper();
+    HistoryKeeper* const history = Keeper(port);
     if (history == nullptr) return;
     history->Add(CalibrationEvent{EventPlaceNow(port), record});
     TellProblem();

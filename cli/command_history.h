@@ -18,7 +18,8 @@
 // one) is opened at the first event, so that a command that connects to
 // nothing never makes it; --no-history keeps nothing. A fault of the
 // history is said once on standard error and changes nothing else: not
-// the output, not the exit code, not the device work.
+// the output, not the exit code, not the device work. Nothing is kept of
+// the demonstration transmitter (its events would pass for a real one's).
 class CommandHistory {
 public:
     explicit CommandHistory(const CommandLine& commandLine);
@@ -35,8 +36,8 @@ public:
     void KeepCalibration(const std::string& port, const CalibrationRecord& record);
 
 private:
-    // The keeper with its file open, or null with --no-history.
-    HistoryKeeper* Keeper();
+    // The keeper with its file open, or null with --no-history and for the demo.
+    HistoryKeeper* Keeper(const std::string& port);
     void TellProblem();
 
     const CommandLine& line;
@@ -44,4 +45,5 @@ private:
     std::optional<std::int32_t> serialNumber;
     HistoryKeeper keeper;
     bool opened{};
+    bool demoTold{};
 };

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr const char* Overview = R"(Usage: vq8ctl [--port PORT] [--trace FILE] [--history FILE | --no-history] [--json]
-              COMMAND [ARGUMENTS]
+              [--demo-buffer BUFFER] COMMAND [ARGUMENTS]
 
 Reads, writes, watches and calibrates a VQ8 measuring transmitter on a
 serial port, without a window.
@@ -24,8 +24,11 @@ Commands:
   certificate SERIAL    a calibration's certificate from the history, as HTML
 
 Options (before or after the command):
-  --port PORT           the transmitter's port (/dev/ttyUSB0, COM3); without
+  --port PORT           the transmitter's port (/dev/ttyUSB0, COM3, or demo:
+                        the demonstration transmitter inside vq8ctl); without
                         it the transmitter is found first, as find does
+  --demo-buffer BUFFER  with --port demo, where its probe is from the start:
+                        4.01, 7.00 (without it), 10.01 or air
   --trace FILE          appends the communication trace to FILE
   --history FILE        keeps the service history in FILE instead of the
                         user's own (see vq8ctl history --help)
@@ -47,13 +50,15 @@ const std::map<std::string, const char*> Commands = {
 
 The machine's serial ports, one a line, in the order the tool lists them: on
 Linux the terminals that are serial ports, each with its /dev/serial/by-id
-name where it has one; on Windows the COM ports of the registry.
+name where it has one; on Windows the COM ports of the registry. Last,
+"demo": the demonstration transmitter inside vq8ctl, for trying the
+commands without a device (vq8ctl --port demo read).
 )"},
     {"find", R"(Usage: vq8ctl find [PORT...]
 
-Asks each port (the ports given, else those of vq8ctl ports) for its
-identity, once, as File > Find transmitter does, and prints the port of the
-first compatible transmitter. The other ports' results go to standard error.
+Asks each port (the ports given, else those of vq8ctl ports but demo) for
+its identity, once, as File > Find transmitter does, and prints the port of
+the first compatible transmitter. The other ports' results go to standard error.
 Exit code 3 when none answers as a compatible transmitter.
 )"},
     {"read", R"(Usage: vq8ctl read [--json]
@@ -114,6 +119,11 @@ fits another buffer. Then it shows the result and its quality and writes it
 when confirmed (--yes confirms), with the damping held at 0 while it runs and
 set back after. --json prints the calibration record as JSON; --record FILE
 appends it to FILE (CSV, or JSON for a name ending in .json).
+
+With --port demo the probe goes into each standard's buffer when it is
+asked for (4.01, 7.00 or 10.01; it stays where --demo-buffer put it) and
+settles in a few seconds, as a real one does: wait half a minute before
+Enter, or the point is unstable.
 )"},
     {"history", R"(Usage: vq8ctl history [SERIAL] [--csv | --json]
 
@@ -133,6 +143,7 @@ port), and for a pH probe with two or more two-point calibrations the
 trend of its slope. --csv and --json print the whole history of those
 transmitters instead, every field. The file is only read. Exit code 2 for
 a serial number the history does not hold or a file it cannot read.
+Nothing is kept of the demonstration transmitter (--port demo).
 )"},
     {"certificate", R"(Usage: vq8ctl certificate SERIAL --output FILE [--calibration N] [--technician NAME]
                           [--lot LOT] [--lot2 LOT]

@@ -8,7 +8,10 @@
 #include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
 
-Session::Session(const CommandLine& commandLine) : line(commandLine), history(commandLine) {}
+Session::Session(const CommandLine& commandLine)
+    : line(commandLine), demo(commandLine.demoBuffer.value_or(DemoBuffer::Ph700)), history(commandLine) {
+    link.SetPortMaker(&demo);
+}
 
 Session::~Session() {
     link.SetTrace(nullptr);
@@ -49,6 +52,11 @@ int Session::Connect() {
         return ExitNoTransmitter;
     }
     return ExitDeviceFailed;
+}
+
+void Session::ProbeIntoStandard(double standard) {
+    if (!IsDemoPortName(port) || line.demoBuffer) return;
+    if (const std::optional<DemoBuffer> buffer = DemoBufferOfStandard(standard)) demo.PutProbeInto(*buffer);
 }
 
 std::vector<std::string> PortsToSearch() {

@@ -2,6 +2,7 @@
 
 #include "cli/command_history.h"
 #include "cli/command_line.h"
+#include "demo/demo_transmitter.h"
 #include "link/trace_file.h"
 #include "link/transmitter_link.h"
 
@@ -12,7 +13,8 @@
 // found by a search, the communication trace of --trace, and the connect.
 // The port is closed when the session ends, however the command ends.
 // What the command does on the transmitter goes into the service history
-// (CommandHistory).
+// (CommandHistory). The demonstration transmitter is its port "demo",
+// made afresh for each run.
 class Session {
 public:
     explicit Session(const CommandLine& commandLine);
@@ -31,6 +33,11 @@ public:
     const std::string& Port() const { return port; }
     const std::string& Identity() const { return identity; }
 
+    // Called when the probe is asked into a calibration standard: the demo's
+    // probe goes into that buffer (4.01, 7.00, 10.01), unless --demo-buffer
+    // holds it where it is.
+    void ProbeIntoStandard(double standard);
+
     // The service history of the command, at this port.
     void KeepVisit(const DeviceConfiguration& device, const std::vector<ConfigurationValue>& read,
                    const std::vector<ValueReadFailure>& failures) {
@@ -42,6 +49,7 @@ public:
 private:
     const CommandLine& line;
     TraceFile trace;
+    DemoTransmitter demo;
     TransmitterLink link;
     std::string port;
     std::string identity;
