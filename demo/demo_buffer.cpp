@@ -1,6 +1,7 @@
 #include "demo/demo_buffer.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr BufferNames Names[] = {
     {DemoBuffer::Ph401, "4.01", "pH 4.01", 4.01},
     {DemoBuffer::Ph700, "7.00", "pH 7.00", 7.00},
     {DemoBuffer::Ph1001, "10.01", "pH 10.01", 10.01},
-    {DemoBuffer::Air, "air", "air", NAN},
+    {DemoBuffer::Air, "air", "air", std::numeric_limits<double>::quiet_NaN()},
 };
 
 const BufferNames& NamesOf(DemoBuffer buffer) {
