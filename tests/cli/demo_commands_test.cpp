@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Buffers, DemoRead,
                          testing::Values(ReadCase{"Neutral", {}, -3.5, -2.5, 7.03, 7.07},
                                          ReadCase{"Acid", {"--demo-buffer", "4.01"}, 169.0, 170.0, 4.12, 4.15},
                                          ReadCase{"Alkali", {"--demo-buffer=10.01"}, -177.2, -176.2, 9.97, 10.00},
-                                         ReadCase{"Air", {"--demo-buffer", "air"}, 400.0, 640.0, -3.8, -0.0}),
+                                         ReadCase{"Air", {"--demo-buffer", "air"}, 460.0, 580.0, -2.9, -0.8}),
                          ByName());
 
 TEST(DemoPorts, TheDemoIsListedLastAndAnswersFind) {
