@@ -13,7 +13,7 @@ int RunPorts(const CommandLine& line) {
     for (const ListedPort& port : ListSerialPorts()) {
         text += port.description.empty() ? port.path + "\n" : port.path + "  " + port.description + "\n";
     }
-    text += std::string(DemoPortName) + "  Demo transmitter\n";
+    text += std::string(DemoPortName) + "  " + DemoPortDescription + "\n";
     PrintResult(text);
     return ExitDone;
 }
