@@ -95,12 +95,15 @@ void DemoPort::Answer(const sim::Request& request, Clock::time_point arrived) {
     answersFree = std::max(answersFree, start);
 }
 
+bool DemoPort::IntervalTimed() const {
+    return timeouts.readInterval != 0 && timeouts.readInterval != MaxDword;
+}
+
 std::optional<Clock::time_point> DemoPort::TimeoutEnd(std::uint32_t delivered, std::uint32_t count) const {
     std::optional<Clock::time_point> end;
     const std::uint64_t totalMs = std::uint64_t{timeouts.readTotalMultiplier} * count + timeouts.readTotalConstant;
     if (totalMs != 0) end = readStart + Milliseconds(totalMs);
-    const bool hasInterval = timeouts.readInterval != 0 && timeouts.readInterval != MaxDword;
-    if (hasInterval && delivered > 0 && lastArrived) {
+    if (IntervalTimed() && delivered > 0 && lastArrived) {
         const Clock::time_point interval = *lastArrived + Milliseconds(timeouts.readInterval);
         const bool nextInTime = !received.empty() && received.front().arrives <= interval;
         if (!nextInTime && (!end || interval < *end)) end = interval;
@@ -132,16 +135,14 @@ std::uint32_t DemoPort::Read(void* destination, std::uint32_t count) {
         if (immediate) break;
         const std::optional<Clock::time_point> timeout = TimeoutEnd(delivered, count);
         if (timeout && now >= *timeout) break;
-        // Woken at the deadline of the last byte asked for, or of the next
-        // one while an interval time-out needs each, or at the time-out.
-        std::optional<Clock::time_point> wake = timeout;
+        // Woken when the last byte asked for is due (each byte, while an
+        // interval time-out needs each), or at the time-out.
         const std::size_t wanted = count - delivered;
-        const bool perByte = timeouts.readInterval != 0 && timeouts.readInterval != MaxDword;
-        if (!received.empty()) {
-            const Clock::time_point next =
-                perByte || received.size() < wanted ? received.front().arrives : received[wanted - 1].arrives;
-            if (received.size() >= wanted || perByte) wake = wake ? std::min(*wake, next) : next;
-        }
+        std::optional<Clock::time_point> wake = timeout;
+        std::optional<Clock::time_point> due;
+        if (IntervalTimed() && !received.empty()) due = received.front().arrives;
+        else if (received.size() >= wanted) due = received[wanted - 1].arrives;
+        if (due && (!wake || *due < *wake)) wake = due;
         if (wake) {
             device.changed.wait_until(lock, *wake);
         } else {

@@ -56,6 +56,8 @@ private:
     // them: the interval time-out after the last byte come or queued, the
     // total time-out; nothing when it waits for its bytes alone.
     std::optional<sim::Clock::time_point> TimeoutEnd(std::uint32_t delivered, std::uint32_t count) const;
+    // Whether an interval time-out between two bytes is set.
+    bool IntervalTimed() const;
 
     DemoDevice& device;
     bool open{};
