@@ -103,8 +103,11 @@ bool IsUtf8Charset(std::string_view contentType) {
 
 }  // namespace
 
-std::variant<MoCatalogue, MoCatalogue::Refusal> MoCatalogue::Read(std::string bytes) {
+std::variant<MoCatalogue, MoCatalogue::Refusal> MoCatalogue::Read(std::string file) {
     const auto refused = [](std::string reason) { return Refusal{std::move(reason)}; };
+    // On the heap first: the readers and the entries' views point into it.
+    auto stored = std::make_unique<const std::string>(std::move(file));
+    const std::string& bytes = *stored;
     if (bytes.size() < HeaderSize) return refused("shorter than a catalogue's header");
     const ByteReader little(bytes, false);
     const ByteReader big(bytes, true);
@@ -144,17 +147,15 @@ std::variant<MoCatalogue, MoCatalogue::Refusal> MoCatalogue::Read(std::string by
     };
 
     MoCatalogue catalogue;
-    auto stored = std::make_unique<const std::string>(std::move(bytes));
-    const std::string& kept = *stored;
     for (std::uint64_t index = 0; index < count; ++index) {
         Span original{};
         Span translation{};
         if (!text(originals, index, original) || !text(translations, index, translation))
             return refused(std::string(reason));
-        const std::string_view translated(kept.data() + translation.offset, translation.length);
+        const std::string_view translated(bytes.data() + translation.offset, translation.length);
         if (!IsUtf8(translated)) return refused("a translation is not UTF-8");
         // The key is the singular; a plural entry's English plural follows its NUL.
-        std::string_view key(kept.data() + original.offset, original.length);
+        std::string_view key(bytes.data() + original.offset, original.length);
         key = key.substr(0, key.find('\0'));
         Entry entry;
         for (std::size_t form = 0; form <= translation.length;) {

@@ -23,7 +23,7 @@ public:
     struct Refusal {
         std::string reason;
     };
-    static std::variant<MoCatalogue, Refusal> Read(std::string bytes);
+    static std::variant<MoCatalogue, Refusal> Read(std::string file);
 
     // The translation of `text`, or nullptr when the catalogue has none.
     const char* Find(std::string_view text) const;
