@@ -60,3 +60,13 @@ void UseCatalogue(std::unique_ptr<const MoCatalogue> catalogue, const std::strin
     all.name = next != nullptr ? name : std::string();
     inUse.store(next, std::memory_order_release);
 }
+
+std::optional<std::string> UseCatalogueBytes(std::string bytes, const std::string& name) {
+    auto read = MoCatalogue::Read(std::move(bytes));
+    if (auto* refusal = std::get_if<MoCatalogue::Refusal>(&read)) {
+        UseCatalogue(nullptr, {});
+        return refusal->reason;
+    }
+    UseCatalogue(std::make_unique<const MoCatalogue>(std::move(std::get<MoCatalogue>(read))), name);
+    return std::nullopt;
+}

@@ -3,6 +3,7 @@
 #include "language/mo_catalogue.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The texts of an embedded catalogue (the Windows programs'), with the
@@ -19,3 +20,6 @@ const MoCatalogue* CatalogueInUse();
 // Its name ("de", "zh_CN"), "" for English.
 std::string CatalogueNameInUse();
 void UseCatalogue(std::unique_ptr<const MoCatalogue> catalogue, const std::string& name);
+// The catalogue of `bytes` (a .mo file's) in use as `name`; a catalogue that
+// is refused leaves English in use, and its reason is returned.
+std::optional<std::string> UseCatalogueBytes(std::string bytes, const std::string& name);

@@ -63,11 +63,8 @@ std::string CarriedBytes(const std::string& name) {
 void StartLanguage() {
     const std::string chosen = ChooseCatalogue(ReadLanguageSetting(), LanguageOfWindowsId(GetUserDefaultUILanguage()),
                                                CarriedCatalogues());
-    if (chosen.empty()) return;
-    auto read = MoCatalogue::Read(CarriedBytes(chosen));
-    // A catalogue of the program's own that does not read stays unused: English.
-    if (auto* catalogue = std::get_if<MoCatalogue>(&read))
-        UseCatalogue(std::make_unique<const MoCatalogue>(std::move(*catalogue)), chosen);
+    // A catalogue of the program's own that does not read leaves English.
+    if (!chosen.empty()) UseCatalogueBytes(CarriedBytes(chosen), chosen);
 }
 
 std::string LanguageInUse() {
