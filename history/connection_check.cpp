@@ -49,9 +49,8 @@ std::vector<std::string> PowersBeyondAdding(const LoginPowers& powers) {
 
 LinkSecurity AskedLink(const ConnectionString& string) {
     LinkSecurity link;
-    // psqlODBC's own keyword (CA its short form), else libpq's through pqopt.
-    link.mode = Lower(string.Value("SSLmode").value_or(string.Value("CA").value_or(LibpqOption(string, "sslmode").value_or(
-        "disable"))));
+    // psqlODBC's keyword (CA its short form): it always hands libpq a mode, "disable" by default.
+    link.mode = Lower(string.Value("SSLmode").value_or(string.Value("CA").value_or("disable")));
     link.certificateAuthority = LibpqOption(string, "sslrootcert").value_or("");
     link.server = string.Value("Server").value_or(string.Value("Servername").value_or(""));
     return link;

@@ -32,7 +32,7 @@ std::vector<std::string> PowersBeyondAdding(const LoginPowers& powers);
 struct LinkSecurity {
     bool encrypted{};         // pg_stat_ssl of this connection
     std::string tlsVersion;   // "TLSv1.3"
-    std::string mode;         // libpq's sslmode as the string asks; psqlODBC's default, "disable", without one
+    std::string mode;         // SSLmode= as the string asks; psqlODBC's default, "disable", without one
     std::string certificateAuthority;  // pqopt's sslrootcert; empty: libpq's default root.crt
     std::string server;       // Server=, the name the certificate must hold
 };

@@ -32,7 +32,7 @@ ConnectionStringReading Refused(std::size_t at, const std::string& why) {
 
 std::optional<std::string> ConnectionString::Value(const std::string& key) const {
     for (const auto& [name, value] : attributes) {
-        if (name == key) return value;  // libpq knows its keywords in lower case alone
+        if (Lower(name) == Lower(key)) return value;
     }
     return std::nullopt;
 }
@@ -85,6 +85,9 @@ ConnectionStringReading ReadConnectionString(const std::string& text) {
         if (name == "pqopt" && value.find('\\') != std::string::npos) {
             return Refused(valueStart, "libpq takes a backslash in pqopt for an escape: write a path with / "
                                        "(pqopt={sslrootcert=C:/certs/plant-ca.crt})");
+        }
+        if (name == "pqopt" && value.find("sslmode") != std::string::npos) {
+            return Refused(valueStart, "the driver refuses sslmode in pqopt: give it as SSLmode=verify-full");
         }
         if (string.Value(key)) return Refused(at, "\"" + key + "\" is given twice");
         string.attributes.emplace_back(key, value);

@@ -18,7 +18,8 @@ struct ConnectionString {
 // in braces is not closed". A password in it (PWD=) is refused: it belongs
 // in the password field, which is kept protected. So is a backslash in
 // psqlODBC's libpq options (pqopt={sslrootcert=C:/certs/ca.crt}): libpq
-// takes it as an escape, and C:\certs\ca.crt would name C:certsca.crt.
+// takes it as an escape, and C:\certs\ca.crt would name C:certsca.crt; and
+// an sslmode there, which psqlODBC refuses beside its own SSLmode.
 struct ConnectionStringReading {
     std::optional<ConnectionString> string;
     std::string problem;

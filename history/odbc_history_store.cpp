@@ -39,11 +39,12 @@ std::string CertificateDetail(const std::string& text) {
     return detail;
 }
 
-// The server's message without psqlODBC's "ERROR: " and its state.
+// The server's message alone: psqlODBC's text is "ERROR: WORDS;\nError while executing the query".
 std::string ServerWords(const std::string& text) {
     const std::size_t error = text.find("ERROR: ");
     std::string words = error == std::string::npos ? text : text.substr(error + 7);
-    while (!words.empty() && (words.back() == '\n' || words.back() == ' ' || words.back() == ';')) words.pop_back();
+    words = words.substr(0, words.find('\n'));
+    while (!words.empty() && (words.back() == ' ' || words.back() == ';')) words.pop_back();
     return words;
 }
 
@@ -129,6 +130,7 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
     Disconnect();
     driverName = string.Value("Driver").value_or(string.Value("DSN").value_or(""));
     link = AskedLink(string);
+    powers = {};
     problem = ServerProblem::Failed;
     if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
         environment = nullptr;
@@ -204,20 +206,24 @@ HistoryResult OdbcHistoryStore::Unusable(ServerProblem why, const std::string& d
 HistoryResult OdbcHistoryStore::Inspect() {
     // The version a server holds is the highest row of history_version; the
     // tables are the administrator's, so a technician's login never makes
-    // or alters any, whatever it may do.
+    // or alters any, whatever it may do. Each statement goes before a
+    // failure drops the connection under it.
     serverVersion = 0;
+    bool read = false;
+    OdbcError error;
     {
         OdbcStatement query(connection, QueryTimeoutSeconds);
-        const bool read = query.Run("SELECT max(version) FROM history_version") && query.Fetch();
-        const OdbcError error = query.Error();
-        SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
-        if (read) {
-            serverVersion = query.IsNull(0) ? 0 : static_cast<int>(query.Integer(0));
-        } else if (ConnectionLost(error.state)) {
-            return Lost(error.state, error.text);
-        } else if (error.state == "42501" || Contains(error.text, "permission denied")) {
+        read = query.Run("SELECT max(version) FROM history_version") && query.Fetch();
+        if (read && !query.IsNull(0)) serverVersion = static_cast<int>(query.Integer(0));
+        error = query.Error();
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    if (!read) {
+        if (ConnectionLost(error.state)) return Lost(error.state, error.text);
+        if (error.state == "42501" || Contains(error.text, "permission denied")) {
             return Unusable(ServerProblem::NotAllowed, ServerWords(error.text));
-        } else if (error.state != "42P01" && !Contains(error.text, "does not exist")) {
+        }
+        if (error.state != "42P01" && !Contains(error.text, "does not exist")) {
             problem = ServerProblem::Failed;
             return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
         }
@@ -229,23 +235,26 @@ HistoryResult OdbcHistoryStore::Inspect() {
     }
     {
         OdbcStatement query(connection, QueryTimeoutSeconds);
-        const bool read = query.Run(PowersAndLinkSql) && query.Fetch();
-        const OdbcError error = query.Error();
-        SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
-        if (!read) {
-            if (ConnectionLost(error.state)) return Lost(error.state, error.text);
-            problem = ServerProblem::Failed;
-            return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
+        read = query.Run(PowersAndLinkSql) && query.Fetch();
+        error = query.Error();
+        if (read) {
+            bool* const flags[] = {&powers.superuser,     &powers.ownsTables,      &powers.ownsSchema,
+                                   &powers.ownsFunction,  &powers.mayUpdate,       &powers.mayDelete,
+                                   &powers.mayTruncate,   &powers.updateRefused,   &powers.deleteRefused,
+                                   &powers.truncateRefused, &link.encrypted};
+            int column = 0;
+            for (bool* flag : flags) {
+                *flag = !query.IsNull(column) && query.Integer(column) != 0;
+                ++column;
+            }
+            link.tlsVersion = query.IsNull(column) ? "" : query.Text(column);
         }
-        bool* const flags[] = {&powers.superuser,     &powers.ownsTables,    &powers.ownsSchema,   &powers.ownsFunction,
-                               &powers.mayUpdate,     &powers.mayDelete,     &powers.mayTruncate,  &powers.updateRefused,
-                               &powers.deleteRefused, &powers.truncateRefused, &link.encrypted};
-        int column = 0;
-        for (bool* flag : flags) {
-            *flag = !query.IsNull(column) && query.Integer(column) != 0;
-            ++column;
-        }
-        link.tlsVersion = query.IsNull(column) ? "" : query.Text(column);
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    if (!read) {
+        if (ConnectionLost(error.state)) return Lost(error.state, error.text);
+        problem = ServerProblem::Failed;
+        return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
     }
     if (serverVersion > HistorySchemaVersion) {
         writable = false;
