@@ -668,8 +668,12 @@ TEST_F(TeamServer, TheGuidesUpgradeTakesTheOldSetupsTablesFromTheTechnicians) {
         EXPECT_EQ(PowersBeyondAdding(store.Powers()), (std::vector<std::string>{"change", "delete", "truncate", "drop"}));
     }
     ASSERT_TRUE(UpgradeTheOldSetup());
-    EXPECT_EQ(server.Sql("SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'", database).rows,
-              server.SuperUser());
+    EXPECT_EQ(server.Sql("SELECT DISTINCT pg_get_userbyid(relowner) FROM pg_class WHERE relnamespace = 'public'::regnamespace"
+                         " UNION SELECT pg_get_userbyid(proowner) FROM pg_proc WHERE proname = 'history_append_only'",
+                         database)
+                  .rows,
+              server.SuperUser())
+        << "the tables, their indexes and sequences, and the triggers' function";
     ASSERT_TRUE(AddOneOfEach("tech1"));
     OdbcHistoryStore store;
     ASSERT_TRUE(store.Connect(Connection(), Password()).ok);
