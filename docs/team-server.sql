@@ -6,7 +6,7 @@
 --
 -- It makes the history's tables (schema version 2), owned by the login
 -- that runs it; the triggers that refuse every UPDATE, DELETE and TRUNCATE
--- of a row of the history; and the role vq8_technician, which may read
+-- of the history; and the role vq8_technician, which may read
 -- the history and add to it and nothing else. Each technician then gets a
 -- login of that role:
 --
@@ -15,8 +15,8 @@
 -- Run again, it makes what is missing and sets the rest right: on a
 -- database whose tables a technician's login made (as the tool did
 -- before this script came with it), it takes them over, which needs a
--- superuser or a member of the role that owns them. One transaction: an error
--- leaves the database as it was.
+-- superuser or a member of the role that owns them. One transaction:
+-- an error leaves the database as it was.
 
 BEGIN;
 
