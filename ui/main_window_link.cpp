@@ -1,17 +1,20 @@
-// The main window's view of its link: what the transactions came to, a
-// port whose device was lost, a port that left the system's list, the
-// status bar, and the value fields drawn grey while they are not current.
+// The main window's view of its session: the menu, the status bar, the
+// value fields and their greying while they are not current, the poll's
+// timer; a port whose device was lost, a port that left the system's list.
 #include "ui/main_window.h"
 
 #include "framework/status_bar.h"
 #include "link/port_name_collection.h"
-#include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "ui/light_grey.h"
-#include "core/local_time.h"
+#include "ui/float_edit.h"
+#include "ui/float_static.h"
 #include "ui/main_window_ids.h"
+#include "framework/combo_box.h"
 #include "ui/port_combo_box.h"
+#include "ui/shown_text.h"
 #include "ui/trend_chart.h"
+#include "ui/trend_window.h"
 #include "ui/wide_text.h"
 
 #include <algorithm>
@@ -24,13 +27,22 @@ std::wstring Wide(const std::string& text) {
     return Utf16FromUtf8(text).value_or(std::wstring());
 }
 
-// The fields that show a value of the device.
-constexpr int DeviceFields[] = {ConverterFieldId, FirmwareFieldId, SerialFieldId, OutputFieldId, ProbeFieldId,
-                                CalibrationFieldId, DampingListId, OffsetEditId, SlopeEditId, DepthEditId,
-                                MinEditId, MaxEditId, VoltageFieldId, ValueFieldId, RatioFieldId};
+// The fields that show a value of the device, in the order of DeviceField.
+constexpr int DeviceFields[DeviceFieldCount] = {ConverterFieldId, FirmwareFieldId, SerialFieldId, OutputFieldId,
+                                                ProbeFieldId, CalibrationFieldId, DampingListId, OffsetEditId,
+                                                SlopeEditId, DepthEditId, MinEditId, MaxEditId,
+                                                VoltageFieldId, ValueFieldId, RatioFieldId};
 
-bool IsDeviceField(int id) {
-    return std::find(std::begin(DeviceFields), std::end(DeviceFields), id) != std::end(DeviceFields);
+int FieldId(DeviceField field) {
+    return DeviceFields[static_cast<std::size_t>(field)];
+}
+
+// The value field of the control with this id, false for another control.
+bool DeviceFieldOf(int id, DeviceField& field) {
+    const auto* const found = std::find(std::begin(DeviceFields), std::end(DeviceFields), id);
+    if (found == std::end(DeviceFields)) return false;
+    field = static_cast<DeviceField>(found - std::begin(DeviceFields));
+    return true;
 }
 
 HDC DeviceContextOf(const MessageRecord& rec) {
@@ -52,48 +64,28 @@ std::vector<std::string> PortNameCollectionNames() {
 
 }  // namespace
 
-void MainWindow::AfterExchanges(bool ages) {
-    const bool connectedBefore = status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer;
-    if (connectedBefore && link->PortLost()) {
-        // The link closed the port: nothing more is sent until it is taken up again.
-        status.phase = LinkPhase::Removed;
-        connected = false;
-        StopPolling();
-        UpdateMenu();
-    }
-    // A connect under way keeps the fields as they were until it ends.
-    const bool current = status.phase == LinkPhase::Connecting
-                             ? fieldsCurrent
-                             : status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer;
-    if (current != fieldsCurrent) {
-        fieldsCurrent = current;
-        RepaintFields();
-    }
-    const ExchangeCounts& counts = link->Counts();
-    // The local time only when an answer came: the time zone's lookup is not free.
-    const TimeStamp now = counts.answered != answersSeen ? LocalTimeNow() : TimeStamp{};
-    ObserveExchanges(status, counts, answersSeen, now);
-    answersSeen = counts.answered;
-    ShowStatus(ages);
+void MainWindow::AfterExchanges() {
+    session->TakeInExchanges();
 }
 
 void MainWindow::RefreshPorts() {
     portList->Refresh();
     const std::vector<std::string> names = portList->Names();
-    const bool listed = std::find(names.begin(), names.end(), status.port) != names.end();
-    if (link->IsOpen() && std::find(names.begin(), names.end(), link->PortName()) == names.end()) {
-        link->DropUnlistedPort();
-        AfterExchanges();
+    const std::string& port = session->Port();
+    const bool listed = std::find(names.begin(), names.end(), port) != names.end();
+    const TransmitterLink& link = session->Link();
+    if (link.IsOpen() && std::find(names.begin(), names.end(), link.PortName()) == names.end()) {
+        session->DropUnlistedPort();
         return;
     }
-    if (status.phase != LinkPhase::Removed || !listed) return;
+    if (!session->Lost() || !listed) return;
     // The port in use is back: chosen again, and taken up outside this handler.
-    if (portList->GetSelectedIndex() < 0) portList->SelectName(status.port);
+    PortChosenAgain(port);
     PostMessageA(handle, TakeUpMessage, 0, 0);
 }
 
 void MainWindow::ShowStatus(bool ages) {
-    const StatusTexts texts = StatusBarTexts(status, TrendClockSeconds());
+    const StatusTexts texts = session->Texts();
     statusBar->SetPartText(StatePart, Wide(texts.state).c_str());
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
@@ -103,89 +95,118 @@ void MainWindow::ShowStatus(bool ages) {
     statusBar->SetPartTip(ErrorsPart, Wide(texts.errorsTip).c_str());
 }
 
-void MainWindow::ShowStatusNow() {
-    ShowStatus();
-    statusBar->ShowTexts();
-}
-
 void MainWindow::OnStatusTick() {
     // The dialogs use the link too: what their transactions came to counts.
-    AfterExchanges(true);
     // A lost port, or a silent line that no poll tries, is tried again now and then.
-    const bool lost = status.phase == LinkPhase::Removed;
-    const bool silent = status.phase == LinkPhase::NoAnswer && !status.reading;
-    const double now = TrendClockSeconds();
-    if ((!lost && !silent) || now - lastTakeUp < TakeUpPeriodSeconds) return;
-    lastTakeUp = now;
+    if (!session->Tick()) return;
+    const std::string& port = session->Port();
     const std::vector<std::string> names = portList->Names();
-    if (lost && std::find(names.begin(), names.end(), status.port) == names.end()) {
+    if (session->Lost() && std::find(names.begin(), names.end(), port) == names.end()) {
         // Gone from the list: back once the system lists it again.
         const std::vector<std::string> system = PortNameCollectionNames();
-        if (std::find(system.begin(), system.end(), status.port) != system.end()) RefreshPorts();
+        if (std::find(system.begin(), system.end(), port) != system.end()) RefreshPorts();
         return;
     }
     TryTakeUp();
 }
 
 void MainWindow::TryTakeUp() {
-    takeUpPending = false;
-    if (status.phase != LinkPhase::Removed && status.phase != LinkPhase::NoAnswer) return;
-    // A dialog or message box of the tool is open (it disables this window), or a search or calibration runs.
-    if (!IsWindowEnabled(handle) || calibrating || searching) {
-        takeUpPending = true;
-        return;
-    }
-    // Opened afresh: behind the same name there may be a new device.
-    if (!link->Open(status.port.c_str())) {
-        AfterExchanges();
-        return;
-    }
-    const std::optional<std::string> identity = Identity(*link);
-    std::int32_t serial = 0;
-    const bool answered = IsCompatibleIdentity(identity) && SerialNumber(*link, serial);
-    if (!answered) {
-        // Nothing sent to a port that answers nothing while it was lost.
-        if (status.phase == LinkPhase::Removed) link->Close();
-        AfterExchanges();
-        return;
-    }
-    if (*identity != status.identity || serial != status.serialNumber) {
-        ConnectAnother();
-        return;
-    }
-    // The same transmitter: its configuration fields stay, "Read" goes on.
-    status.phase = LinkPhase::Connected;
-    connected = true;
-    failedPolls = 0;
+    // A dialog or message box of the tool is open: it disables this window.
+    session->TakeUp(!IsWindowEnabled(handle));
+}
+
+void MainWindow::ConnectionChanged() {
     UpdateMenu();
-    AfterExchanges();
-    if (!status.reading) return;
-    StartPolling();
-    Poll();
 }
 
-void MainWindow::ConnectAnother() {
-    if (portList->GetSelectedIndex() < 0) portList->SelectName(status.port);
-    Connect();
-    if (status.phase != LinkPhase::Connected && status.phase != LinkPhase::NoAnswer) return;
-    status.swapNoticed = true;
-    status.swapNoticedAt = TrendClockSeconds();
-    ShowStatus();
+void MainWindow::StatusChanged(bool ages) {
+    ShowStatus(ages);
 }
 
-void MainWindow::MarkRead(int fieldId, bool answered) {
-    const bool wasStale = staleFields.count(fieldId) != 0;
-    if (answered == !wasStale) return;
-    if (answered) {
-        staleFields.erase(fieldId);
-    } else {
-        staleFields.insert(fieldId);
+void MainWindow::PaintStatus() {
+    statusBar->ShowTexts();
+}
+
+void MainWindow::ShowValue(DeviceField field, const DeviceConfiguration& device) {
+    switch (field) {
+    case DeviceField::Identity: ShowText(*converterField, device.identity.c_str()); return;
+    case DeviceField::Firmware: firmwareField->SetVersion(device.firmware); return;
+    case DeviceField::SerialNumber: serialField->SetInteger(device.serialNumber); return;
+    case DeviceField::OutputType: outputField->SetOutputName(device.outputType); return;
+    case DeviceField::ProbeType: probeField->SetProbeName(device.probeType); return;
+    case DeviceField::CalibrationDate: calibrationField->SetDate(device.calibrationDate); return;
+    case DeviceField::Damping: dampingList->SetSelectedIndex(device.damping); return;
+    case DeviceField::Offset: offsetEdit->SetReal(device.offset); return;
+    case DeviceField::Slope: slopeEdit->SetReal(device.slope); return;
+    case DeviceField::Depth: depthEdit->SetReal(device.depth); return;
+    case DeviceField::Min: minEdit->SetReal(device.min); return;
+    case DeviceField::Max: maxEdit->SetReal(device.max); return;
+    case DeviceField::Voltage:
+    case DeviceField::Value:
+    case DeviceField::Ratio: return;
     }
-    RepaintField(fieldId);
+}
+
+void MainWindow::ClearValue(DeviceField field) {
+    switch (field) {
+    case DeviceField::Identity: converterField->ClearText(); return;
+    case DeviceField::Firmware: firmwareField->ClearText(); return;
+    case DeviceField::SerialNumber: serialField->ClearText(); return;
+    case DeviceField::OutputType: outputField->ClearText(); return;
+    case DeviceField::ProbeType: probeField->ClearText(); return;
+    case DeviceField::CalibrationDate: calibrationField->ClearText(); return;
+    case DeviceField::Damping: dampingList->SetSelectedIndex(-1); return;
+    case DeviceField::Offset: offsetEdit->ClearText(); return;
+    case DeviceField::Slope: slopeEdit->ClearText(); return;
+    case DeviceField::Depth: depthEdit->ClearText(); return;
+    case DeviceField::Min: minEdit->ClearText(); return;
+    case DeviceField::Max: maxEdit->ClearText(); return;
+    case DeviceField::Voltage: voltageField->ClearText(); return;
+    case DeviceField::Value: valueField->ClearText(); return;
+    case DeviceField::Ratio: ratioField->ClearText(); return;
+    }
+}
+
+void MainWindow::ShowLiveValue(DeviceField field, float value) {
+    if (field == DeviceField::Voltage) voltageField->SetReal(value);
+    if (field == DeviceField::Value) valueField->SetReal(value);
+    if (field == DeviceField::Ratio) ratioField->SetReal(value);
+}
+
+void MainWindow::LiveValuesRead(double at, const LiveValues& live) {
+    if (live.voltage) voltageTrend.Add(at, static_cast<double>(*live.voltage), false);
+    if (live.value) valueTrend.Add(at, static_cast<double>(*live.value), false);
+    if (trendWindow != nullptr) trendWindow->Redraw();
+    if (live.voltage) RecordPoll(*live.voltage, live.value, live.ratioPercent);
+}
+
+void MainWindow::StaleChanged(DeviceField field) {
+    RepaintField(FieldId(field));
+}
+
+void MainWindow::FieldsCurrentChanged() {
+    RepaintFields();
+}
+
+void MainWindow::PollingChanged(bool on) {
+    if (on) {
+        StartPolling();
+    } else {
+        StopPolling();
+    }
+}
+
+void MainWindow::Incompatible(const std::string& identity) {
+    MessageBoxA(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
+}
+
+void MainWindow::PortChosenAgain(const std::string& port) {
+    if (portList->GetSelectedIndex() < 0) portList->SelectName(port);
 }
 
 bool MainWindow::Greyed(int fieldId) const {
-    return IsDeviceField(fieldId) && (!fieldsCurrent || staleFields.count(fieldId) != 0);
+    DeviceField field{};
+    return DeviceFieldOf(fieldId, field) && (!session->FieldsCurrent() || session->Stale(field));
 }
 
 void MainWindow::RepaintField(int fieldId) const {
