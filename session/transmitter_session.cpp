@@ -38,8 +38,16 @@ std::uint8_t CodeOf(Command command) {
 
 }  // namespace
 
-const ConnectPlan WholeConnect{ConnectReads, true, true};
-const ConnectPlan IdentityOnly{{}, false, false};
+const ConnectPlan& WholeConnect() {
+    // Made on first use: ConnectReads is another file's.
+    static const ConnectPlan plan{ConnectReads, true, true};
+    return plan;
+}
+
+const ConnectPlan& IdentityOnly() {
+    static const ConnectPlan plan{{}, false, false};
+    return plan;
+}
 
 TransmitterSession::TransmitterSession(const SessionClock& sessionClock) : clock(sessionClock), view(&Unseen()) {}
 

@@ -32,9 +32,9 @@ struct ConnectPlan {
 };
 
 // The window's connect, and vq8ctl read's: every value, one poll, the visit.
-extern const ConnectPlan WholeConnect;
+const ConnectPlan& WholeConnect();
 // The identity alone; the command reads and keeps its visit itself.
-extern const ConnectPlan IdentityOnly;
+const ConnectPlan& IdentityOnly();
 
 // What a connect came to: the connect itself, the values read, their
 // failures and the poll's values.
@@ -92,7 +92,7 @@ public:
     // Opens `port`, asks the identity and, for a compatible transmitter,
     // reads the plan's values, each shown while the next request's answer is
     // on the line.
-    ConnectReport Connect(const std::string& port, const ConnectPlan& plan = WholeConnect);
+    ConnectReport Connect(const std::string& port, const ConnectPlan& plan = WholeConnect());
     // One poll: voltage, then value and ratio. After SilentPolls failed
     // polls, an answer is first checked for another transmitter, which is
     // then connected as for a new choice.
