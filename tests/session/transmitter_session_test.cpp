@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,9 +47,7 @@ public:
         if (field == DeviceField::Damping) dampingShown.push_back(static_cast<int>(device.damping));
     }
     void ClearValue(DeviceField field) override { cleared.push_back(field); }
-    void ShowLiveValue(DeviceField field, float value) override {
-        if (field == DeviceField::Voltage) voltages.push_back(value);
-    }
+    void ShowLiveValue(DeviceField field, float /*value*/) override { liveShown.push_back(field); }
     void PollingChanged(bool on) override { polling.push_back(on); }
     void Incompatible(const std::string& identity) override { incompatible.push_back(identity); }
     void PortChosenAgain(const std::string& port) override { chosenAgain.push_back(port); }
@@ -57,7 +56,7 @@ public:
     std::vector<std::string> offsetShown;
     std::vector<int> dampingShown;
     std::vector<DeviceField> cleared;
-    std::vector<float> voltages;
+    std::vector<DeviceField> liveShown;
     std::vector<bool> polling;
     std::vector<std::string> incompatible;
     std::vector<std::string> chosenAgain;
@@ -187,14 +186,19 @@ TEST_P(PollFaults, TellTheStateGreyTheFieldsAndTheNextAnswerEndsIt) {
     ConnectAndRead();
     Fault(row.fault);
     clock.seconds += 4.0;
+    view.liveShown.clear();
     session.Poll();
     const StatusTexts texts = session.Texts();
     EXPECT_EQ(texts.errors, "1 error");
     EXPECT_EQ(texts.errorsTip, row.errorsTip);
+    // A stale field keeps the text it had; the others show the poll's.
+    std::vector<DeviceField> answered;
     for (const DeviceField field : {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio}) {
         const bool expected = std::find(row.stale.begin(), row.stale.end(), field) != row.stale.end();
         EXPECT_EQ(session.Stale(field), expected) << static_cast<int>(field);
+        if (!expected) answered.push_back(field);
     }
+    EXPECT_EQ(view.liveShown, answered);
     if (row.lost) {
         EXPECT_EQ(texts.state, port + ": converter removed");
         EXPECT_EQ(texts.live, "Live, no answer since 10:31:05");
@@ -288,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    true},
                     WriteFaultCase{"DamagedAnswer", "checksum@offsetx1", WriteFailure::Damaged,
                                    "the transmitter's answer was damaged", true},
+                    WriteFaultCase{"HungUpAtTheWrite", "hangup@offsetx1", WriteFailure::PortLost,
+                                   "the converter was removed", true},
                     WriteFaultCase{"HungUpBefore", nullptr, WriteFailure::PortLost, "the converter was removed",
                                    false}),
     ByName());
