@@ -2,7 +2,7 @@
 
 #include "core/configuration_file.h"
 #include "core/live_values.h"
-#include "session/device_field.h"
+#include "session/session_values.h"
 
 #include <string>
 
@@ -19,17 +19,18 @@ public:
     virtual void StatusChanged(bool /*ages*/) {}
     // The status texts belong on the screen now: blocking work follows.
     virtual void PaintStatus() {}
-    // The field shows its member of `device`: read, confirmed, or put back.
-    virtual void ShowValue(DeviceField /*field*/, const DeviceConfiguration& /*device*/) {}
-    // The field shows nothing: no value of it is known.
-    virtual void ClearValue(DeviceField /*field*/) {}
+    // The value's field shows its member of `device`: read, confirmed, or put back.
+    virtual void ShowValue(ConfigurationValue /*value*/, const DeviceConfiguration& /*device*/) {}
+    // The value's field shows nothing: no value of it is known.
+    virtual void ClearValue(ConfigurationValue /*value*/) {}
     // A live value of a poll (the ratio in per cent).
-    virtual void ShowLiveValue(DeviceField /*field*/, float /*value*/) {}
+    virtual void ShowLiveValue(LiveValue /*value*/, float /*reading*/) {}
     // An answered poll, with its voltage's time on the session's clock.
     virtual void LiveValuesRead(double /*at*/, const LiveValues& /*live*/) {}
-    // Whether the field's last read failed (TransmitterSession::Stale), or
+    // Whether the value's last read failed (TransmitterSession::Stale), or
     // whether the fields are the connected device's (FieldsCurrent), changed.
-    virtual void StaleChanged(DeviceField /*field*/) {}
+    virtual void StaleChanged(ConfigurationValue /*value*/) {}
+    virtual void StaleChanged(LiveValue /*value*/) {}
     virtual void FieldsCurrentChanged() {}
     // A poll is due once a period from now on, or no longer.
     virtual void PollingChanged(bool /*on*/) {}

@@ -30,7 +30,14 @@ private:
     TransmitterLink& link;
 };
 
-constexpr DeviceField LiveFields[] = {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio};
+constexpr LiveValue EachLiveValue[] = {LiveValue::Voltage, LiveValue::Value, LiveValue::Ratio};
+
+// A field is stale after a read that failed, until one answers; true when that changed.
+bool Restaled(bool& stale, bool answered) {
+    if (answered == !stale) return false;
+    stale = !answered;
+    return true;
+}
 
 std::uint8_t CodeOf(Command command) {
     return static_cast<std::uint8_t>(command);
@@ -86,7 +93,7 @@ ConnectReport TransmitterSession::Connect(const std::string& port, const Connect
         {
             const ShownByTheEnd shown(link);
             report.device.identity = report.connection.identity;
-            link.Defer([this, device = report.device] { view->ShowValue(DeviceField::Identity, device); });
+            link.Defer([this, device = report.device] { view->ShowValue(ConfigurationValue::Identity, device); });
             recordStart = CalibrationRecord{};
             recordStart.identity = report.connection.identity;
             status.phase = LinkPhase::Connected;
@@ -101,8 +108,9 @@ ConnectReport TransmitterSession::Connect(const std::string& port, const Connect
     if (report.connection.outcome == ConnectOutcome::Incompatible) view->Incompatible(report.connection.identity);
     // Nothing was sent where the port did not open.
     link.RunDeferred();
-    for (const DeviceField field : {DeviceField::Identity, DeviceField::Firmware, DeviceField::SerialNumber}) {
-        view->ClearValue(field);
+    for (const ConfigurationValue value :
+         {ConfigurationValue::Identity, ConfigurationValue::Firmware, ConfigurationValue::SerialNumber}) {
+        view->ClearValue(value);
     }
     status.phase = LinkPhase::NotConnected;
     TakeInExchanges();
@@ -111,11 +119,11 @@ ConnectReport TransmitterSession::Connect(const std::string& port, const Connect
 
 void TransmitterSession::ReadValuesOf(const ConnectPlan& plan, ConnectReport& report) {
     const ShownByTheEnd shown(link);
-    MarkRead(DeviceField::Identity, true);
+    MarkRead(ConfigurationValue::Identity, true);
     DeviceConfiguration& device = report.device;
     report.failures = ReadValues(link, plan.reads, device, [this, &device](ConfigurationValue value, bool answered) {
         if (answered) ShowRead(value, device);
-        MarkRead(FieldOf(value), answered);
+        MarkRead(value, answered);
     });
     recordStart.firmware = device.firmware;
     recordStart.serialNumber = device.serialNumber;
@@ -132,7 +140,7 @@ void TransmitterSession::ReadValuesOf(const ConnectPlan& plan, ConnectReport& re
 
 void TransmitterSession::ShowRead(ConfigurationValue value, const DeviceConfiguration& device) {
     if (value == ConfigurationValue::Identity) return;
-    link.Defer([this, field = FieldOf(value), device] { view->ShowValue(field, device); });
+    link.Defer([this, value, device] { view->ShowValue(value, device); });
     WritableValue writable{};
     if (!WritableOf(value, writable)) return;
     CopyMember(writable, device, confirmed);
@@ -163,7 +171,7 @@ TransmitterSession::PollEnd TransmitterSession::PollValues(LiveValues& live) {
         ++failedPolls;
         status.liveFailing = true;
         // Value and ratio follow the voltage's reading: none was taken.
-        for (const DeviceField field : LiveFields) MarkRead(field, false);
+        for (const LiveValue value : EachLiveValue) MarkRead(value, false);
         return PollEnd::Done;
     }
     if (failedPolls >= SilentPolls) {
@@ -174,30 +182,30 @@ TransmitterSession::PollEnd TransmitterSession::PollValues(LiveValues& live) {
         if (serial != status.serialNumber) return PollEnd::AnotherTransmitter;
     }
     failedPolls = 0;
-    MarkRead(DeviceField::Voltage, true);
+    MarkRead(LiveValue::Voltage, true);
     const double now = clock.Seconds();
     status.liveAnswered = true;
     status.liveFailing = false;
     status.lastLiveAnswerAt = now;
     live.voltage = voltage;
-    link.Defer([this, voltage] { view->ShowLiveValue(DeviceField::Voltage, voltage); });
+    link.Defer([this, voltage] { view->ShowLiveValue(LiveValue::Voltage, voltage); });
     const RequestWatch valueWatch(link);
     float value = 0.0f;
     const bool valueRead = GetValue(link, value);
-    MarkRead(DeviceField::Value, valueRead);
+    MarkRead(LiveValue::Value, valueRead);
     if (valueRead) {
         live.value = value;
-        link.Defer([this, value] { view->ShowLiveValue(DeviceField::Value, value); });
+        link.Defer([this, value] { view->ShowLiveValue(LiveValue::Value, value); });
     } else {
         live.failures.push_back(valueWatch.Failure(CodeOf(Command::Value), false));
     }
     const RequestWatch ratioWatch(link);
     float ratio = 0.0f;
     const bool ratioRead = GetRatio(link, ratio);
-    MarkRead(DeviceField::Ratio, ratioRead);
+    MarkRead(LiveValue::Ratio, ratioRead);
     if (ratioRead) {
         live.ratioPercent = RatioPercent(ratio);
-        view->ShowLiveValue(DeviceField::Ratio, *live.ratioPercent);
+        view->ShowLiveValue(LiveValue::Ratio, *live.ratioPercent);
     } else {
         live.failures.push_back(ratioWatch.Failure(CodeOf(Command::Ratio), false));
     }
@@ -319,17 +327,17 @@ WriteOutcome TransmitterSession::Write(WritableValue value, const DeviceConfigur
 }
 
 void TransmitterSession::Confirm(WritableValue value, const DeviceConfiguration& echoed) {
-    view->ShowValue(FieldOf(value), echoed);
+    view->ShowValue(ValueOf(value), echoed);
     CopyMember(value, echoed, confirmed);
     known.insert(value);
-    MarkRead(FieldOf(value), true);
+    MarkRead(ValueOf(value), true);
 }
 
 void TransmitterSession::PutBack(WritableValue value) {
     if (known.count(value) != 0) {
-        view->ShowValue(FieldOf(value), confirmed);
+        view->ShowValue(ValueOf(value), confirmed);
     } else {
-        view->ClearValue(FieldOf(value));
+        view->ClearValue(ValueOf(value));
     }
 }
 
@@ -422,9 +430,10 @@ WriteFailure TransmitterSession::FailureSince(std::uint32_t failedBefore) const 
     return link.PortLost() ? WriteFailure::PortLost : WriteFailure::NotConnected;
 }
 
-void TransmitterSession::MarkRead(DeviceField field, bool answered) {
-    bool& fieldStale = stale[static_cast<std::size_t>(field)];
-    if (answered == !fieldStale) return;
-    fieldStale = !answered;
-    view->StaleChanged(field);
+void TransmitterSession::MarkRead(ConfigurationValue value, bool answered) {
+    if (Restaled(staleValues[static_cast<std::size_t>(value)], answered)) view->StaleChanged(value);
+}
+
+void TransmitterSession::MarkRead(LiveValue value, bool answered) {
+    if (Restaled(staleLive[static_cast<std::size_t>(value)], answered)) view->StaleChanged(value);
 }

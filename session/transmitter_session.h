@@ -12,7 +12,7 @@
 #include "history/history_recording.h"
 #include "link/transmitter_link.h"
 #include "session/connection_status.h"
-#include "session/device_field.h"
+#include "session/session_values.h"
 #include "session/history_sink.h"
 #include "session/session_clock.h"
 #include "session/session_view.h"
@@ -74,8 +74,9 @@ public:
     // A compatible transmitter answered on the open port (perhaps not its last exchange).
     bool Connected() const { return status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer; }
     bool Lost() const { return status.phase == LinkPhase::Removed; }
-    // The field's last read failed; it shows its last value until one answers again.
-    bool Stale(DeviceField field) const { return stale[static_cast<std::size_t>(field)]; }
+    // The value's last read failed; its field shows the last value until one answers again.
+    bool Stale(ConfigurationValue value) const { return staleValues[static_cast<std::size_t>(value)]; }
+    bool Stale(LiveValue value) const { return staleLive[static_cast<std::size_t>(value)]; }
     // The fields show the connected device (not before the first connect,
     // after a failed one, after the port was lost).
     bool FieldsCurrent() const { return fieldsCurrent; }
@@ -153,7 +154,8 @@ private:
     void ShowRead(ConfigurationValue value, const DeviceConfiguration& device);
     PollEnd PollValues(LiveValues& live);
     void ConnectAnother();
-    void MarkRead(DeviceField field, bool answered);
+    void MarkRead(ConfigurationValue value, bool answered);
+    void MarkRead(LiveValue value, bool answered);
     void PutBack(WritableValue value);
     // Why the write after `failedBefore` failed exchanges was not confirmed.
     WriteFailure FailureSince(std::uint32_t failedBefore) const;
@@ -167,7 +169,8 @@ private:
     ConnectionStatus status;
     // The answers counted when the exchanges were last taken in.
     std::uint32_t answersSeen{};
-    std::array<bool, DeviceFieldCount> stale{};
+    std::array<bool, ConfigurationValueCount> staleValues{};
+    std::array<bool, LiveValueCount> staleLive{};
     bool fieldsCurrent{};
     // The values the device last confirmed, those of `known`.
     DeviceConfiguration confirmed;

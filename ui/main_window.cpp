@@ -268,8 +268,9 @@ void MainWindow::Connect() {
 }
 
 void MainWindow::ClearIdentityFields() {
-    for (const DeviceField field : {DeviceField::Identity, DeviceField::Firmware, DeviceField::SerialNumber}) {
-        ClearValue(field);
+    for (const ConfigurationValue value :
+         {ConfigurationValue::Identity, ConfigurationValue::Firmware, ConfigurationValue::SerialNumber}) {
+        ClearValue(value);
     }
 }
 

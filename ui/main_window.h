@@ -159,11 +159,12 @@ private:
     void ConnectionChanged() override;
     void StatusChanged(bool ages) override;
     void PaintStatus() override;
-    void ShowValue(DeviceField field, const DeviceConfiguration& device) override;
-    void ClearValue(DeviceField field) override;
-    void ShowLiveValue(DeviceField field, float value) override;
+    void ShowValue(ConfigurationValue value, const DeviceConfiguration& device) override;
+    void ClearValue(ConfigurationValue value) override;
+    void ShowLiveValue(LiveValue value, float reading) override;
     void LiveValuesRead(double at, const LiveValues& live) override;
-    void StaleChanged(DeviceField field) override;
+    void StaleChanged(ConfigurationValue value) override;
+    void StaleChanged(LiveValue value) override;
     void FieldsCurrentChanged() override;
     void PollingChanged(bool on) override;
     void Incompatible(const std::string& identity) override;

@@ -11,6 +11,7 @@
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
 #include "framework/combo_box.h"
+#include "framework/static_text.h"
 #include "ui/port_combo_box.h"
 #include "ui/shown_text.h"
 #include "ui/trend_chart.h"
@@ -27,22 +28,17 @@ std::wstring Wide(const std::string& text) {
     return Utf16FromUtf8(text).value_or(std::wstring());
 }
 
-// The fields that show a value of the device, in the order of DeviceField.
-constexpr int DeviceFields[DeviceFieldCount] = {ConverterFieldId, FirmwareFieldId, SerialFieldId, OutputFieldId,
-                                                ProbeFieldId, CalibrationFieldId, DampingListId, OffsetEditId,
-                                                SlopeEditId, DepthEditId, MinEditId, MaxEditId,
-                                                VoltageFieldId, ValueFieldId, RatioFieldId};
+// The fields that show a value of the device: the configuration's in the
+// order of ConfigurationValue, the live ones in the order of LiveValue.
+constexpr int ConfigurationFields[ConfigurationValueCount] = {
+    ConverterFieldId, FirmwareFieldId, SerialFieldId, OutputFieldId, ProbeFieldId, CalibrationFieldId,
+    DampingListId,    OffsetEditId,    SlopeEditId,   DepthEditId,   MinEditId,    MaxEditId};
+constexpr int LiveFields[LiveValueCount] = {VoltageFieldId, ValueFieldId, RatioFieldId};
 
-int FieldId(DeviceField field) {
-    return DeviceFields[static_cast<std::size_t>(field)];
-}
-
-// The value field of the control with this id, false for another control.
-bool DeviceFieldOf(int id, DeviceField& field) {
-    const auto* const found = std::find(std::begin(DeviceFields), std::end(DeviceFields), id);
-    if (found == std::end(DeviceFields)) return false;
-    field = static_cast<DeviceField>(found - std::begin(DeviceFields));
-    return true;
+template <std::size_t Count>
+int IndexOf(const int (&fields)[Count], int id) {
+    const auto* const found = std::find(std::begin(fields), std::end(fields), id);
+    return found == std::end(fields) ? -1 : static_cast<int>(found - std::begin(fields));
 }
 
 HDC DeviceContextOf(const MessageRecord& rec) {
@@ -127,50 +123,37 @@ void MainWindow::PaintStatus() {
     statusBar->ShowTexts();
 }
 
-void MainWindow::ShowValue(DeviceField field, const DeviceConfiguration& device) {
-    switch (field) {
-    case DeviceField::Identity: ShowText(*converterField, device.identity.c_str()); return;
-    case DeviceField::Firmware: firmwareField->SetVersion(device.firmware); return;
-    case DeviceField::SerialNumber: serialField->SetInteger(device.serialNumber); return;
-    case DeviceField::OutputType: outputField->SetOutputName(device.outputType); return;
-    case DeviceField::ProbeType: probeField->SetProbeName(device.probeType); return;
-    case DeviceField::CalibrationDate: calibrationField->SetDate(device.calibrationDate); return;
-    case DeviceField::Damping: dampingList->SetSelectedIndex(device.damping); return;
-    case DeviceField::Offset: offsetEdit->SetReal(device.offset); return;
-    case DeviceField::Slope: slopeEdit->SetReal(device.slope); return;
-    case DeviceField::Depth: depthEdit->SetReal(device.depth); return;
-    case DeviceField::Min: minEdit->SetReal(device.min); return;
-    case DeviceField::Max: maxEdit->SetReal(device.max); return;
-    case DeviceField::Voltage:
-    case DeviceField::Value:
-    case DeviceField::Ratio: return;
+void MainWindow::ShowValue(ConfigurationValue value, const DeviceConfiguration& device) {
+    switch (value) {
+    case ConfigurationValue::Identity: ShowText(*converterField, device.identity.c_str()); return;
+    case ConfigurationValue::Firmware: firmwareField->SetVersion(device.firmware); return;
+    case ConfigurationValue::SerialNumber: serialField->SetInteger(device.serialNumber); return;
+    case ConfigurationValue::OutputType: outputField->SetOutputName(device.outputType); return;
+    case ConfigurationValue::ProbeType: probeField->SetProbeName(device.probeType); return;
+    case ConfigurationValue::CalibrationDate: calibrationField->SetDate(device.calibrationDate); return;
+    case ConfigurationValue::Damping: dampingList->SetSelectedIndex(device.damping); return;
+    case ConfigurationValue::Offset: offsetEdit->SetReal(device.offset); return;
+    case ConfigurationValue::Slope: slopeEdit->SetReal(device.slope); return;
+    case ConfigurationValue::Depth: depthEdit->SetReal(device.depth); return;
+    case ConfigurationValue::Min: minEdit->SetReal(device.min); return;
+    case ConfigurationValue::Max: maxEdit->SetReal(device.max); return;
     }
 }
 
-void MainWindow::ClearValue(DeviceField field) {
-    switch (field) {
-    case DeviceField::Identity: converterField->ClearText(); return;
-    case DeviceField::Firmware: firmwareField->ClearText(); return;
-    case DeviceField::SerialNumber: serialField->ClearText(); return;
-    case DeviceField::OutputType: outputField->ClearText(); return;
-    case DeviceField::ProbeType: probeField->ClearText(); return;
-    case DeviceField::CalibrationDate: calibrationField->ClearText(); return;
-    case DeviceField::Damping: dampingList->SetSelectedIndex(-1); return;
-    case DeviceField::Offset: offsetEdit->ClearText(); return;
-    case DeviceField::Slope: slopeEdit->ClearText(); return;
-    case DeviceField::Depth: depthEdit->ClearText(); return;
-    case DeviceField::Min: minEdit->ClearText(); return;
-    case DeviceField::Max: maxEdit->ClearText(); return;
-    case DeviceField::Voltage: voltageField->ClearText(); return;
-    case DeviceField::Value: valueField->ClearText(); return;
-    case DeviceField::Ratio: ratioField->ClearText(); return;
+void MainWindow::ClearValue(ConfigurationValue value) {
+    if (value == ConfigurationValue::Damping) {
+        dampingList->SetSelectedIndex(-1);
+        return;
     }
+    StaticText* const fields[ConfigurationValueCount] = {converterField, firmwareField,    serialField, outputField,
+                                                         probeField,     calibrationField, nullptr,     offsetEdit,
+                                                         slopeEdit,      depthEdit,        minEdit,     maxEdit};
+    fields[static_cast<std::size_t>(value)]->ClearText();
 }
 
-void MainWindow::ShowLiveValue(DeviceField field, float value) {
-    if (field == DeviceField::Voltage) voltageField->SetReal(value);
-    if (field == DeviceField::Value) valueField->SetReal(value);
-    if (field == DeviceField::Ratio) ratioField->SetReal(value);
+void MainWindow::ShowLiveValue(LiveValue value, float reading) {
+    FloatStatic* const fields[LiveValueCount] = {voltageField, valueField, ratioField};
+    fields[static_cast<std::size_t>(value)]->SetReal(reading);
 }
 
 void MainWindow::LiveValuesRead(double at, const LiveValues& live) {
@@ -180,8 +163,12 @@ void MainWindow::LiveValuesRead(double at, const LiveValues& live) {
     if (live.voltage) RecordPoll(*live.voltage, live.value, live.ratioPercent);
 }
 
-void MainWindow::StaleChanged(DeviceField field) {
-    RepaintField(FieldId(field));
+void MainWindow::StaleChanged(ConfigurationValue value) {
+    RepaintField(ConfigurationFields[static_cast<std::size_t>(value)]);
+}
+
+void MainWindow::StaleChanged(LiveValue value) {
+    RepaintField(LiveFields[static_cast<std::size_t>(value)]);
 }
 
 void MainWindow::FieldsCurrentChanged() {
@@ -205,8 +192,11 @@ void MainWindow::PortChosenAgain(const std::string& port) {
 }
 
 bool MainWindow::Greyed(int fieldId) const {
-    DeviceField field{};
-    return DeviceFieldOf(fieldId, field) && (!session->FieldsCurrent() || session->Stale(field));
+    const int value = IndexOf(ConfigurationFields, fieldId);
+    const int live = IndexOf(LiveFields, fieldId);
+    if (value < 0 && live < 0) return false;
+    if (!session->FieldsCurrent()) return true;
+    return value >= 0 ? session->Stale(static_cast<ConfigurationValue>(value)) : session->Stale(static_cast<LiveValue>(live));
 }
 
 void MainWindow::RepaintField(int fieldId) const {
@@ -214,7 +204,8 @@ void MainWindow::RepaintField(int fieldId) const {
 }
 
 void MainWindow::RepaintFields() const {
-    for (const int field : DeviceFields) RepaintField(field);
+    for (const int field : ConfigurationFields) RepaintField(field);
+    for (const int field : LiveFields) RepaintField(field);
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {

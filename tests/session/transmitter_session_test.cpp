@@ -42,12 +42,12 @@ public:
 class RecordingView final : public SessionView {
 public:
     void ConnectionChanged() override { ++connectionChanges; }
-    void ShowValue(DeviceField field, const DeviceConfiguration& device) override {
-        if (field == DeviceField::Offset) offsetShown.push_back(WritableValueText(WritableValue::Offset, device));
-        if (field == DeviceField::Damping) dampingShown.push_back(static_cast<int>(device.damping));
+    void ShowValue(ConfigurationValue value, const DeviceConfiguration& device) override {
+        if (value == ConfigurationValue::Offset) offsetShown.push_back(WritableValueText(WritableValue::Offset, device));
+        if (value == ConfigurationValue::Damping) dampingShown.push_back(static_cast<int>(device.damping));
     }
-    void ClearValue(DeviceField field) override { cleared.push_back(field); }
-    void ShowLiveValue(DeviceField field, float /*value*/) override { liveShown.push_back(field); }
+    void ClearValue(ConfigurationValue value) override { cleared.push_back(value); }
+    void ShowLiveValue(LiveValue value, float /*reading*/) override { liveShown.push_back(value); }
     void PollingChanged(bool on) override { polling.push_back(on); }
     void Incompatible(const std::string& identity) override { incompatible.push_back(identity); }
     void PortChosenAgain(const std::string& port) override { chosenAgain.push_back(port); }
@@ -55,8 +55,8 @@ public:
     int connectionChanges = 0;
     std::vector<std::string> offsetShown;
     std::vector<int> dampingShown;
-    std::vector<DeviceField> cleared;
-    std::vector<DeviceField> liveShown;
+    std::vector<ConfigurationValue> cleared;
+    std::vector<LiveValue> liveShown;
     std::vector<bool> polling;
     std::vector<std::string> incompatible;
     std::vector<std::string> chosenAgain;
@@ -161,7 +161,8 @@ TEST_F(SessionFaults, AnotherIdentityIsNoConnectAndItsFieldsAreEmptied) {
     EXPECT_EQ(report.connection.outcome, ConnectOutcome::Incompatible);
     EXPECT_EQ(view.incompatible, std::vector<std::string>{"XY12"});
     EXPECT_EQ(view.cleared,
-              (std::vector<DeviceField>{DeviceField::Identity, DeviceField::Firmware, DeviceField::SerialNumber}));
+              (std::vector<ConfigurationValue>{ConfigurationValue::Identity, ConfigurationValue::Firmware,
+                                               ConfigurationValue::SerialNumber}));
     EXPECT_EQ(session.Texts().state, "Not connected");
     EXPECT_FALSE(session.FieldsCurrent());
     EXPECT_TRUE(history.visits.empty());
@@ -173,7 +174,7 @@ struct PollFaultCase {
     const char* name;
     const char* fault;
     bool lost;
-    std::vector<DeviceField> stale;
+    std::vector<LiveValue> stale;
     const char* errorsTip;
 };
 
@@ -192,8 +193,8 @@ TEST_P(PollFaults, TellTheStateGreyTheFieldsAndTheNextAnswerEndsIt) {
     EXPECT_EQ(texts.errors, "1 error");
     EXPECT_EQ(texts.errorsTip, row.errorsTip);
     // A stale field keeps the text it had; the others show the poll's.
-    std::vector<DeviceField> answered;
-    for (const DeviceField field : {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio}) {
+    std::vector<LiveValue> answered;
+    for (const LiveValue field : {LiveValue::Voltage, LiveValue::Value, LiveValue::Ratio}) {
         const bool expected = std::find(row.stale.begin(), row.stale.end(), field) != row.stale.end();
         EXPECT_EQ(session.Stale(field), expected) << static_cast<int>(field);
         if (!expected) answered.push_back(field);
@@ -217,7 +218,7 @@ TEST_P(PollFaults, TellTheStateGreyTheFieldsAndTheNextAnswerEndsIt) {
     session.Poll();
     EXPECT_EQ(session.Texts().state, port + ": VQ8 100001");
     EXPECT_EQ(session.Texts().live, "Live, 0.0 s ago");
-    for (const DeviceField field : {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio}) {
+    for (const LiveValue field : {LiveValue::Voltage, LiveValue::Value, LiveValue::Ratio}) {
         EXPECT_FALSE(session.Stale(field));
     }
 }
@@ -226,16 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PollFaults,
     testing::Values(
         PollFaultCase{"Silence", "silence@voltagex1", false,
-                      {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio},
+                      {LiveValue::Voltage, LiveValue::Value, LiveValue::Ratio},
                       "Last error: no answer (voltage)"},
-        PollFaultCase{"Nak", "nak@valuex1", false, {DeviceField::Value}, "Last error: NAK (value)"},
-        PollFaultCase{"DamagedAnswer", "checksum@ratiox1", false, {DeviceField::Ratio},
+        PollFaultCase{"Nak", "nak@valuex1", false, {LiveValue::Value}, "Last error: NAK (value)"},
+        PollFaultCase{"DamagedAnswer", "checksum@ratiox1", false, {LiveValue::Ratio},
                       "Last error: bad checksum (ratio)"},
         PollFaultCase{"WrongLength", "length@voltagex1", false,
-                      {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio},
+                      {LiveValue::Voltage, LiveValue::Value, LiveValue::Ratio},
                       "Last error: wrong length (voltage)"},
         PollFaultCase{"HungUp", "hangup@voltagex1", true,
-                      {DeviceField::Voltage, DeviceField::Value, DeviceField::Ratio},
+                      {LiveValue::Voltage, LiveValue::Value, LiveValue::Ratio},
                       "Last error: port lost (voltage)"}),
     ByName());
 
@@ -315,8 +316,8 @@ TEST_F(SessionFaults, AConfirmedWriteShowsTheEchoAndIsTheValueBeforeTheNext) {
 TEST_F(SessionFaults, ADamagedReadInTheConnectGreysItsFieldAndTheVisitLeavesItOut) {
     Fault("checksum@slopex1");
     ASSERT_EQ(session.Connect(port).connection.outcome, ConnectOutcome::Connected);
-    EXPECT_TRUE(session.Stale(DeviceField::Slope));
-    EXPECT_FALSE(session.Stale(DeviceField::Offset));
+    EXPECT_TRUE(session.Stale(ConfigurationValue::Slope));
+    EXPECT_FALSE(session.Stale(ConfigurationValue::Offset));
     EXPECT_EQ(session.KnownText(WritableValue::Slope), "");
     ASSERT_EQ(history.visits.size(), 1u);
     EXPECT_FALSE(history.visits[0].slope.has_value());
