@@ -16,8 +16,6 @@
 #include "core/calibration.h"
 #include "core/configuration_values.h"
 #include "core/damping_hold.h"
-#include "core/live_values.h"
-#include "core/transmitter_connection.h"
 #include "core/value_text.h"
 #include "core/unconfirmed_write.h"
 #include "ui/communication_trace.h"
@@ -27,11 +25,9 @@
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
-#include "ui/shown_text.h"
 #include "ui/trend_chart.h"
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
-#include "history/history_location.h"
 #include "ui/transmitter_finder.h"
 
 #include <windows.h>

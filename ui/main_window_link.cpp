@@ -3,18 +3,18 @@
 // timer; a port whose device was lost, a port that left the system's list.
 #include "ui/main_window.h"
 
+#include "framework/combo_box.h"
+#include "framework/static_text.h"
 #include "framework/status_bar.h"
+#include "core/transmitter_connection.h"
 #include "link/port_name_collection.h"
 #include "link/transmitter_link.h"
 #include "ui/light_grey.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
-#include "framework/combo_box.h"
-#include "framework/static_text.h"
 #include "ui/port_combo_box.h"
 #include "ui/shown_text.h"
-#include "ui/trend_chart.h"
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
 
