@@ -40,6 +40,9 @@ std::string UploadStatusText(const UploadStatus& status) {
     case State::Refused: return "History: " + Events(status.waiting) + " waiting, the server refused the login";
     case State::DriverMissing: return "History: " + Events(status.waiting) + " waiting, no ODBC driver";
     case State::ReadOnly: return "History: " + Events(status.waiting) + " waiting, the server's history is newer";
+    case State::NotSetUp: return "History: " + Events(status.waiting) + " waiting, the server is not set up";
+    case State::CertificateRefused:
+        return "History: " + Events(status.waiting) + " waiting, the server's certificate was refused";
     }
     return "History: team server";
 }
@@ -93,7 +96,8 @@ void HistoryUploader::SetStatus(UploadStatus next) {
     {
         const std::lock_guard<std::mutex> lock(mutex);
         differs = next.state != status.state || next.waiting != status.waiting ||
-                  next.offlineSince != status.offlineSince || next.problem != status.problem;
+                  next.offlineSince != status.offlineSince || next.problem != status.problem ||
+                  next.unencrypted != status.unencrypted;
         status = std::move(next);
     }
     if (differs && changed) changed();
@@ -146,6 +150,9 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
                 break;
             }
             case ServerProblem::DriverMissing: next.state = State::DriverMissing; break;
+            case ServerProblem::NotSetUp:
+            case ServerProblem::NotAllowed: next.state = State::NotSetUp; break;
+            case ServerProblem::CertificateRefused: next.state = State::CertificateRefused; break;
             default:
                 next.state = State::Waiting;
                 if (next.offlineSince.empty()) next.offlineSince = ClockText();
@@ -155,6 +162,7 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
             return now + (next.state == State::Refused ? std::chrono::steady_clock::duration(RefusedRetryPeriod)
                                                        : std::chrono::steady_clock::duration(RetryPeriod));
         }
+        next.unencrypted = !server.Link().encrypted;
     }
     if (!server.Writable()) {
         next.state = State::ReadOnly;
