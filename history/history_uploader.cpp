@@ -42,6 +42,9 @@ std::string UploadStatusText(const UploadStatus& status) {
     case State::Refused: return "History: " + Events(status.waiting) + " waiting, the server refused the login";
     case State::DriverMissing: return "History: " + Events(status.waiting) + " waiting, no ODBC driver";
     case State::ReadOnly: return "History: " + Events(status.waiting) + " waiting, the server's history is newer";
+    case State::NotSetUp: return "History: " + Events(status.waiting) + " waiting, the server is not set up";
+    case State::CertificateRefused:
+        return "History: " + Events(status.waiting) + " waiting, the server's certificate was refused";
     }
     return "History: team server";
 }
@@ -151,7 +154,8 @@ private:
             if (!shared->Current(generation)) return;
             UploadStatus& status = shared->status;
             if (next.state == status.state && next.waiting == status.waiting &&
-                next.offlineSince == status.offlineSince && next.problem == status.problem) {
+                next.offlineSince == status.offlineSince && next.problem == status.problem &&
+                next.unencrypted == status.unencrypted) {
                 return;
             }
             status = std::move(next);
@@ -194,7 +198,10 @@ std::optional<Clock::time_point> UploadThread::Connect(UploadStatus& next) {
     HistoryResult connected;
     if (!Watched([&] { connected = server.Connect(shared->connection, tryWith); })) return now;
     tryWith.assign(tryWith.size(), '\0');
-    if (connected.ok) return std::nullopt;
+    if (connected.ok) {
+        next.unencrypted = !server.Link().encrypted;
+        return std::nullopt;
+    }
     next.problem = connected.problem;
     switch (server.Problem()) {
     case ServerProblem::WrongPassword: {
@@ -204,6 +211,9 @@ std::optional<Clock::time_point> UploadThread::Connect(UploadStatus& next) {
         break;
     }
     case ServerProblem::DriverMissing: next.state = State::DriverMissing; break;
+    case ServerProblem::NotSetUp:
+    case ServerProblem::NotAllowed: next.state = State::NotSetUp; break;
+    case ServerProblem::CertificateRefused: next.state = State::CertificateRefused; break;
     default:
         next.state = State::Waiting;
         if (next.offlineSince.empty()) next.offlineSince = ClockText();

@@ -23,11 +23,14 @@ struct UploadStatus {
         Refused,        // a wrong password: tried again after a change or 10 minutes
         DriverMissing,  // the ODBC driver is not installed
         ReadOnly,       // a newer tool's server: read, events wait
+        NotSetUp,       // no history's tables for this login: the administrator's setup is missing
+        CertificateRefused,  // the server's certificate failed the connection string's check
     };
     State state{State::Connecting};
     std::size_t waiting{};
     std::string offlineSince;  // local "09:14" of the first failed try while events waited
     std::string problem;       // the server's problem in words, for the message
+    bool unencrypted{};        // the connection in use is in clear
 };
 
 // "History: team server, up to date", "History: 12 events waiting for the

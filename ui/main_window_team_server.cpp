@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "framework/status_bar.h"
+#include "history/connection_check.h"
 #include "history/connection_string.h"
 #include "ui/main_window_ids.h"
 #include "ui/user_settings.h"
@@ -49,6 +50,7 @@ void MainWindow::WakeUploader() {
 void MainWindow::ShowUploadStatus() {
     if (!uploader) {
         statusBar->SetPartText(HistoryPart, Utf16FromUtf8(ThisPcText).value_or(L"").c_str());
+        statusBar->SetPartTip(HistoryPart, L"");
         if (!serverSettingsProblem.empty() && !serverProblemShown) {
             serverProblemShown = true;
             WideMessageBox(handle, serverSettingsProblem, ServerCaption, MB_ICONWARNING | MB_OK);
@@ -57,8 +59,12 @@ void MainWindow::ShowUploadStatus() {
     }
     const UploadStatus now = uploader->Status();
     statusBar->SetPartText(HistoryPart, Utf16FromUtf8(UploadStatusText(now)).value_or(L"").c_str());
+    // Allowed, but said: over the history's part while the connection in use is in clear.
+    statusBar->SetPartTip(HistoryPart,
+                          now.unencrypted ? Utf16FromUtf8(UnencryptedLinkWarning()).value_or(L"").c_str() : L"");
     using State = UploadStatus::State;
-    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly;
+    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly ||
+                      now.state == State::NotSetUp || now.state == State::CertificateRefused;
     if (!told || serverProblemShown || now.problem.empty()) return;
     // Set first: the box's own message loop takes the next posted changes.
     serverProblemShown = true;

@@ -5,8 +5,12 @@
 // stopped server gets everything once and in order when it is back, a wrong
 // password is told once after one login, a hung server never holds the
 // window up, a server that falls silent in mid-upload is told within 20 s
-// and never holds the tool's end, and the password never lies in the
+// and never holds the tool's end, a connection in clear is warned about
+// over the status bar's history part, and the password never lies in the
 // prefix's registry as text.
+// The server is set up as the user guide says, and the tool connects as it
+// says: TLS, the certificate checked against the CA's file (a Linux path:
+// under Wine the driver runs on the Linux side, odbc32 hands it the calls).
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "tests/e2e/support/com_port_link.h"
@@ -15,6 +19,7 @@
 #include "sim/simulator.h"
 #include "tests/support/postgres_server.h"
 #include "tests/support/waiting_writes.h"
+#include "history/connection_check.h"
 #include "history/history_schema.h"
 #include "history/sqlite_history_store.h"
 #include "resources/resource_ids.h"
@@ -65,10 +70,13 @@ protected:
         DialogSession::TearDown();
     }
 
-    std::string ConnectionString(int serverPort) const {
+    // `checked`: TLS with the server's certificate checked, as the user guide connects; else in clear.
+    std::string ConnectionString(int serverPort, bool checked = true) const {
         return "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_string(serverPort) + ";Database=" + database +
-               ";Uid=tech1;";
+               ";Uid=tech1;" +
+               (checked ? "SSLmode=verify-full;pqopt={sslrootcert=" + server.CertificateAuthority() + "};" : "");
     }
+    std::string HistoryTip() { return Ask(std::string("tooltip ") + MainField::StatusBar + " 3"); }
 
     // The server's rows for `sql`, one line each; waits until they are `rows`.
     testing::AssertionResult WaitForRows(const std::string& sql, const std::string& rows) {
@@ -107,6 +115,25 @@ TEST_F(TeamServerTest, AConnectAndAWriteReachTheServer) {
     EXPECT_TRUE(WaitForRows("SELECT serial_number, identity, user_name <> '' FROM visit", "100001|VQ8|t"));
     EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.25|1|Write button"));
     EXPECT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_EQ(HistoryTip(), "") << "encrypted: no warning";
+}
+
+// Allowed, but said once in the tooltip of the history's part, with no message.
+class InClearTest : public TeamServerTest {
+protected:
+    std::string PrepareProgram() override {
+        const std::string program = TeamServerTest::PrepareProgram();
+        EXPECT_EQ(driver->Command("historyserver " + password + " " + ConnectionString(server.Port(), false)), "ok");
+        return program;
+    }
+};
+
+TEST_F(InClearTest, AConnectionInClearIsWarnedAboutInTheTooltip) {
+    Connect();
+    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_EQ(HistoryTip(), UnencryptedLinkWarning());
+    EXPECT_EQ(Ask(std::string("count ") + ServerCaption), "0") << "no message";
+    EXPECT_TRUE(WaitForRows("SELECT count(*) FROM visit", "1"));
 }
 
 // The history window reads the whole team's history from the server while
@@ -420,8 +447,10 @@ TEST_F(TeamServerTest, TheDialogTestsTheConnectionAndRefusesAWrongString) {
     ASSERT_TRUE(Ok("settext " + item(HistoryPasswordItem) + " " + password));
     ASSERT_TRUE(Ok("click " + item(HistoryTestItem)));
     EXPECT_TRUE(WaitForText(item(HistoryTestResultItem),
-                            "Connected: the server holds the history (version " +
-                                std::to_string(HistorySchemaVersion) + ")."));
+                            "Connected: the server holds the history (version " + std::to_string(HistorySchemaVersion) +
+                                "); this login can only add. The connection is encrypted (TLSv1.3) and the server's "
+                                "certificate was checked: issued for 127.0.0.1 by the CA in " +
+                                server.CertificateAuthority() + "."));
     ASSERT_TRUE(Ok("settext " + item(HistoryPasswordItem) + " not-the-password"));
     ASSERT_TRUE(Ok("click " + item(HistoryTestItem)));
     EXPECT_TRUE(WaitForText(item(HistoryTestResultItem),

@@ -143,10 +143,13 @@ std::string PostgresServer::ConnectionString(const std::string& database, const 
 }
 
 SqlResult PostgresServer::SqlAs(const std::string& user, const std::string& password, const std::string& sql,
-                                const std::string& database) const {
+                                const std::string& database, const std::string& options) const {
     const std::string connection = "host=" + Host() + " port=" + std::to_string(Port()) +
                                    " dbname=" + (database.empty() ? Database() : database) + " user=" + user +
-                                   " password=" + password;
+                                   " password=" + password +
+                                   // Encrypted, as the user guide connects: libpq's default (prefer) tries
+                                   // again in clear after a refused login, a second line in the log.
+                                   " sslmode=require" + (options.empty() ? "" : " " + options);
     SqlResult result = Run(Setting("VQ8_PG_BIN") + "/psql",
                            {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-d", connection, "-c", sql});
     if (!result.rows.empty() && result.rows.back() == '\n') result.rows.pop_back();
@@ -156,14 +159,20 @@ SqlResult PostgresServer::SqlAs(const std::string& user, const std::string& pass
 SqlResult PostgresServer::SqlWithin(int seconds, const std::string& sql, const std::string& database) const {
     const std::string connection = "host=" + Host() + " port=" + std::to_string(Port()) +
                                    " dbname=" + (database.empty() ? Database() : database) + " user=" + SuperUser() +
-                                   " password=" + SuperPassword() + " connect_timeout=" + std::to_string(seconds);
+                                   " password=" + SuperPassword() + " sslmode=require connect_timeout=" + std::to_string(seconds);
     SqlResult result = Run(Setting("VQ8_PG_BIN") + "/psql",
                            {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-d", connection, "-c", sql});
     if (!result.rows.empty() && result.rows.back() == '\n') result.rows.pop_back();
     return result;
 }
 
-std::string PostgresServer::CreateCaseDatabase() const {
+SqlResult PostgresServer::SqlFile(const std::string& path, const std::string& database) const {
+    const std::string connection = "host=" + Host() + " port=" + std::to_string(Port()) + " dbname=" + database +
+                                   " user=" + SuperUser() + " password=" + SuperPassword() + " sslmode=require";
+    return Run(Setting("VQ8_PG_BIN") + "/psql", {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-d", connection, "-f", path});
+}
+
+std::string PostgresServer::CreateCaseDatabase(Setup setup) const {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "case_";
     if (test != nullptr) name += std::string(test->test_suite_name()) + "_" + test->name();
@@ -171,12 +180,18 @@ std::string PostgresServer::CreateCaseDatabase() const {
         c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
                                                        : '_';
     }
-    return CreateDatabase(name.substr(0, 63));
+    return CreateDatabase(name.substr(0, 63), setup);
 }
 
-std::string PostgresServer::CreateDatabase(const std::string& name) const {
+std::string PostgresServer::CreateDatabase(const std::string& name, Setup setup) const {
     if (Sql("CREATE DATABASE " + name, "postgres").status != 0) return {};
-    if (Sql("GRANT CREATE, USAGE ON SCHEMA public TO tech1, tech2", name).status != 0) return {};
+    if (setup == Setup::AsTheGuideSays) {
+        const SqlResult made = SqlFile(TeamServerScript(), name);
+        if (made.status != 0) {
+            ADD_FAILURE() << "team-server.sql on " << name << ": " << made.errors;
+            return {};
+        }
+    }
     return name;
 }
 

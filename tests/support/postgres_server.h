@@ -38,6 +38,12 @@ public:
     // The database that the script made, and the passwords of its roles tech1 and tech2.
     std::string Database() const { return Setting("VQ8_PG_DATABASE"); }
     std::string Password(const std::string& role) const;
+    // The CA that issued the server's certificate (for 127.0.0.1 and
+    // localhost), and another CA, which issued nothing of this server's.
+    std::string CertificateAuthority() const { return Setting("VQ8_PG_CA"); }
+    std::string WrongCertificateAuthority() const { return Setting("VQ8_PG_WRONG_CA"); }
+    // The administrator's script of the user guide (docs/team-server.sql).
+    std::string TeamServerScript() const { return Setting("VQ8_TEAM_SERVER_SQL"); }
     std::string Folder() const { return Setting("VQ8_PG_DIR"); }
     std::string LogPath() const { return Setting("VQ8_PG_LOG"); }
     // A folder with odbcinst.ini for ODBCSYSINI (both architectures' driver).
@@ -50,15 +56,23 @@ public:
     SqlResult Sql(const std::string& sql, const std::string& database = "") const {
         return SqlAs(SuperUser(), SuperPassword(), sql, database);
     }
+    // Encrypted (sslmode=require); `options`: more of libpq's conninfo, which
+    // win over it ("sslmode=verify-full sslrootcert=...").
     SqlResult SqlAs(const std::string& user, const std::string& password, const std::string& sql,
-                    const std::string& database = "") const;
+                    const std::string& database = "", const std::string& options = "") const;
     // As Sql, giving up when the server has not answered the login within `seconds`.
     SqlResult SqlWithin(int seconds, const std::string& sql, const std::string& database = "") const;
-    // CREATE DATABASE for the running case (named after it), where tech1
-    // and tech2 may create tables; its name, empty when it failed.
-    std::string CreateCaseDatabase() const;
+    // A file of SQL (psql -f, ON_ERROR_STOP) as the superuser.
+    SqlResult SqlFile(const std::string& path, const std::string& database) const;
+
+    // How a case's database starts: as the user guide sets a team server
+    // up (the administrator's script run by the superuser: the tables its
+    // own, tech1 and tech2 logins of the role vq8_technician), or empty.
+    enum class Setup { AsTheGuideSays, Empty };
+    // CREATE DATABASE for the running case (named after it); its name, empty when it failed.
+    std::string CreateCaseDatabase(Setup setup = Setup::AsTheGuideSays) const;
     // The same under `name` (letters, digits and '_').
-    std::string CreateDatabase(const std::string& name) const;
+    std::string CreateDatabase(const std::string& name, Setup setup = Setup::AsTheGuideSays) const;
 
     // The log's lines that hold `text` (-1 when it cannot be read).
     int LogLinesWith(const std::string& text) const;
