@@ -51,9 +51,15 @@ void StatusBar::OnCreated() {
                            nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
+void StatusBar::WrapTips() {
+    // A long tip (a warning after the part's text) wraps instead of running off the screen.
+    if (tips != nullptr) SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, MulDiv(TipWidth, dpi, 96));
+}
+
 void StatusBar::SetParts(const std::vector<int>& rightEdges, int partsDpi) {
     edges = rightEdges;
     dpi = partsDpi;
+    WrapTips();
     tipAdded.resize(edges.size(), false);
     texts.resize(edges.size());
     shown.resize(edges.size());

@@ -52,6 +52,9 @@ public:
 
 private:
     void PlaceTips();
+    // Tips wider than TipWidth design pixels wrap.
+    void WrapTips();
+    static constexpr int TipWidth = 400;
     // Every part's text is chosen again, once the work at hand is done.
     void RefitTexts();
     void PostShow();

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "framework/status_bar.h"
+#include "history/connection_check.h"
 #include "history/connection_string.h"
 #include "history/upload_status_forms.h"
 #include "ui/main_window_ids.h"
@@ -10,6 +11,7 @@
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -56,9 +58,13 @@ void MainWindow::ShowUploadStatus() {
         return;
     }
     const UploadStatus now = uploader->Status();
-    ShowPartForms(*statusBar, HistoryPart, UploadStatusForms(now));
+    // A connection in clear is allowed, but said over the history's part.
+    const std::string whole = UploadStatusText(now);
+    ShowPartForms(*statusBar, HistoryPart, UploadStatusForms(now),
+                  now.unencrypted ? whole + ". " + UnencryptedLinkWarning() : whole);
     using State = UploadStatus::State;
-    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly;
+    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly ||
+                      now.state == State::NotSetUp || now.state == State::CertificateRefused;
     if (!told || serverProblemShown || now.problem.empty()) return;
     // Set first: the box's own message loop takes the next posted changes.
     serverProblemShown = true;
@@ -74,8 +80,10 @@ HistorySource MainWindow::HistoryToShow() {
         return {history.Store(), history.StatusText()};
     }
     const State state = uploader->Status().state;
+    const bool silentLately =
+        teamViewSilentAt && std::chrono::steady_clock::now() - *teamViewSilentAt < UploadPeriods{}.retry;
     // Only a server the uploader reaches now: a silent one would hold the window for the login time-out.
-    if (state == State::UpToDate || state == State::Uploading) {
+    if ((state == State::UpToDate || state == State::Uploading) && !silentLately) {
         if (!teamView.Connected()) {
             const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
             std::string password = ChosenServerPassword().value_or("");
@@ -86,4 +94,9 @@ HistorySource MainWindow::HistoryToShow() {
     }
     teamView.Disconnect();
     return {history.Store(), "This PC's history, " + history.Path() + ": the team server cannot be reached now."};
+}
+
+void MainWindow::OnTeamViewSilent() {
+    teamViewSilentAt = std::chrono::steady_clock::now();
+    PostMessageW(handle, TeamViewSilentMessage, 0, 0);
 }

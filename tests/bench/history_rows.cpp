@@ -45,6 +45,7 @@ constexpr int CalibrationRuns = 3;
 constexpr int NativeEvents = 31;
 constexpr int UploadEvents = 1000;
 constexpr int UploadRuns = 3;
+constexpr int CloseRuns = 5;
 constexpr const char* UpToDate = "History: team server, up to date";
 constexpr const char* ToolTitle = "VQ8 config";
 // The history part's whole text (the part may show it shortened).
@@ -191,6 +192,74 @@ public:
         return true;
     }
 
+    // The close, three settings taking turns, each run a tool started
+    // afresh: the time from the driver's close to the process's end, with
+    // the file alone, with the team server up to date, and with the server
+    // silent (its processes stopped) in mid-upload.
+    bool CloseTimes(PostgresServer& server) {
+        struct Case {
+            std::string name;
+            bool server;
+            bool silent;
+            std::vector<double> ms;
+        };
+        std::vector<Case> cases{{"file alone", false, false, {}},
+                                {"team server up to date", true, false, {}},
+                                {"team server silent in mid-upload (its processes stopped)", true, true, {}}};
+        std::error_code error;
+        std::filesystem::create_directories(LinuxFolder(), error);
+        for (int run = 0; run < CloseRuns; ++run) {
+            for (std::size_t index = 0; index < cases.size(); ++index) {
+                Case& closed = cases[index];
+                const std::string name = "close_" + std::to_string(run) + "_" + std::to_string(index);
+                const std::string file = name + ".sqlite";
+                const std::string database = server.CreateDatabase("bench_" + name);
+                SqliteHistoryStore waiting;
+                if (database.empty() || !waiting.Open(LinuxFolder() + "/" + file).ok ||
+                    (closed.silent && !AddWaitingWrites(waiting, UploadEvents, 100001))) {
+                    return Fail("no history file for the close");
+                }
+                waiting.Close();
+                if (!ChooseHistory(WindowsFile(file), closed.server ? ServerCommand(server, database) : "historyserver")) {
+                    return false;
+                }
+                WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
+                if (driver.Command("newwindow " + std::string(ToolTitle), StartDeadline) != "ok") {
+                    return Fail("no window for the close");
+                }
+                const std::string handle = driver.Command("handle");
+                if (handle.rfind("ok ", 0) != 0) return Fail("no handle of the close's window");
+                const std::string window = "usewindow " + handle.substr(3);
+                if (closed.server && !closed.silent && !WaitForUpToDate(window)) return Fail("not up to date");
+                if (closed.silent) {
+                    const Clock::time_point start = Clock::now();
+                    while (server.Sql("SELECT count(*) FROM write_event", database).rows == "0" && MsSince(start) < 30000) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    if (!server.Pause()) return Fail("the server did not stop");
+                }
+                std::this_thread::sleep_for(Settle);
+                driver.Command(window);
+                const Clock::time_point start = Clock::now();
+                driver.Command("close");
+                const bool ended = tool.Wait(std::chrono::seconds(60)).has_value();
+                const double took = MsSince(start);
+                if (closed.silent && !server.Resume()) return Fail("the server did not go on");
+                if (!ended) return Fail("the tool did not end after its close (" + closed.name + ")");
+                closed.ms.push_back(took);
+            }
+        }
+        driver.Command("historyfile");
+        driver.Command("historyserver");
+        std::filesystem::remove_all(LinuxFolder(), error);
+        for (const Case& closed : cases) {
+            rows.push_back({"from the close to the process's end, " + closed.name + " (" + std::to_string(CloseRuns) +
+                                " runs)",
+                            Median(closed.ms), 0.0, "ms", "", -1.0});
+        }
+        return true;
+    }
+
 private:
     bool Start() {
         std::error_code error;
@@ -222,7 +291,7 @@ private:
         }
         // The connect's events on the server before the first run.
         for (Side* side : {&on, &off}) {
-            if (side->setting.server && !WaitForUpToDate(*side)) return Fail("the team server is not up to date");
+            if (side->setting.server && !WaitForUpToDate(side->window)) return Fail("the team server is not up to date");
         }
         return true;
     }
@@ -248,10 +317,11 @@ private:
         return true;
     }
 
-    bool WaitForUpToDate(Side& side) {
+    // `window`: the driver's command that makes the tool's window the current one.
+    bool WaitForUpToDate(const std::string& window) {
         const Clock::time_point start = Clock::now();
         while (MsSince(start) < 30000) {
-            driver.Command(side.window);
+            driver.Command(window);
             if (driver.Command(UpToDateQuery).find(UpToDate) != std::string::npos) {
                 return true;
             }
@@ -481,5 +551,5 @@ bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
                         "team server - file alone",
                         true,
                         ServerCommand(server, database)});
-    return bench.Run() && bench.Upload(server);
+    return bench.Run() && bench.Upload(server) && bench.CloseTimes(server);
 }

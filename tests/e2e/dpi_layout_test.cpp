@@ -6,6 +6,8 @@
 // show included, and a move to a monitor of another DPI (WM_DPICHANGED, which
 // Wine never sends: the driver does).
 #include "tests/e2e/history_session.h"
+#include "history/connection_check.h"
+#include "history/odbc_history_store.h"
 #include "tests/e2e/support/exchange_folder.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +149,26 @@ const PartText StatusLongTexts[] = {
     {3, "History: 9999 events waiting, the server refused the login", "History: login refused"},
     {3, "History: 9999 events waiting, no ODBC driver", "History: no ODBC driver"},
     {3, "History: 9999 events waiting, the server's history is newer", "History: newer server"},
+    {3, "History: 9999 events waiting, the server is not set up", "History: server not set up"},
+    {3, "History: 9999 events waiting, the server's certificate was refused", "History: certificate refused"},
 };
+
+// Test connection's longest answers: a login that can do everything on a
+// newer server in clear, a long CA's path, a refused certificate.
+std::vector<std::string> LongestServerAnswers() {
+    LoginPowers owner;
+    owner.ownsTables = true;
+    const LinkSecurity clear{false, "", "disable", "", "historydb.plant-north.example.com"};
+    const LinkSecurity checked{true, "TLSv1.3", "verify-full", "C:/ProgramData/VQ8 config/certificates/plant-north-ca.crt",
+                               "historydb.plant-north.example.com"};
+    return {ConnectionCheckText({true, ServerProblemText(ServerProblem::NewerSchema, {}, {}), 99, owner, clear}),
+            ConnectionCheckText({true, {}, 2, {}, checked}),
+            ConnectionCheckText({false,
+                                 ServerProblemText(ServerProblem::CertificateRefused, {},
+                                                   "server certificate for \"db.plant.local\" does not match host name "
+                                                   "\"historydb.plant-north.example.com\""),
+                                 0, {}, checked})};
+}
 
 // The calibration dialog's longest texts (core/: point_stability,
 // standard_hint, calibration_quality), by item id.
@@ -443,6 +464,18 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
     ASSERT_TRUE(Ok("dialog History database"));
     ExpectFitsTheScreen("the history database dialog");
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone History database"));
+
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
+    ASSERT_TRUE(Ok("dialog History database"));
+    // The file's path scrolls in its field: only Test connection's answer is measured.
+    const std::string result = "id:" + std::to_string(HistoryTestResultItem);
+    for (const std::string& answer : LongestServerAnswers()) {
+        ASSERT_TRUE(Ok("settext " + result + " " + answer));
+        EXPECT_EQ(Ask("room " + result + " 100"), "yes") << answer;
+    }
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone History database"));
 

@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormsCase{"Refused", {State::Refused, 3, "", "password authentication failed"},
                               "History: login refused"},
                     FormsCase{"DriverMissing", {State::DriverMissing, 3, "", "no driver"}, "History: no ODBC driver"},
-                    FormsCase{"NewerServer", {State::ReadOnly, 3, "", "a newer schema"}, "History: newer server"}),
+                    FormsCase{"NewerServer", {State::ReadOnly, 3, "", "a newer schema"}, "History: newer server"},
+                    FormsCase{"NotSetUp", {State::NotSetUp, 3, "", "no history yet"}, "History: server not set up"},
+                    FormsCase{"CertificateRefused", {State::CertificateRefused, 3, "", "the certificate"},
+                              "History: certificate refused"}),
     ByName{});
 
 }  // namespace

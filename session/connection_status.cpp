@@ -1,4 +1,4 @@
-#include "ui/core/connection_status.h"
+#include "session/connection_status.h"
 
 #include "link/transaction_text.h"
 

@@ -1,6 +1,6 @@
 // The status bar's texts from the link's state and a clock, and how the
 // state follows what the link's transactions came to.
-#include "ui/core/connection_status.h"
+#include "session/connection_status.h"
 
 #include "link/transmitter_commands.h"
 #include "tests/support/param_name.h"
