@@ -13,8 +13,8 @@ std::string ShortText(const UploadStatus& status) {
     case State::Refused: return "History: login refused";
     case State::DriverMissing: return "History: no ODBC driver";
     case State::ReadOnly: return "History: newer server";
-    case State::NotSetUp: return "History: server not set up";
-    case State::CertificateRefused: return "History: certificate refused";
+    case State::NotSetUp: return "History: not set up";
+    case State::CertificateRefused: return "History: TLS refused";
     }
     return "History: team server";
 }

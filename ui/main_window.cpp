@@ -280,7 +280,8 @@ void MainWindow::FindTransmitter() {
     const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(),
                                                      [this](const std::string& port) {
                                                          session->SearchTries(port);
-                                                         ShowStatusNow();
+                                                         ShowStatus();
+                                                         PaintStatus();
                                                      },
                                                      interruption);
     session->EndSearch();

@@ -149,8 +149,8 @@ const PartText StatusLongTexts[] = {
     {3, "History: 9999 events waiting, the server refused the login", "History: login refused"},
     {3, "History: 9999 events waiting, no ODBC driver", "History: no ODBC driver"},
     {3, "History: 9999 events waiting, the server's history is newer", "History: newer server"},
-    {3, "History: 9999 events waiting, the server is not set up", "History: server not set up"},
-    {3, "History: 9999 events waiting, the server's certificate was refused", "History: certificate refused"},
+    {3, "History: 9999 events waiting, the server is not set up", "History: not set up"},
+    {3, "History: 9999 events waiting, the server's certificate was refused", "History: TLS refused"},
 };
 
 // Test connection's longest answers: a login that can do everything on a

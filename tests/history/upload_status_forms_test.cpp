@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "History: login refused"},
                     FormsCase{"DriverMissing", {State::DriverMissing, 3, "", "no driver"}, "History: no ODBC driver"},
                     FormsCase{"NewerServer", {State::ReadOnly, 3, "", "a newer schema"}, "History: newer server"},
-                    FormsCase{"NotSetUp", {State::NotSetUp, 3, "", "no history yet"}, "History: server not set up"},
+                    FormsCase{"NotSetUp", {State::NotSetUp, 3, "", "no history yet"}, "History: not set up"},
                     FormsCase{"CertificateRefused", {State::CertificateRefused, 3, "", "the certificate"},
-                              "History: certificate refused"}),
+                              "History: TLS refused"}),
     ByName{});
 
 }  // namespace
