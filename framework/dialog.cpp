@@ -1,9 +1,11 @@
 #include "framework/dialog.h"
 
 #include "framework/application.h"
+#include "framework/wide_text.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -11,6 +13,17 @@ namespace {
 bool IsResourceNumber(const char* reference) {
     return (reinterpret_cast<std::uintptr_t>(reference) >> 16) == 0;
 }
+
+// The template reference as the wide calls take it: a number as it is, a name in a wide copy.
+struct WideTemplate {
+    explicit WideTemplate(const char* reference)
+        : name(IsResourceNumber(reference) ? std::wstring() : WideText(reference)),
+          pointer(IsResourceNumber(reference) ? reinterpret_cast<LPCWSTR>(reference) : name.c_str()) {}
+    WideTemplate(const WideTemplate&) = delete;
+    WideTemplate& operator=(const WideTemplate&) = delete;
+    std::wstring name;
+    LPCWSTR pointer;
+};
 
 }  // namespace
 
@@ -60,8 +73,8 @@ bool Dialog::Create() {
     EnableKeyboardHandling();
     // Without its entry the dialog could never be reached, nor ended.
     if (instanceProc == nullptr) return false;
-    handle = CreateDialogParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                                DialogProcedure(), 0);
+    const WideTemplate reference(templateName);
+    handle = CreateDialogParamW(GetModuleHandleW(nullptr), reference.pointer, ParentHandle(), DialogProcedure(), 0);
     return handle != nullptr;
 }
 
@@ -104,8 +117,8 @@ void Dialog::OnCancel() {
 INT_PTR Dialog::Execute() {
     isModal = true;
     if (instanceProc == nullptr) return -1;
-    return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                           DialogProcedure(), 0);
+    const WideTemplate reference(templateName);
+    return DialogBoxParamW(GetModuleHandleW(nullptr), reference.pointer, ParentHandle(), DialogProcedure(), 0);
 }
 
 void Dialog::EndModal(INT_PTR result) {

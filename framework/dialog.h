@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // A dialog box built by the native dialog manager from a template in the
-// program's resources. The object binds its child objects to the template's
+// program's resources, as a Unicode dialog (DialogBoxParamW). The object binds its child objects to the template's
 // controls of the same ids when the dialog initialises, and turns OK (id 1)
 // and Cancel (id 2) into OnOk and OnCancel.
 class Dialog : public WindowObject {

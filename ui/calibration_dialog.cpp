@@ -15,6 +15,7 @@
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
+#include "ui/wide_text.h"
 
 #include <utility>
 
@@ -125,7 +126,7 @@ void CalibrationDialog::OnOk() {
     if (calibration.ActivePoint() != 0) return;
     calibration.SetSinglePoint(singlePointCheck->GetCheckState() != 0);
     if (!calibration.PointsValid()) {
-        MessageBoxA(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
@@ -140,7 +141,7 @@ void CalibrationDialog::OnOk() {
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);
     if (!echoes.offsetWritten || !echoes.slopeWritten || !echoes.dateWritten) {
         // OK tries again; Escape leaves with the calibration half written.
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     // The warning follows only a calibration that is on the device.

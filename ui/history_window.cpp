@@ -74,7 +74,7 @@ const char* HistoryWindow::ClassName() {
     return "Vq8HistoryWindow";
 }
 
-void HistoryWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void HistoryWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hbrBackground = LightGreyBrush();
 }

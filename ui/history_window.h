@@ -44,7 +44,7 @@ public:
     ~HistoryWindow() override;
 
     const char* ClassName() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called for every message: the lists' notifications, grey statics, a new DPI.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a button of the window is pressed.

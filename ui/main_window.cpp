@@ -167,7 +167,7 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_ENABLE:
         // A dialog or message box of the tool has closed.
-        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageA(handle, TakeUpMessage, 0, 0);
+        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageW(handle, TakeUpMessage, 0, 0);
         Window::HandleMessage(rec);
         return;
     case WM_CTLCOLORSTATIC:
@@ -222,11 +222,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     }
 }
 
-void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void MainWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
+    classInfo.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIcon));
     classInfo.hbrBackground = LightGreyBrush();
-    classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
+    classInfo.lpszMenuName = MAKEINTRESOURCEW(MainMenu);
 }
 
 void MainWindow::OnCreated() {
@@ -295,7 +295,7 @@ void MainWindow::FindTransmitter() {
     }
     if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
         const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
-        MessageBoxA(handle, SearchReport(result).c_str(), "Find transmitter", icon | MB_OK);
+        WideMessageBox(handle, SearchReport(result), "Find transmitter", icon | MB_OK);
     }
     interruption.Resume(handle);
 }
@@ -324,7 +324,7 @@ void MainWindow::WriteValue(FloatEdit& edit, const char* name, WritableValue wri
 }
 
 void MainWindow::ReportUnconfirmedWrite(const char* name, WriteFailure why, const std::string& shown) {
-    MessageBoxA(handle, UnconfirmedWriteText(name, why, shown).c_str(), WriteCaption, MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, UnconfirmedWriteText(name, why, shown), WriteCaption, MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::ReadToggled() {
@@ -357,7 +357,7 @@ void MainWindow::OpenCalibrationDialog() {
         ReportUnconfirmedWrite("Damping", *failure, session->KnownText(WritableValue::Damping));
     }
     if (outOfRange) {
-        MessageBoxA(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
+        WideMessageBox(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
     }
 }
 

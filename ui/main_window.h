@@ -67,7 +67,7 @@ private:
     void OnChildNotify(MessageRecord& rec, int childId) override;
     // Called for a menu command or an accelerator: runs it when its item is not greyed.
     void OnCommand(MessageRecord& rec, int command) override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
     // Called when a static control asks for its colours: light grey, and

@@ -8,6 +8,7 @@
 #include "core/unconfirmed_write.h"
 #include "core/value_text.h"
 #include "ui/dialog_targets.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ProbeDialog::OnOk() {
     const ProbeDefaults* row = typeRead ? ProbeDefaultsOf(type) : nullptr;
     // After a failed read, or with nothing selected, there is no type to write.
     if (row != nullptr && !WriteProbe(type, *row)) {
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     ShadedDialog::OnOk();

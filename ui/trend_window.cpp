@@ -32,7 +32,7 @@ const char* TrendWindow::ClassName() {
     return "Vq8TrendWindow";
 }
 
-void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void TrendWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hbrBackground = LightGreyBrush();
 }

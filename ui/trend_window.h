@@ -20,7 +20,7 @@ public:
     ~TrendWindow() override;
 
     const char* ClassName() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     void HandleMessage(MessageRecord& rec) override;
     // Called when the window is closed: it hides.
     void OnWmClose(MessageRecord& rec) override;
