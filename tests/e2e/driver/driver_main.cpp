@@ -11,6 +11,8 @@
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/history_setting.h"
 #include "tests/e2e/driver/history_server_setting.h"
+#include "tests/e2e/driver/layout_reading.h"
+#include "language/language_setting_win32.h"
 #include "tests/e2e/driver/serial_registry.h"
 #include "tests/e2e/driver/status_bar_reading.h"
 #include "tests/e2e/driver/utf8_text.h"
@@ -61,6 +63,8 @@ public:
         if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
+        if (verb == "language") return WriteLanguageSetting(command.TextAfter(0)) ? "ok" : "error registry";
+        if (verb == "codepage") return "ok " + std::to_string(GetACP());
         if (verb == "face") return FaceOfName(command.TextAfter(0));
         if (verb == "theme") return ThemeState();
         if (current == nullptr || !IsWindow(current)) return "error no window";
@@ -78,6 +82,12 @@ public:
         if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
         if (verb == "menu") return "ok " + MenuItems(current);
+        if (verb == "menutexts") return RuntimeMenuItems(current);
+        if (verb == "texts") return "ok " + DescendantTexts(current);
+        if (verb == "dialogtemplate") {
+            if (command.words.empty()) return "error dialogtemplate NUMBER";
+            return DialogTemplateTexts(current, std::atoi(command.words[0].c_str()));
+        }
         if (verb == "accelerators") return "ok " + Accelerators(current);
         if (verb == "menustate") return MenuItemState(command);
         if (verb == "keys") return !command.words.empty() && PressChord(current, command.words[0]) ? "ok" : "error keys";

@@ -290,6 +290,21 @@ std::string Descendants(HWND window) {
     return listed;
 }
 
+std::string DescendantTexts(HWND window) {
+    std::vector<HWND> descendants;
+    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
+    std::map<std::string, int> seen;
+    std::string listed;
+    for (HWND control : descendants) {
+        const std::string name = ClassName(control);
+        const int index = seen[name]++;
+        if (!IsWindowVisible(control)) continue;
+        if (!listed.empty()) listed += '|';
+        listed += NameOf(control, name, index) + "=" + WindowText(control);
+    }
+    return listed;
+}
+
 std::string CutTexts(HWND window, int percent) {
     std::vector<HWND> descendants;
     EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));

@@ -44,6 +44,11 @@ std::string CutTexts(HWND window, int percent);
 // one without an id.
 std::string Descendants(HWND window);
 
+// Every visible descendant of `window` in creation order with its text, read
+// through the wide API, as "NAME=TEXT" (NAME as Descendants names it, a line
+// break as \n), separated by '|'.
+std::string DescendantTexts(HWND window);
+
 // Whether the window's menu bar holds its entries in one row, in the menu
 // font of the window's DPI: "yes", or "no " and the figures.
 std::string MenuRoom(HWND window);
