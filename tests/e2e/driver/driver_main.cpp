@@ -134,6 +134,7 @@ public:
         if (verb == "listselected") return "ok " + std::to_string(ListSelectedRow(control));
         if (verb == "listrow" || verb == "listselect" || verb == "columnclick") return ListCommand(control, command);
         if (verb == "fontface") return ControlFontFace(control);
+        if (verb == "glyphs") return DrawnGlyphs(control, command.TextAfter(1));
         if (verb == "pixels") return ScreenColours(control, command);
         if (verb == "idealsize") return IdealSize(control);
         if (verb == "textcolour") return TextColour(control);
