@@ -15,11 +15,10 @@
 #include "framework/wide_text.h"
 #include "tests/framework/dialog_controls_resource.h"
 #include "tests/framework/dialog_controls_support.h"
-#include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,48 +43,41 @@ protected:
     RecordingWindow* host = new RecordingWindow(nullptr, Sample);
 };
 
-struct TextKind {
-    const char* name;
-    std::function<StaticText*(WindowObject*)> make;  // a control with the sample as its text
-};
-
-void PrintTo(const TextKind& kind, std::ostream* os) { *os << kind.name; }
-
-// The labels and fields made in code, by their text; the buttons below by their title.
-const TextKind textKinds[] = {
-    {"StaticText", [](WindowObject* p) { return new StaticText(p, Sample, 0, 0, 200, 18, Id, 0); }},
-    {"SingleLineEdit", [](WindowObject* p) { return new EditField(p, Sample, 0, 0, 200, 20, Id, 0, false); }},
-    {"MultiLineEdit", [](WindowObject* p) { return new EditField(p, Sample, 0, 0, 200, 60, Id, 0, true); }},
-};
-
-class TextKindTest : public UnicodeTextTest, public testing::WithParamInterface<TextKind> {};
-
-TEST_P(TextKindTest, ItsTextReadsBackWholeThroughBothApis) {
-    StaticText* control = GetParam().make(host);
-    Realize();
-    EXPECT_TRUE(IsWindowUnicode(control->handle));
-    EXPECT_EQ(WideWindowText(control->handle), WideSample);
-    char text[64]{};
-    EXPECT_EQ(control->GetText(text, sizeof text), static_cast<int>(std::strlen(Sample)));
-    EXPECT_STREQ(text, Sample);
-    control->SetText("\xE6\xB8\xA9\xE5\xBA\xA6");  // 温度
-    EXPECT_EQ(WideWindowText(control->handle), L"\u6E29\u5EA6");
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, TextKindTest, testing::ValuesIn(textKinds), ByName());
-
-TEST_F(UnicodeTextTest, TitlesOfWindowsAndButtonsReadBackWhole) {
-    auto* push = new PushButton(host, Sample, 0, 0, 200, 24, Id);
-    auto* check = new CheckBox(host, Sample, 0, 30, 200, 20, Id + 1);
-    auto* group = new GroupBox(host, Sample, 0, 60, 200, 60, Id + 2);
+// Every kind of control made in code with the sample as its text, and the
+// window's own title; one case, since each case costs a program's start.
+TEST_F(UnicodeTextTest, EveryControlMadeInCodeShowsItsTextWhole) {
+    std::vector<StaticText*> fields{new StaticText(host, Sample, 0, 0, 200, 18, Id, 0),
+                                    new EditField(host, Sample, 0, 20, 200, 20, Id + 1, 0, false),
+                                    new EditField(host, Sample, 0, 40, 200, 60, Id + 2, 0, true)};
+    std::vector<Control*> buttons{new PushButton(host, Sample, 0, 100, 200, 24, Id + 3),
+                                  new CheckBox(host, Sample, 0, 130, 200, 20, Id + 4),
+                                  new GroupBox(host, Sample, 0, 160, 200, 60, Id + 5)};
+    auto* combo = new ComboBox(host, 0, 230, 200, 200, Id + 6, 0, true);
     Realize();
     EXPECT_TRUE(IsWindowUnicode(host->handle));
-    EXPECT_EQ(WideWindowText(host->handle), WideSample);
-    for (Control* control : std::vector<Control*>{push, check, group}) {
-        EXPECT_TRUE(IsWindowUnicode(control->handle));
-        EXPECT_EQ(WideWindowText(control->handle), WideSample);
-        EXPECT_EQ(WindowTextUtf8(control->handle), Sample);
+    EXPECT_EQ(WideWindowText(host->handle), WideSample) << "the title";
+    for (StaticText* field : fields) {
+        SCOPED_TRACE(NativeClassName(field->handle));
+        EXPECT_TRUE(IsWindowUnicode(field->handle));
+        EXPECT_EQ(WideWindowText(field->handle), WideSample);
+        char text[64]{};
+        EXPECT_EQ(field->GetText(text, sizeof text), static_cast<int>(std::strlen(Sample)));
+        EXPECT_STREQ(text, Sample);
+        field->SetText("\xE6\xB8\xA9\xE5\xBA\xA6");  // 温度
+        EXPECT_EQ(WideWindowText(field->handle), L"\u6E29\u5EA6");
     }
+    for (Control* button : buttons) {
+        EXPECT_TRUE(IsWindowUnicode(button->handle));
+        EXPECT_EQ(WideWindowText(button->handle), WideSample);
+        EXPECT_EQ(WindowTextUtf8(button->handle), Sample);
+    }
+    // An editable combo box's text that no item begins with.
+    combo->AddString("COM5");
+    combo->SetText(Sample);
+    EXPECT_EQ(WideWindowText(combo->handle), WideSample);
+    char text[64]{};
+    EXPECT_EQ(combo->GetText(text, sizeof text), static_cast<int>(std::strlen(Sample)));
+    EXPECT_STREQ(text, Sample);
 }
 
 // A cut never splits a character: a buffer that ends inside 测 takes the text before it.
@@ -148,17 +140,6 @@ TYPED_TEST(UnicodeListTest, ItemsPassWholeAndCountTheirBytes) {
     EXPECT_EQ(list->GetSelectedString(cut, static_cast<int>(chinese + 2)), static_cast<LRESULT>(chinese));
     EXPECT_EQ(std::string(cut), whole.substr(0, chinese));
     EXPECT_EQ(list->GetString(cut, 3), LB_ERR) << "no such item";
-}
-
-TEST_F(UnicodeTextTest, AnEditableComboBoxShowsATextOfNoItemWhole) {
-    auto* combo = new ComboBox(host, 0, 0, 200, 200, Id, 0, true);
-    Realize();
-    combo->AddString("COM5");
-    combo->SetText(Sample);
-    EXPECT_EQ(WideWindowText(combo->handle), WideSample);
-    char text[64]{};
-    EXPECT_EQ(combo->GetText(text, sizeof text), static_cast<int>(std::strlen(Sample)));
-    EXPECT_STREQ(text, Sample);
 }
 
 // A dialog of the program's resources is a Unicode dialog, its items too.
