@@ -1,9 +1,11 @@
 #include "framework/dialog.h"
 
 #include "framework/application.h"
+#include "framework/dialog_text_size.h"
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -60,8 +62,12 @@ bool Dialog::Create() {
     EnableKeyboardHandling();
     // Without its entry the dialog could never be reached, nor ended.
     if (instanceProc == nullptr) return false;
-    handle = CreateDialogParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                                DialogProcedure(), 0);
+    const std::vector<std::uint8_t> sized = SizedTemplate();
+    handle = sized.empty() ? CreateDialogParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
+                                                DialogProcedure(), 0)
+                           : CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                                        reinterpret_cast<LPCDLGTEMPLATEA>(sized.data()),
+                                                        ParentHandle(), DialogProcedure(), 0);
     return handle != nullptr;
 }
 
@@ -104,8 +110,22 @@ void Dialog::OnCancel() {
 INT_PTR Dialog::Execute() {
     isModal = true;
     if (instanceProc == nullptr) return -1;
-    return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                           DialogProcedure(), 0);
+    const std::vector<std::uint8_t> sized = SizedTemplate();
+    if (sized.empty()) return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(), DialogProcedure(), 0);
+    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(sized.data()),
+                                   ParentHandle(), DialogProcedure(), 0);
+}
+
+int Dialog::LayoutDpiAt(int dpi) const {
+    if (templatePoints <= 0 || points <= templatePoints) return dpi;
+    return MulDiv(dpi, points, templatePoints);
+}
+
+std::vector<std::uint8_t> Dialog::SizedTemplate() {
+    TextSizedTemplate sized = TemplateForTextSize(GetModuleHandleA(nullptr), templateName, ParentHandle());
+    templatePoints = sized.templatePoints;
+    points = sized.points;
+    return std::move(sized.bytes);
 }
 
 void Dialog::EndModal(INT_PTR result) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 // A dialog box built by the native dialog manager from a template in the
 // program's resources. The object binds its child objects to the template's
@@ -48,12 +49,19 @@ public:
     bool IsModal() const { return isModal; }
     // The template reference as the native calls take it.
     const char* TemplateName() const { return templateName; }
+    // The layout DPI of the dialog at `dpi`: its font (and so its dialog
+    // units) grown with the text in that proportion (framework/dialog_text_size.h).
+    int LayoutDpiAt(int dpi) const;
 
 private:
     // The arguments shared by the modal and the modeless creation.
     HWND ParentHandle() const;
     DLGPROC DialogProcedure() const;
+    // The template with its font for the text size; remembers its points.
+    std::vector<std::uint8_t> SizedTemplate();
 
     const char* templateName{};
     bool isModal{};
+    int templatePoints{};
+    int points{};
 };

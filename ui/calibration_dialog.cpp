@@ -118,7 +118,8 @@ void CalibrationDialog::PlaceTrend(int dpi) {
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
     SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
-    trend->SetDpi(dpi);
+    // Its margins grow with the dialog's font, as the dialog units do.
+    trend->SetDpi(LayoutDpiAt(dpi));
 }
 
 void CalibrationDialog::OnOk() {

@@ -63,7 +63,7 @@ public:
     // Shows what OK would write now, its quality and the spacing line.
     void ShowPreview();
     // Places the trend (made in code) by its dialog units, with the
-    // dialog's font and its margins at `dpi`.
+    // dialog's font and its margins at the dialog's layout DPI for `dpi`.
     void PlaceTrend(int dpi);
     // Hands each write of OK to the targets for the history, before its echo is shown.
     void KeepWrites(const CalibrationResult& result, std::uint32_t date, const CalibrationEchoes& echoes);

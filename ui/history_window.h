@@ -83,8 +83,10 @@ private:
     void OnListNotify(MessageRecord& rec);
     // Called when the window has moved to a monitor of another DPI.
     void OnDpiChanged(MessageRecord& rec);
-    // The font, the places, the columns' widths and the client size for `dpi`.
+    // The font, the places, the columns' widths and the client size for
+    // `dpi` at its layout DPI, as large as fits the screen (ApplyLayout: at `layoutDpi`).
     void ApplyDpi(int dpi);
+    void ApplyLayout(int dpi, int layoutDpi);
 
     // Reads the transmitters and selects the one with `serial`
     // (or the one without a serial number of the visit at `visitUtc`),

@@ -7,6 +7,7 @@
 #include "framework/dpi_scale.h"
 #include "framework/group_box.h"
 #include "framework/push_button.h"
+#include "framework/screen_fit.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
 #include "link/transmitter_link.h"
@@ -182,6 +183,11 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_DPICHANGED:
         OnDpiChanged(rec);
         return;
+    case WM_SETTINGCHANGE:
+        // The text size: a new message font.
+        if (rec.wParam == SPI_SETNONCLIENTMETRICS) LayOut(layout.Dpi());
+        Window::HandleMessage(rec);
+        return;
     case WM_DEVICECHANGE:
         // A serial converter plugged in or out.
         if (rec.wParam == DBT_DEVNODES_CHANGED || rec.wParam == DBT_DEVICEARRIVAL ||
@@ -243,17 +249,28 @@ void MainWindow::OnDpiChanged(MessageRecord& rec) {
     const std::optional<DpiChange> change = ReadDpiChange(rec);
     if (!change) return;
     MoveToSuggested(handle, *change);
-    LayOutControls(change->dpi);
+    LayOutControls(change->dpi, LayoutDpiFor(change->dpi));
     statusBar->FitToParent();
+    // Larger text may ask for more than the new monitor has.
+    if (!FitsWorkArea(handle)) LayOut(change->dpi);
 }
 
 void MainWindow::LayOut(int dpi) {
-    LayOutControls(dpi);
-    FitToBars();
+    // A window grown with its text that would not fit its screen takes the
+    // largest layout that does, its texts whole in a font as much smaller.
+    int layoutDpi = LayoutDpiFor(dpi);
+    for (int tries = 0; tries < 3; ++tries) {
+        LayOutControls(dpi, layoutDpi);
+        FitToBars();
+        const int fitting = LayoutDpiToFit(handle, DesignClient, dpi, layoutDpi);
+        if (fitting >= layoutDpi) break;
+        layoutDpi = fitting;
+    }
+    KeepInWorkArea(handle);
 }
 
-void MainWindow::LayOutControls(int dpi) {
-    layout.Apply(*this, dpi);
+void MainWindow::LayOutControls(int dpi, int layoutDpi) {
+    layout.Apply(*this, dpi, layoutDpi);
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
                         dpi);
 }
