@@ -13,12 +13,14 @@ RECT WorkAreaOf(HWND window) {
     return area;
 }
 
-int LayoutDpiToFit(HWND window, SIZE design, int dpi, int layoutDpi) {
+int LayoutDpiToFit(HWND window, SIZE design, int barHeight, int dpi, int layoutDpi) {
     RECT bounds{};
-    if (GetWindowRect(window, &bounds) == FALSE) return layoutDpi;
+    RECT client{};
+    if (GetWindowRect(window, &bounds) == FALSE || GetClientRect(window, &client) == FALSE) return layoutDpi;
     const RECT area = WorkAreaOf(window);
-    const int fixedWidth = bounds.right - bounds.left - LayoutPixels(design.cx, layoutDpi);
-    const int fixedHeight = bounds.bottom - bounds.top - LayoutPixels(design.cy, layoutDpi);
+    // The frame as it is: a window larger than the screen may have been cut to it.
+    const int fixedWidth = bounds.right - bounds.left - client.right;
+    const int fixedHeight = bounds.bottom - bounds.top - client.bottom + barHeight;
     return std::min(FittingLayoutDpi(layoutDpi, dpi, design.cx, fixedWidth, area.right - area.left),
                     FittingLayoutDpi(layoutDpi, dpi, design.cy, fixedHeight, area.bottom - area.top));
 }

@@ -132,7 +132,7 @@ void HistoryWindow::ApplyDpi(int dpi) {
     int layoutDpi = LayoutDpiFor(dpi);
     for (int tries = 0; tries < 3; ++tries) {
         ApplyLayout(dpi, layoutDpi);
-        const int fitting = LayoutDpiToFit(handle, SIZE{DesignWidth, DesignHeight}, dpi, layoutDpi);
+        const int fitting = LayoutDpiToFit(handle, SIZE{DesignWidth, DesignHeight}, 0, dpi, layoutDpi);
         if (fitting >= layoutDpi) break;
         layoutDpi = fitting;
     }

@@ -262,7 +262,7 @@ void MainWindow::LayOut(int dpi) {
     for (int tries = 0; tries < 3; ++tries) {
         LayOutControls(dpi, layoutDpi);
         FitToBars();
-        const int fitting = LayoutDpiToFit(handle, DesignClient, dpi, layoutDpi);
+        const int fitting = LayoutDpiToFit(handle, DesignClient, statusBar->BarHeight(), dpi, layoutDpi);
         if (fitting >= layoutDpi) break;
         layoutDpi = fitting;
     }

@@ -343,3 +343,9 @@ bool SendDpiChanged(HWND window, int dpi, const RECT& suggested) {
     DWORD_PTR ignored = 0;
     return Send(window, WM_DPICHANGED, both, reinterpret_cast<LPARAM>(block.At(0)), ignored);
 }
+
+bool SendTextSizeChange(HWND window) {
+    static const wchar_t area[] = L"WindowMetrics";
+    DWORD_PTR ignored = 0;
+    return Send(window, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, reinterpret_cast<LPARAM>(area), ignored);
+}

@@ -52,3 +52,8 @@ std::string MenuRoom(HWND window);
 // `dpi`, with `suggested` (screen coordinates) lent in the window's process;
 // answers once the window has handled it.
 bool SendDpiChanged(HWND window, int dpi, const RECT& suggested);
+
+// Sends WM_SETTINGCHANGE as Windows does after a new text size
+// (SPI_SETNONCLIENTMETRICS, "WindowMetrics"; Wine carries the text across
+// processes); answers once the window has handled it.
+bool SendTextSizeChange(HWND window);
