@@ -13,16 +13,16 @@ RECT WorkAreaOf(HWND window) {
     return area;
 }
 
-int LayoutDpiToFit(HWND window, SIZE design, int barHeight, int dpi, int layoutDpi) {
+int LayoutDpiToFit(HWND window, SIZE design, int barHeight, int dpi, int wanted) {
     RECT bounds{};
     RECT client{};
-    if (GetWindowRect(window, &bounds) == FALSE || GetClientRect(window, &client) == FALSE) return layoutDpi;
+    if (GetWindowRect(window, &bounds) == FALSE || GetClientRect(window, &client) == FALSE) return wanted;
     const RECT area = WorkAreaOf(window);
     // The frame as it is: a window larger than the screen may have been cut to it.
     const int fixedWidth = bounds.right - bounds.left - client.right;
     const int fixedHeight = bounds.bottom - bounds.top - client.bottom + barHeight;
-    return std::min(FittingLayoutDpi(layoutDpi, dpi, design.cx, fixedWidth, area.right - area.left),
-                    FittingLayoutDpi(layoutDpi, dpi, design.cy, fixedHeight, area.bottom - area.top));
+    return std::min(FittingLayoutDpi(wanted, dpi, design.cx, fixedWidth, area.right - area.left),
+                    FittingLayoutDpi(wanted, dpi, design.cy, fixedHeight, area.bottom - area.top));
 }
 
 bool FitsWorkArea(HWND window) {

@@ -8,11 +8,11 @@
 // when none does).
 RECT WorkAreaOf(HWND window);
 
-// The largest layout DPI from `dpi` up to `layoutDpi` at which `window`
-// fits the work area of its monitor (FittingLayoutDpi, each way) with a
-// client area of `design` (96-DPI pixels) and `barHeight` below it (a
-// status bar), and its frame and menu bar as they are now.
-int LayoutDpiToFit(HWND window, SIZE design, int barHeight, int dpi, int layoutDpi);
+// The largest layout DPI from `dpi` up to `wanted` at which `window` fits
+// the work area of its monitor (FittingLayoutDpi, each way) with a client
+// area of `design` (96-DPI pixels) and `barHeight` below it (a status bar),
+// and its frame and menu bar as they are now.
+int LayoutDpiToFit(HWND window, SIZE design, int barHeight, int dpi, int wanted);
 
 // Whether the outer size of `window` fits the work area of its monitor.
 bool FitsWorkArea(HWND window);

@@ -129,11 +129,12 @@ void HistoryWindow::OnDpiChanged(MessageRecord& rec) {
 
 void HistoryWindow::ApplyDpi(int dpi) {
     // Grown with its text, as large as fits the screen.
-    int layoutDpi = LayoutDpiFor(dpi);
+    const int wanted = LayoutDpiFor(dpi);
+    int layoutDpi = wanted;
     for (int tries = 0; tries < 3; ++tries) {
         ApplyLayout(dpi, layoutDpi);
-        const int fitting = LayoutDpiToFit(handle, SIZE{DesignWidth, DesignHeight}, 0, dpi, layoutDpi);
-        if (fitting >= layoutDpi) break;
+        const int fitting = LayoutDpiToFit(handle, SIZE{DesignWidth, DesignHeight}, 0, dpi, wanted);
+        if (fitting == layoutDpi) break;
         layoutDpi = fitting;
     }
     KeepInWorkArea(handle);

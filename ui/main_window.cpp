@@ -49,6 +49,9 @@ constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 constexpr int StateRightEdge = 198;
 constexpr int LiveRightEdge = 316;
 constexpr int ErrorsRightEdge = 406;
+// The layouts a window tries to fit its screen: the one its text asks for,
+// the one that fits, and one more once its bars have shrunk with the font.
+constexpr int MaximumFits = 4;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -257,13 +260,15 @@ void MainWindow::OnDpiChanged(MessageRecord& rec) {
 
 void MainWindow::LayOut(int dpi) {
     // A window grown with its text that would not fit its screen takes the
-    // largest layout that does, its texts whole in a font as much smaller.
-    int layoutDpi = LayoutDpiFor(dpi);
-    for (int tries = 0; tries < 3; ++tries) {
+    // largest layout that does, its texts whole in a font as much smaller;
+    // measured again at that one, whose bars are lower.
+    const int wanted = LayoutDpiFor(dpi);
+    int layoutDpi = wanted;
+    for (int tries = 0; tries < MaximumFits; ++tries) {
         LayOutControls(dpi, layoutDpi);
         FitToBars();
-        const int fitting = LayoutDpiToFit(handle, DesignClient, statusBar->BarHeight(), dpi, layoutDpi);
-        if (fitting >= layoutDpi) break;
+        const int fitting = LayoutDpiToFit(handle, DesignClient, statusBar->BarHeight(), dpi, wanted);
+        if (fitting == layoutDpi) break;
         layoutDpi = fitting;
     }
     KeepInWorkArea(handle);
