@@ -1,5 +1,6 @@
 #include "ui/calibration_dialog.h"
 
+#include "ui/accessible_names.h"
 #include "framework/check_box.h"
 #include "framework/dpi_scale.h"
 #include "framework/progress_bar.h"
@@ -54,6 +55,7 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
+    NameControls(*this, CalibrationDialogNames);
 }
 
 CalibrationDialog::~CalibrationDialog() {

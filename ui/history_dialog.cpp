@@ -1,5 +1,6 @@
 #include "ui/history_dialog.h"
 
+#include "ui/accessible_names.h"
 #include "history/connection_check.h"
 #include "history/connection_string.h"
 #include "history/odbc_history_store.h"
@@ -17,7 +18,9 @@ constexpr const char* Caption = "History database";
 }  // namespace
 
 HistoryDialog::HistoryDialog(WindowObject* parentObject, HistoryChoice& choice)
-    : ShadedDialog(parentObject, HistoryDialogTemplate), chosen(choice) {}
+    : ShadedDialog(parentObject, HistoryDialogTemplate), chosen(choice) {
+    NameControls(*this, HistoryDialogNames);
+}
 
 HistoryDialog::~HistoryDialog() {
     // The password field's text is the only plain copy the dialog made.

@@ -11,6 +11,7 @@
 #include "framework/status_bar.h"
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 #include "ui/calibration_dialog.h"
 #include "core/assistant_limits.h"
 #include "core/calibration.h"
@@ -64,7 +65,7 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     SetStyle(MainStyle);
     SetSize(MainWidth, MainHeight);
 
-    Label(this, "Port", 435, 14, 30, 18);
+    Label(this, "&Port", 435, 14, 30, 18);
     portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
     Label(this, "Converter", 10, 12, 100, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
@@ -74,29 +75,29 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     serialField = new FloatStatic(this, "", 120, 60, 140, 20, SerialFieldId, 2);
     Label(this, "Output", 10, 87, 100, 18);
     outputField = new FloatStatic(this, "", 120, 85, 140, 20, OutputFieldId, 2);
-    Label(this, "Probe", 10, 112, 100, 18);
+    Label(this, "Pro&be", 10, 112, 100, 18);
     probeField = new FloatStatic(this, "", 120, 110, 140, 20, ProbeFieldId, 2);
     new PushButton(this, "...", 270, 109, 32, 22, ProbeButtonId);
-    Label(this, "Calibration", 10, 137, 100, 18);
+    Label(this, "&Calibration", 10, 137, 100, 18);
     calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, CalibrationFieldId, 2);
     new PushButton(this, "...", 270, 134, 32, 22, CalibrationButtonId);
 
     new GroupBox(this, "Input", 10, 165, 250, 210, 0);
-    Label(this, "Damping", 20, 194, 70, 18);
+    Label(this, "&Damping", 20, 194, 70, 18);
     dampingList = new ComboBox(this, 95, 190, 85, 200, DampingListId, 0, false);
-    Label(this, "Offset", 20, 224, 70, 18);
+    Label(this, "&Offset", 20, 224, 70, 18);
     offsetEdit = new FloatEdit(this, "", 95, 220, 85, 24, OffsetEditId, OffsetDecimals);
     new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
-    Label(this, "Slope", 20, 254, 70, 18);
+    Label(this, "&Slope", 20, 254, 70, 18);
     slopeEdit = new FloatEdit(this, "", 95, 250, 85, 24, SlopeEditId, SlopeDecimals);
     new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
-    Label(this, "Depth", 20, 284, 70, 18);
+    Label(this, "D&epth", 20, 284, 70, 18);
     depthEdit = new FloatEdit(this, "", 95, 280, 85, 24, DepthEditId, DepthDecimals);
     new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
-    Label(this, "Min", 20, 314, 70, 18);
+    Label(this, "&Min", 20, 314, 70, 18);
     minEdit = new FloatEdit(this, "", 95, 310, 85, 24, MinEditId, LimitDecimals);
     new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
-    Label(this, "Max", 20, 344, 70, 18);
+    Label(this, "Ma&x", 20, 344, 70, 18);
     maxEdit = new FloatEdit(this, "", 95, 340, 85, 24, MaxEditId, LimitDecimals);
     new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
 
@@ -107,9 +108,9 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, ValueDecimals);
     Label(this, "Ratio [%]", 280, 242, 90, 18);
     ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, RatioDecimals);
-    readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
+    readCheck = new CheckBox(this, "&Read", 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.
-    certificateButton = new PushButton(this, "Certificate...", 310, 134, 90, 22, CertificateButtonId);
+    certificateButton = new PushButton(this, "Cer&tificate...", 310, 134, 90, 22, CertificateButtonId);
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();
@@ -117,6 +118,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     session->SetHistory(this);
     trace = std::make_unique<CommunicationTrace>();
     EnableKeyboardHandling();
+    NameControls(*this, MainWindowNames);
+    DescribeStatusParts(*statusBar);
 }
 
 MainWindow::~MainWindow() {
@@ -156,6 +159,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case HistoryUploadMessage:
         ShowUploadStatus();
+        return;
+    case AnnounceStateMessage:
+        AnnounceShownState();
         return;
     case TakeUpMessage:
         TryTakeUp();

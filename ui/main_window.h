@@ -187,6 +187,15 @@ private:
     void ShowStatus(bool ages = true);
     // Called once a second: the status bar's ages move on.
     void OnStatusTick();
+    // The keyboard and screen readers (ui/main_window_access.cpp).
+    // Called when Enter is pressed: a value field writes its value as its
+    // Write button does, a push button is pressed.
+    void OnEnter();
+    // Tells screen readers of the state part's new text once it shows, when
+    // it changed (the age of the live values moves on unannounced).
+    void AnnounceState(const std::string& state);
+    // Called when the state part shows what AnnounceState was told.
+    void AnnounceShownState();
     // Whether the value field is drawn in the disabled text colour: its
     // last read failed (until a read or a confirmed write of it answers
     // again), or no device is connected (the texts stay).
@@ -251,6 +260,8 @@ private:
     static constexpr UINT HistoryProblemMessage = WM_APP + 20;
     // Posted by the uploader's thread when its status changed.
     static constexpr UINT HistoryUploadMessage = WM_APP + 21;
+    // Posted after the status bar's texts, so that it comes once they show.
+    static constexpr UINT AnnounceStateMessage = WM_APP + 22;
 
     // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};
@@ -285,6 +296,8 @@ private:
     std::unique_ptr<CommunicationTrace> trace;
     UINT_PTR pollTimer{};
     std::string shownLive;  // what the status bar's live part shows
+    // The state part's text last announced; none before the first.
+    std::optional<std::string> announcedState;
     LiveValueRecording liveValues;
     // The service history.
     HistoryKeeper history;

@@ -83,6 +83,7 @@ void MainWindow::RefreshPorts() {
 void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = session->Texts();
     statusBar->SetPartText(StatePart, Wide(texts.state).c_str());
+    AnnounceState(texts.state);
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
         shownLive = texts.live;

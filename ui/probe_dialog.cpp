@@ -1,5 +1,6 @@
 #include "ui/probe_dialog.h"
 
+#include "ui/accessible_names.h"
 #include "framework/combo_box.h"
 #include "link/transmitter_commands.h"
 #include "resources/resource_ids.h"
@@ -19,6 +20,7 @@ constexpr const char* Caption = "Probe";
 ProbeDialog::ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets)
     : ShadedDialog(parentObject, ProbeDialogTemplate), link(transmitterLink), targets(dialogTargets) {
     probeList = new ComboBox(this, ProbeTypeListItem, 0);
+    NameControls(*this, ProbeDialogNames);
 }
 
 void ProbeDialog::OnCreated() {

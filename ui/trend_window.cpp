@@ -1,5 +1,6 @@
 #include "ui/trend_window.h"
 
+#include "ui/accessible_names.h"
 #include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
 #include "framework/static_text.h"
@@ -22,6 +23,7 @@ TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, Tren
     voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
     valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);
     valueChart = new TrendChart(this, ValueChartId, values, "");
+    NameControls(*this, TrendWindowNames);
 }
 
 TrendWindow::~TrendWindow() {
@@ -44,6 +46,12 @@ void TrendWindow::HandleMessage(MessageRecord& rec) {
     }
     if (rec.message == WM_DPICHANGED) {
         OnDpiChanged(rec);
+        return;
+    }
+    // The window has no control to take the focus: Escape reaches it, and it hides as on its close box.
+    if (rec.message == WM_KEYDOWN && rec.wParam == VK_ESCAPE) {
+        Show(SW_HIDE);
+        rec.result = 0;
         return;
     }
     Window::HandleMessage(rec);
