@@ -97,9 +97,15 @@ const std::vector<ControlName> HistoryDialogNames = {
     {HistoryTestResultItem, "Test result", Kind::Value},
 };
 
-const std::vector<ControlName> DifferencesDialogNames = {
-    {DifferencesNoteItem, "Note", Kind::Value},
-};
+// Each row's two values under their columns' headers.
+const std::vector<ControlName> DifferencesDialogNames = [] {
+    std::vector<ControlName> names{{DifferencesNoteItem, "Note", Kind::Value}};
+    for (int row = 0; row < DifferenceRowCount; ++row) {
+        names.push_back({DifferenceDeviceItem + row, "Transmitter", Kind::Value});
+        names.push_back({DifferenceFileItem + row, "File", Kind::Value});
+    }
+    return names;
+}();
 
 void NameControls(WindowObject& window, const std::vector<ControlName>& names) {
     auto* const dialog = dynamic_cast<Dialog*>(&window);
