@@ -3,8 +3,8 @@
 // state) at every step: the first field focused from the start, the main
 // window's mnemonics and Tab order, a connect, a write with Enter, the
 // calibration dialog's Tab order, the probe dialog's choice, Save
-// configuration through the Save As dialog, and the history window's lists
-// sorted and read by keys.
+// configuration through the Save As dialog, the menu to the trend window,
+// and the history window's lists sorted and read by keys.
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/calibration_item.h"
 #include "tests/e2e/support/exchange_folder.h"
@@ -153,6 +153,15 @@ TEST_F(KeyboardTest, EveryTaskByTheKeysAloneWithTheFocusShown) {
     const std::optional<std::string> saved = files.WaitFor("by-keys.json");
     ASSERT_TRUE(saved.has_value());
     EXPECT_NE(saved->find("\"offset\""), std::string::npos) << *saved;
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_TRUE(WaitForFocus(MainField::ProbeButton));
+
+    // The menu by its mnemonics: View > Trend; Escape hides the trend window again.
+    ASSERT_TRUE(PressKeys({"alt+v", "t"}));
+    ASSERT_TRUE(Ok("window Trend"));
+    EXPECT_TRUE(WaitForFocus("window")) << "nothing in it takes the focus but the window";
+    ASSERT_TRUE(PressKeys({"Escape"}));
+    ASSERT_TRUE(Ok("gone Trend"));
     ASSERT_TRUE(UseMainWindow());
     EXPECT_TRUE(WaitForFocus(MainField::ProbeButton));
 
