@@ -1,6 +1,5 @@
 #include "ui/calibration_dialog.h"
 
-#include "ui/accessible_names.h"
 #include "framework/check_box.h"
 #include "framework/dpi_scale.h"
 #include "framework/progress_bar.h"
@@ -11,6 +10,7 @@
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"

@@ -1,8 +1,8 @@
 #include "ui/differences_dialog.h"
 
-#include "ui/accessible_names.h"
 #include "framework/check_box.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "ui/history_dialog.h"
 
-#include "ui/accessible_names.h"
 #include "history/connection_check.h"
 #include "history/connection_string.h"
 #include "history/odbc_history_store.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 #include "ui/file_dialogs.h"
 #include "ui/wide_text.h"
 

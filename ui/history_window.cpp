@@ -2,7 +2,6 @@
 // messages of its buttons and lists.
 #include "ui/history_window.h"
 
-#include "ui/accessible_names.h"
 #include "framework/check_box.h"
 #include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
@@ -10,6 +9,7 @@
 #include "framework/list_view.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
+#include "ui/accessible_names.h"
 #include "ui/ageing_chart.h"
 #include "ui/light_grey.h"
 

@@ -1,6 +1,5 @@
 #include "ui/probe_dialog.h"
 
-#include "ui/accessible_names.h"
 #include "framework/combo_box.h"
 #include "link/transmitter_commands.h"
 #include "resources/resource_ids.h"
@@ -8,6 +7,7 @@
 #include "core/probe_defaults.h"
 #include "core/unconfirmed_write.h"
 #include "core/value_text.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "ui/trend_window.h"
 
-#include "ui/accessible_names.h"
 #include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
 #include "framework/static_text.h"
+#include "ui/accessible_names.h"
 #include "ui/light_grey.h"
 #include "ui/trend_chart.h"
 
