@@ -15,6 +15,7 @@
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
+#include "ui/window_palette.h"
 
 #include <utility>
 
@@ -68,6 +69,8 @@ void CalibrationDialog::HandleMessage(MessageRecord& rec) {
     ShadedDialog::HandleMessage(rec);
     // The dialog manager has scaled the template's items by now.
     if (rec.message == WM_DPICHANGED) PlaceTrend(LowWord(rec.wParam));
+    // The palette has followed the system by now.
+    if (rec.message == WM_SYSCOLORCHANGE || rec.message == WM_SETTINGCHANGE) ShowPalette();
 }
 
 void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -85,6 +88,7 @@ void CalibrationDialog::OnCreated() {
     trend->SetBounds(bounds);
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
+    ShowPalette();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
         probeNameField->SetText(CommunicationError);
@@ -111,6 +115,10 @@ void CalibrationDialog::OnCreated() {
     }
     progressBar->SetRange(0, CalibrationState::SamplesPerPoint);
     samplingTimer = SetTimer(handle, SamplingTimerId, CalibrationSamplingPeriodMs, nullptr);
+}
+
+void CalibrationDialog::ShowPalette() {
+    progressBar->SetBackground(ColourRef(CurrentPalette().surface));
 }
 
 void CalibrationDialog::PlaceTrend(int dpi) {

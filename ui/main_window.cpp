@@ -21,7 +21,7 @@
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
@@ -171,9 +171,6 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_CTLCOLOREDIT:
         OnCtlColorEdit(rec);
         return;
-    case WM_CTLCOLORBTN:
-        AnswerLightGrey(rec);
-        return;
     case WM_DPICHANGED:
         OnDpiChanged(rec);
         return;
@@ -190,7 +187,8 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         Window::HandleMessage(rec);
         return;
     default:
-        Window::HandleMessage(rec);
+        // The buttons' corners, the background, a change of the system's colours.
+        if (!AnswerPaletteMessage(rec)) Window::HandleMessage(rec);
     }
 }
 
@@ -220,7 +218,7 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
 void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
     classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
 }
 

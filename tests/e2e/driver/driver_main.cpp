@@ -5,6 +5,7 @@
 // The commands and their answers: docs/testing.md ("The driver"). A new
 // command gets its line there.
 #include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/contrast_reading.h"
 #include "tests/e2e/driver/layout_commands.h"
 #include "tests/e2e/driver/list_view_reading.h"
 #include "tests/e2e/driver/look_reading.h"
@@ -60,6 +61,7 @@ public:
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
         if (verb == "face") return FaceOfName(command.TextAfter(0));
         if (verb == "theme") return ThemeState();
+        if (verb == "syscolours") return SystemColours();
         if (current == nullptr || !IsWindow(current)) return "error no window";
         if (verb == "box") return UseMessageBox(command.TextAfter(0));
         if (verb == "owned") return UseOwned(command.TextAfter(0));
@@ -91,7 +93,8 @@ public:
         if (verb == "focus") return Focus(current);
         if (IsLayoutCommand(verb)) return RunLayoutCommand(current, command);
         if (command.words.empty()) return "error missing control";
-        HWND control = FindChild(current, command.words[0]);
+        // "window" names the current window itself.
+        HWND control = command.words[0] == "window" ? current : FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
         if (verb == "text") return "ok " + OneLine(WindowText(control));
         if (verb == "settext") return SetText(control, command.TextAfter(1));
@@ -121,6 +124,7 @@ public:
         if (verb == "listrow" || verb == "listselect" || verb == "columnclick") return ListCommand(control, command);
         if (verb == "fontface") return ControlFontFace(control);
         if (verb == "pixels") return ScreenColours(control, command);
+        if (verb == "textpixels") return TextRegions(control);
         if (verb == "idealsize") return IdealSize(control);
         if (verb == "textcolour") return TextColour(control);
         if (verb == "statusbar") {
