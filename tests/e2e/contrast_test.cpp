@@ -97,7 +97,7 @@ protected:
             const std::size_t equals = word.find('=');
             if (equals != std::string::npos) named[word.substr(0, equals)] = word.substr(equals + 1);
         }
-        ASSERT_EQ(named.size(), 8u) << "syscolours";
+        ASSERT_EQ(named.size(), 12u) << "syscolours";
         scheme.window = ParseColour(named["window"]);
         scheme.windowText = ParseColour(named["windowtext"]);
         scheme.buttonFace = ParseColour(named["buttonface"]);
@@ -105,6 +105,7 @@ protected:
         scheme.grayText = ParseColour(named["graytext"]);
         scheme.highlight = ParseColour(named["highlight"]);
         scheme.highlightText = ParseColour(named["highlighttext"]);
+        for (const char* edge : {"shadow", "lightedge", "darkshadow", "light"}) edges.insert(named[edge]);
         contrastScheme = !ExpectedScheme().empty();
         const double onGrey = ContrastRatio(scheme.windowText, LightGrey);
         if (contrastScheme) {
@@ -216,7 +217,7 @@ protected:
     // The window's own ground (its client area's corner, where no control
     // stands) is the surface: the design's grey, or the scheme's button
     // face; with a contrast scheme every pixel of its client area is one of
-    // the scheme's colours.
+    // the scheme's colours, so none is the fixed grey.
     void ExpectOnlyTheSchemesColours(const std::string& window) {
         std::istringstream corner(Ask("pixels window 0 0 4 4"));
         const std::vector<Counted> ground = ParseCounts(corner);
@@ -225,9 +226,12 @@ protected:
         if (!contrastScheme) return;
         std::istringstream answer(Ask("pixels window 0 0 0 0"));
         const std::vector<Counted> colours = ParseCounts(answer);
-        const std::set<std::string> allowed{HexOf(scheme.window),    HexOf(scheme.windowText), HexOf(scheme.buttonFace),
-                                            HexOf(scheme.buttonText), HexOf(scheme.grayText),  HexOf(scheme.highlight),
-                                            HexOf(scheme.highlightText)};
+        // The scheme's own colours, and those it gives the controls' edges.
+        std::set<std::string> allowed{HexOf(scheme.window),    HexOf(scheme.windowText), HexOf(scheme.buttonFace),
+                                      HexOf(scheme.buttonText), HexOf(scheme.grayText),  HexOf(scheme.highlight),
+                                      HexOf(scheme.highlightText)};
+        allowed.insert(edges.begin(), edges.end());
+        ASSERT_EQ(allowed.count(HexOf(LightGrey)), 0u) << "the scheme itself has the design's grey";
         for (const Counted& counted : colours) {
             EXPECT_TRUE(allowed.count(HexOf(counted.colour)) == 1)
                 << window << ": " << counted.count << " pixels of " << HexOf(counted.colour) << ", no colour of the scheme";
@@ -235,6 +239,7 @@ protected:
     }
 
     SchemeColours scheme;
+    std::set<std::string> edges;  // RRGGBB
     bool contrastScheme{};
 };
 

@@ -37,7 +37,7 @@ AppWorkspace 0 0 0
 ButtonAlternateFace 0 0 0
 ButtonHilight 255 255 255
 ButtonLight 255 255 255
-ButtonShadow 255 255 255
+ButtonShadow 128 128 128
 ButtonDkShadow 255 255 255
 WindowFrame 255 255 255
 Menu 0 0 0

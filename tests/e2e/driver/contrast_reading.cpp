@@ -181,7 +181,8 @@ std::string SystemColours() {
     } colours[] = {
         {"window", COLOR_WINDOW},     {"windowtext", COLOR_WINDOWTEXT}, {"buttonface", COLOR_BTNFACE},
         {"buttontext", COLOR_BTNTEXT}, {"graytext", COLOR_GRAYTEXT},    {"highlight", COLOR_HIGHLIGHT},
-        {"highlighttext", COLOR_HIGHLIGHTTEXT},
+        {"highlighttext", COLOR_HIGHLIGHTTEXT}, {"shadow", COLOR_BTNSHADOW}, {"lightedge", COLOR_BTNHIGHLIGHT},
+        {"darkshadow", COLOR_3DDKSHADOW},      {"light", COLOR_3DLIGHT},
     };
     std::string answer = "ok";
     for (const auto& colour : colours) answer += std::string(" ") + colour.name + "=" + Hex(GetSysColor(colour.index));

@@ -9,7 +9,10 @@
 
 // "syscolours": the colours the palette is chosen from, "NAME=RRGGBB" each
 // (window, windowtext, buttonface, buttontext, graytext, highlight,
-// highlighttext), and "highcontrast=1" or "=0" for SPI_GETHIGHCONTRAST's flag.
+// highlighttext), the edges' the system draws controls with (shadow,
+// lightedge, darkshadow, light: COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT,
+// COLOR_3DDKSHADOW, COLOR_3DLIGHT), and "highcontrast=1" or "=0" for
+// SPI_GETHIGHCONTRAST's flag.
 std::string SystemColours();
 
 // "textpixels CONTROL": the four most frequent colours of each place where
