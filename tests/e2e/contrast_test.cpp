@@ -163,7 +163,7 @@ protected:
             if (back != wanted && !selection) wrong << "on " << HexOf(back) << ", not " << HexOf(wanted) << "; ";
         }
         const double ratio = ContrastRatio(ink, back);
-        // WCAG leaves a disabled control's text out; it is the scheme's grey here.
+        // WCAG leaves a disabled control's text out: it is drawn greyed.
         if (enabled && ratio < ReadableTextContrast) {
             wrong << "text " << HexOf(ink) << " on " << HexOf(back) << " at " << ratio << ":1";
         }
@@ -260,6 +260,7 @@ TEST_F(ContrastTest, AStaleValueIsTheSchemesGreyAndTheStatusBarSaysSo) {
         while (Ask(std::string("textcolour ") + field) != "grey" && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        ASSERT_EQ(Ask(std::string("textcolour ") + field), "grey") << field;
     }
     // Every text, the stale ones in the grey text colour.
     ExpectEveryTextReads(Title);
