@@ -230,15 +230,19 @@ int TerminalCalibration::Finish() {
     const std::uint32_t date = CalibrationDate(static_cast<std::uint16_t>(now.year),
                                                static_cast<std::uint16_t>(now.month), static_cast<std::uint16_t>(now.day));
     const CalibrationEchoes echoes = WriteCalibration(link, result, date);
-    KeepCalibrationWrites(result, date, echoes);
-    if (echoes.offsetWritten) report.Line("offset = " + FormatReal(echoes.offset, OffsetDecimals));
-    if (echoes.slopeWritten) report.Line("slope = " + FormatReal(echoes.slope, SlopeDecimals));
-    if (echoes.dateWritten) report.Line("calibration date = " + DateText(echoes.date));
     CalibrationRecord record = MakeCalibrationRecord(TimeText(now), calibration, judgements, found, result, echoes);
     record.identity = session.Identity();
     record.serialNumber = serialNumber;
     record.firmware = firmware;
-    session.KeepCalibration(record);
+    {
+        // The three writes and the record in one commit, before the echoes are shown.
+        const CommandHistory::Action action = session.HistoryAction();
+        KeepCalibrationWrites(result, date, echoes);
+        session.KeepCalibration(record);
+    }
+    if (echoes.offsetWritten) report.Line("offset = " + FormatReal(echoes.offset, OffsetDecimals));
+    if (echoes.slopeWritten) report.Line("slope = " + FormatReal(echoes.slope, SlopeDecimals));
+    if (echoes.dateWritten) report.Line("calibration date = " + DateText(echoes.date));
     int code = ExitDone;
     const bool complete = echoes.offsetWritten && echoes.slopeWritten && echoes.dateWritten;
     if (!complete) {

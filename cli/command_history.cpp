@@ -61,3 +61,8 @@ void CommandHistory::KeepCalibration(const std::string& port, const CalibrationR
     history->Add(CalibrationEvent{EventPlaceNow(port), record});
     TellProblem();
 }
+
+void CommandHistory::EndAction() {
+    keeper.EndAction();
+    TellProblem();
+}

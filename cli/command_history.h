@@ -34,7 +34,23 @@ public:
     void KeepWrite(const std::string& port, const WriteFacts& facts);
     void KeepCalibration(const std::string& port, const CalibrationRecord& record);
 
+    // One action of the command for as long as it lives (a calibration's
+    // writes and record, a load's writes, a probe change): its events go to
+    // the file in one commit when it ends, before the command shows the
+    // action as done.
+    class Action {
+    public:
+        explicit Action(CommandHistory& commandHistory) : history(commandHistory) { history.keeper.BeginAction(); }
+        ~Action() { history.EndAction(); }
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        CommandHistory& history;
+    };
+
 private:
+    void EndAction();
     // The keeper with its file open, or null with --no-history.
     HistoryKeeper* Keeper();
     void TellProblem();

@@ -38,6 +38,8 @@ public:
     }
     void KeepWrite(const WriteFacts& facts) { history.KeepWrite(port, facts); }
     void KeepCalibration(const CalibrationRecord& record) { history.KeepCalibration(port, record); }
+    // The events kept while it lives are one action's, in one commit.
+    CommandHistory::Action HistoryAction() { return CommandHistory::Action(history); }
 
 private:
     const CommandLine& line;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 // Who and where an event of the history happened, and when.
 struct EventPlace {
@@ -52,3 +53,6 @@ struct CalibrationEvent {
     EventPlace place;
     CalibrationRecord record;
 };
+
+// One event of any kind.
+using KeptEvent = std::variant<VisitEvent, WriteEventRecord, CalibrationEvent>;

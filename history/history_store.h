@@ -36,6 +36,9 @@ public:
     virtual HistoryResult AddVisit(const VisitEvent& visit) = 0;
     virtual HistoryResult AddWrite(const WriteEventRecord& write) = 0;
     virtual HistoryResult AddCalibration(const CalibrationEvent& calibration) = 0;
+    // The events of one action in one transaction, in their order: all of
+    // them are kept, or none.
+    virtual HistoryResult AddEvents(const std::vector<KeptEvent>& events) = 0;
 
     // The transmitters seen, the last visited first.
     virtual std::vector<TransmitterSummary> Transmitters() = 0;

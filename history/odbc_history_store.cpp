@@ -177,25 +177,69 @@ HistoryResult OdbcHistoryStore::Migrate() {
 }
 
 template <typename Event, typename BindEvent>
+bool OdbcHistoryStore::InsertEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind,
+                                   std::string& failure) {
+    const std::string id = event.place.eventId.empty() ? NewEventId() : event.place.eventId;
+    OdbcStatement held(connection, QueryTimeoutSeconds);
+    held.Bind(id);
+    if (!held.Run(std::string("SELECT 1 FROM ") + table + " WHERE event_id = ?")) {
+        failure = held.Error().state + " " + held.Error().text;
+        return false;
+    }
+    if (held.Fetch()) return true;  // there already: nothing doubles
+    OdbcStatement insert(connection, QueryTimeoutSeconds);
+    OdbcBinder binder{insert};
+    bind(binder, event, id);
+    if (insert.Run(insertSql)) return true;
+    // Another tool's upload of the same event came first.
+    if (insert.Error().state == "23505") return true;
+    failure = insert.Error().state + " " + insert.Error().text;
+    return false;
+}
+
+template <typename Event, typename BindEvent>
 HistoryResult OdbcHistoryStore::AddEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind) {
     if (!Writable()) return {false, "the server's history is not open for writing"};
-    const std::string id = event.place.eventId.empty() ? NewEventId() : event.place.eventId;
-    return InTransaction([&](std::string& failure) {
-        OdbcStatement held(connection, QueryTimeoutSeconds);
-        held.Bind(id);
-        if (!held.Run(std::string("SELECT 1 FROM ") + table + " WHERE event_id = ?")) {
-            failure = held.Error().state + " " + held.Error().text;
-            return false;
-        }
-        if (held.Fetch()) return true;  // there already: nothing doubles
-        OdbcStatement insert(connection, QueryTimeoutSeconds);
-        OdbcBinder binder{insert};
-        bind(binder, event, id);
-        if (insert.Run(insertSql)) return true;
-        // Another tool's upload of the same event came first.
-        if (insert.Error().state == "23505") return true;
-        failure = insert.Error().state + " " + insert.Error().text;
+    return InTransaction([&](std::string& failure) { return InsertEvent(insertSql, table, event, bind, failure); });
+}
+
+bool OdbcHistoryStore::InsertInBatch(const KeptEvent& event, std::string& failure) {
+    // A refused statement aborts the server's whole transaction: the savepoint
+    // keeps the batch's other events when the refusal is a row another tool
+    // added since the check.
+    OdbcStatement savepoint(connection, QueryTimeoutSeconds);
+    if (!savepoint.Run("SAVEPOINT kept_event")) {
+        failure = savepoint.Error().state + " " + savepoint.Error().text;
         return false;
+    }
+    bool inserted = false;
+    if (const auto* visit = std::get_if<VisitEvent>(&event)) {
+        inserted = InsertEvent(history_rows::InsertVisit, "visit", *visit, &history_rows::BindVisit<OdbcBinder>, failure);
+    } else if (const auto* write = std::get_if<WriteEventRecord>(&event)) {
+        inserted = InsertEvent(history_rows::InsertWrite, "write_event", *write, &history_rows::BindWrite<OdbcBinder>,
+                               failure);
+    } else {
+        inserted = InsertEvent(history_rows::InsertCalibration, "calibration", std::get<CalibrationEvent>(event),
+                               &history_rows::BindCalibration<OdbcBinder>, failure);
+    }
+    if (!inserted) return false;
+    OdbcStatement done(connection, QueryTimeoutSeconds);
+    if (done.Run("RELEASE SAVEPOINT kept_event")) return true;
+    // After a refusal the savepoint's release fails too: back to it, and on.
+    OdbcStatement back(connection, QueryTimeoutSeconds);
+    if (back.Run("ROLLBACK TO SAVEPOINT kept_event")) return true;
+    failure = back.Error().state + " " + back.Error().text;
+    return false;
+}
+
+HistoryResult OdbcHistoryStore::AddEvents(const std::vector<KeptEvent>& events) {
+    if (events.empty()) return {true, {}};
+    if (!Writable()) return {false, "the server's history is not open for writing"};
+    return InTransaction([&](std::string& failure) {
+        for (const KeptEvent& event : events) {
+            if (!InsertInBatch(event, failure)) return false;
+        }
+        return true;
     });
 }
 

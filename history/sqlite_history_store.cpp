@@ -171,14 +171,18 @@ HistoryResult SqliteHistoryStore::Migrate() {
 
 int SqliteHistoryStore::InsertEvent(const char* sql, const EventPlace& place, const char* kind,
                                     const std::function<void(SqliteBinder&, const std::string&)>& bind) {
-    SqliteStatement insert(database, sql);
-    if (!insert.Prepared()) return sqlite3_errcode(database);
     // An event met first here gets its id here; one from elsewhere keeps its own.
     const std::string id = place.eventId.empty() ? NewEventId() : place.eventId;
-    SqliteBinder binder{insert};
-    bind(binder, id);
-    const int step = insert.Step();
-    if (step != SQLITE_DONE) return step;
+    {
+        // Finalized before the log's statement runs: finalizing it after would
+        // clear that statement's error message.
+        SqliteStatement insert(database, sql);
+        if (!insert.Prepared()) return sqlite3_errcode(database);
+        SqliteBinder binder{insert};
+        bind(binder, id);
+        const int step = insert.Step();
+        if (step != SQLITE_DONE) return step;
+    }
     SqliteStatement logged(database, "INSERT INTO event_log (event_id, kind) VALUES (?1, ?2)");
     if (!logged.Prepared()) return sqlite3_errcode(database);
     logged.Bind(1, id);
@@ -187,26 +191,44 @@ int SqliteHistoryStore::InsertEvent(const char* sql, const EventPlace& place, co
     return done == SQLITE_DONE ? SQLITE_OK : done;
 }
 
+int SqliteHistoryStore::Insert(const VisitEvent& visit) {
+    return InsertEvent(history_rows::InsertVisit, visit.place, "visit",
+                       [&visit](SqliteBinder& bind, const std::string& id) { history_rows::BindVisit(bind, visit, id); });
+}
+
+int SqliteHistoryStore::Insert(const WriteEventRecord& write) {
+    return InsertEvent(history_rows::InsertWrite, write.place, "write",
+                       [&write](SqliteBinder& bind, const std::string& id) { history_rows::BindWrite(bind, write, id); });
+}
+
+int SqliteHistoryStore::Insert(const CalibrationEvent& calibration) {
+    return InsertEvent(history_rows::InsertCalibration, calibration.place, "calibration",
+                       [&calibration](SqliteBinder& bind, const std::string& id) {
+                           history_rows::BindCalibration(bind, calibration, id);
+                       });
+}
+
 HistoryResult SqliteHistoryStore::AddVisit(const VisitEvent& visit) {
-    return InTransaction([this, &visit] {
-        return InsertEvent(history_rows::InsertVisit, visit.place, "visit",
-                           [&visit](SqliteBinder& bind, const std::string& id) { history_rows::BindVisit(bind, visit, id); });
-    });
+    return InTransaction([this, &visit] { return Insert(visit); });
 }
 
 HistoryResult SqliteHistoryStore::AddWrite(const WriteEventRecord& write) {
-    return InTransaction([this, &write] {
-        return InsertEvent(history_rows::InsertWrite, write.place, "write",
-                           [&write](SqliteBinder& bind, const std::string& id) { history_rows::BindWrite(bind, write, id); });
-    });
+    return InTransaction([this, &write] { return Insert(write); });
 }
 
 HistoryResult SqliteHistoryStore::AddCalibration(const CalibrationEvent& calibration) {
-    return InTransaction([this, &calibration] {
-        return InsertEvent(history_rows::InsertCalibration, calibration.place, "calibration",
-                           [&calibration](SqliteBinder& bind, const std::string& id) {
-                               history_rows::BindCalibration(bind, calibration, id);
-                           });
+    return InTransaction([this, &calibration] { return Insert(calibration); });
+}
+
+HistoryResult SqliteHistoryStore::AddEvents(const std::vector<KeptEvent>& events) {
+    if (events.empty()) return {true, {}};
+    // One commit, one flush to the disk, for the whole action.
+    return InTransaction([this, &events] {
+        for (const KeptEvent& event : events) {
+            const int code = std::visit([this](const auto& kept) { return Insert(kept); }, event);
+            if (code != SQLITE_OK) return code;
+        }
+        return SQLITE_OK;
     });
 }
 

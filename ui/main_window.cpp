@@ -651,6 +651,5 @@ void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {
     calibrationRecords.push_back(std::move(record));
     // The records' and the certificate's items are enabled from now on.
     UpdateMenu();
-    TellHistoryProblem();
-    WakeUploader();
+    HistoryKept();
 }

@@ -95,6 +95,7 @@ private:
     void ShowMax(float max) override;
     void KeepCalibrationRecord(CalibrationRecord record) override;
     void KeepWrite(const WriteFacts& facts, const char* startedBy) override;
+    void KeepAction(const std::function<void()>& keep) override;
 
     // The service history (ui/main_window_history.cpp).
     // Opens the history file the technician chose, else the default one.
@@ -113,6 +114,9 @@ private:
     std::string KnownText(WritableValue value) const;
     // Shows the history's message once it is the window's turn (posted).
     void TellHistoryProblem();
+    // An event was handed to the history: its message and the upload, at
+    // once or, within an action, once at the action's end.
+    void HistoryKept();
     // The team server (ui/main_window_team_server.cpp). With a server
     // chosen, an uploader hands the file's events on from a thread of its
     // own, made again for another file or server.

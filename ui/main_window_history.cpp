@@ -93,18 +93,31 @@ void MainWindow::TellHistoryProblem() {
     historyProblemPosted = PostMessageA(handle, HistoryProblemMessage, 0, 0) != FALSE;
 }
 
-void MainWindow::KeepVisit(const VisitEvent& visit) {
-    history.Add(visit);
+void MainWindow::HistoryKept() {
+    if (history.InAction()) return;
     TellHistoryProblem();
     WakeUploader();
+}
+
+void MainWindow::KeepVisit(const VisitEvent& visit) {
+    history.Add(visit);
+    HistoryKept();
 }
 
 void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {
     WriteFacts kept = facts;
     if (kept.before.empty()) kept.before = KnownText(facts.value);
     history.Add(WriteOf(EventPlaceNow(status.port), historySerial, kept, startedBy));
-    TellHistoryProblem();
-    WakeUploader();
+    HistoryKept();
+}
+
+void MainWindow::KeepAction(const std::function<void()>& keep) {
+    {
+        // Ends the action, its commit with it, however `keep` ends.
+        const HistoryAction action(history);
+        keep();
+    }
+    HistoryKept();
 }
 
 void MainWindow::KeepDampingHold(const DampingHold& hold, std::uint32_t failedBefore) {

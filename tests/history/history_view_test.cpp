@@ -64,6 +64,7 @@ public:
     HistoryResult AddVisit(const VisitEvent&) override { return {}; }
     HistoryResult AddWrite(const WriteEventRecord&) override { return {}; }
     HistoryResult AddCalibration(const CalibrationEvent&) override { return {}; }
+    HistoryResult AddEvents(const std::vector<KeptEvent>&) override { return {}; }
     std::vector<TransmitterSummary> Transmitters() override { return {}; }
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serial) override { return Of(visits, serial); }
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serial) override { return Of(writes, serial); }
