@@ -35,9 +35,9 @@ public:
     void KeepCalibration(const std::string& port, const CalibrationRecord& record);
 
     // One action of the command for as long as it lives (a calibration's
-    // writes and record, a load's writes, a probe change): its events go to
-    // the file in one commit when it ends, before the command shows the
-    // action as done.
+    // writes and record, a load's writes, set's and probe's visit and
+    // writes): its events go to the file in one commit when it ends, before
+    // the command shows the action as done.
     class Action {
     public:
         explicit Action(CommandHistory& commandHistory) : history(commandHistory) { history.keeper.BeginAction(); }

@@ -74,11 +74,13 @@ int RunProbe(const CommandLine& line) {
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), BeforeReads, device);
     std::vector<ConfigurationValue> reads = BeforeReads;
     reads.push_back(ConfigurationValue::ProbeType);
-    session.KeepVisit(device, reads, failed);
-    const ProbeChange change = ChangeProbeType(session.Link(), *type, *defaults);
+    ProbeChange change;
     {
-        // The type and its defaults in one commit, before the echoes are shown.
+        // The visit, the type and its defaults in one commit, after the
+        // writes and before their echoes are shown.
         const CommandHistory::Action action = session.HistoryAction();
+        session.KeepVisit(device, reads, failed);
+        change = ChangeProbeType(session.Link(), *type, *defaults);
         for (const WritableValue written : ProbeWrites) {
             const bool confirmed =
                 std::find(change.confirmed.begin(), change.confirmed.end(), written) != change.confirmed.end();

@@ -77,15 +77,21 @@ int RunSet(const CommandLine& line) {
     device.identity = session.Identity();
     const std::vector<ConfigurationValue> reads = {ConfigurationValue::SerialNumber, ValueOf(*value)};
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), reads, device);
-    session.KeepVisit(device, reads, failed);
     DeviceConfiguration echoed;
-    const WriteOutcome outcome = WriteValue(session.Link(), *value, wanted, echoed);
-    const bool beforeRead = std::none_of(failed.begin(), failed.end(),
-                                         [&value](const ValueReadFailure& f) { return f.value == ValueOf(*value); });
-    WriteFacts facts{*value, &wanted, beforeRead ? WritableValueText(*value, device) : std::string(), outcome.confirmed,
-                     &echoed, {}};
-    if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
-    session.KeepWrite(facts);
+    WriteOutcome outcome;
+    {
+        // The visit and the write in one commit, after the write: the disk
+        // never stands between the reads and it.
+        const CommandHistory::Action action = session.HistoryAction();
+        session.KeepVisit(device, reads, failed);
+        outcome = WriteValue(session.Link(), *value, wanted, echoed);
+        const bool beforeRead = std::none_of(failed.begin(), failed.end(),
+                                             [&value](const ValueReadFailure& f) { return f.value == ValueOf(*value); });
+        WriteFacts facts{*value, &wanted, beforeRead ? WritableValueText(*value, device) : std::string(),
+                         outcome.confirmed, &echoed, {}};
+        if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
+        session.KeepWrite(facts);
+    }
     if (!outcome.confirmed) {
         PrintMessage(name + " was not written: " + FailureText(outcome.failure));
         return ExitDeviceFailed;
