@@ -1,6 +1,7 @@
 // The team's history on a real PostgreSQL server through unixODBC: the
 // server's store (its tables, every event read back, nothing doubled, the
-// faults of a connect told apart) and the upload of a file's events to it,
+// events of one action all kept or none, the faults of a connect told
+// apart) and the upload of a file's events to it,
 // also through a server killed in mid-upload and a refused login.
 #include "history/event_id.h"
 #include "history/history_schema.h"
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -147,6 +149,89 @@ TEST_F(TeamServer, AnEventTheServerHoldsIsNotAddedAgain) {
     ASSERT_TRUE(store.AddVisit(visit).ok);
     EXPECT_EQ(Count("SELECT count(*) FROM visit"), 1);
 }
+
+// The server refuses a write whose asked value is "refused", and reports a
+// write asked as "taken meanwhile" as a row another tool added since the
+// check (a unique violation): the test's own trigger, as the superuser.
+constexpr const char* MarkedWritesTrigger = R"(
+CREATE FUNCTION refuse_marked() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.asked = 'refused' THEN RAISE EXCEPTION 'refused by the test'; END IF;
+    IF NEW.asked = 'taken meanwhile' THEN
+        RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = 'taken meanwhile';
+    END IF;
+    RETURN NEW;
+END $$;
+CREATE TRIGGER refuse_marked BEFORE INSERT ON write_event FOR EACH ROW EXECUTE FUNCTION refuse_marked();
+)";
+
+// A calibration's OK with the second write asked as `asked`.
+std::vector<KeptEvent> CalibrationAction(const std::string& asked, int second) {
+    std::vector<KeptEvent> events;
+    for (const std::string& value : {std::string("offset"), std::string("slope"), std::string("calibration date")}) {
+        events.push_back(WriteEventRecord{Place(second), 4711, value, value == "slope" ? asked : "1", "0", "1", true, "",
+                                          "calibration"});
+    }
+    CalibrationEvent calibration{Place(second), {}};
+    calibration.record.serialNumber = 4711;
+    events.push_back(calibration);
+    return events;
+}
+
+// psqlODBC's level of rollback on an error, which a connection string may
+// set: the statement alone (its own savepoint, the default), nothing (the
+// store's savepoint then keeps the action's other events), or the whole
+// transaction (the action then fails whole and waits for the next try).
+struct RollbackLevel {
+    const char* name;
+    const char* protocol;  // "" for the driver's default
+    bool meanwhileKept;    // the action with a row added meanwhile is kept
+};
+
+class TeamServerActions : public TeamServer, public testing::WithParamInterface<RollbackLevel> {};
+
+TEST_P(TeamServerActions, AreAllKeptOrNone) {
+    const RollbackLevel& level = GetParam();
+    ConnectionString connection = Connection();
+    if (*level.protocol != '\0') connection.attributes.push_back({"Protocol", level.protocol});
+    OdbcHistoryStore store;
+    const HistoryResult connected = store.Connect(connection, Password());
+    ASSERT_TRUE(connected.ok) << connected.problem;
+    ASSERT_EQ(server.Sql(MarkedWritesTrigger, database).status, 0);
+    // One the server holds already is skipped, the others added.
+    WriteEventRecord held{Place(1), 4711, "damping", "0", "3", "0", true, "", "calibration (damping held at 0)"};
+    held.place.eventId = NewEventId();
+    ASSERT_TRUE(store.AddWrite(held).ok);
+    std::vector<KeptEvent> events = CalibrationAction("-58", 2);
+    events.insert(events.begin(), held);
+    const HistoryResult kept = store.AddEvents(events);
+    ASSERT_TRUE(kept.ok) << kept.problem;
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), 1);
+
+    // A refusal in the middle: nothing of the action stays, and the store goes on.
+    const HistoryResult refused = store.AddEvents(CalibrationAction("refused", 3));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.problem.find("refused by the test"), std::string::npos) << refused.problem;
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), 1);
+
+    // The row another tool added since the check.
+    const HistoryResult meanwhile = store.AddEvents(CalibrationAction("taken meanwhile", 4));
+    EXPECT_EQ(meanwhile.ok, level.meanwhileKept) << meanwhile.problem;
+    const std::string fourth = "'" + Place(4).utcTime + "'";
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event WHERE at_utc = " + fourth), level.meanwhileKept ? 2 : 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration WHERE at_utc = " + fourth), level.meanwhileKept ? 1 : 0);
+    EXPECT_TRUE(store.AddEvents({}).ok);
+    ASSERT_TRUE(store.AddEvents(CalibrationAction("-57", 5)).ok) << "the store goes on";
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), level.meanwhileKept ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TeamServerActions,
+                         testing::Values(RollbackLevel{"TheStatement", "", true},
+                                         RollbackLevel{"Nothing", "7.4-0", true},
+                                         RollbackLevel{"TheTransaction", "7.4-1", false}),
+                         ByName());
 
 struct ConnectFault {
     const char* name;
