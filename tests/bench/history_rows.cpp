@@ -20,12 +20,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -142,7 +144,10 @@ public:
                      [](const Side&) { return std::string("clickus id:1"); }, true);
         }
         Stop();
-        if (ok && !Wine64() && comparison.nativeRows != nullptr) NativeCommits(*comparison.nativeRows);
+        if (ok && comparison.nativeRows != nullptr) {
+            WineCommits();
+            if (!Wine64()) NativeCommits(*comparison.nativeRows);
+        }
         return ok;
     }
 
@@ -399,6 +404,23 @@ private:
                         off.name + "; runs with another count than " + off.setting.brief + "'s: " + std::to_string(differing) + " of " +
                             std::to_string(std::max(on.requests.size(), off.requests.size())),
                         -1.0});
+    }
+
+    // The history's commits alone under Wine, on the disk of the tools'
+    // files (vq8historycalls): a calibration's OK as four transactions and
+    // as one, in turns.
+    void WineCommits() {
+        std::error_code error;
+        std::filesystem::create_directories(LinuxFolder(), error);
+        WineProcess calls(WindowsBuildDir() + "/tests/vq8historycalls.exe", {WindowsFile("calls.sqlite")});
+        while (const std::optional<std::string> line = calls.ReadLine(std::chrono::seconds(60))) {
+            const std::size_t blank = line->rfind(' ');
+            if (blank == std::string::npos) continue;
+            const double ms = std::strtod(line->c_str() + blank + 1, nullptr) / 1000.0;
+            rows.push_back({"Wine: " + line->substr(0, blank), ms, 0.0, "ms", "", -1.0});
+        }
+        calls.Wait(std::chrono::seconds(10));
+        std::filesystem::remove_all(LinuxFolder(), error);
     }
 
     // The history's commits alone: a store of the tool's own on the same

@@ -11,10 +11,10 @@ inline constexpr int CalibrationRuns = 5;
 
 // The "history" group: the connect, a write of the offset and a
 // calibration's OK with the service history kept and with it off, each on
-// a tool of its own, and the history's commits alone, natively (their rows
-// into `nativeRows`, which only the 32-bit pass has, so that they go after
-// the rows both passes have). Appends its rows; false when the tools did
-// not come up.
+// a tool of its own, and the history's commits alone, under Wine and
+// natively (those rows into `nativeRows`, which only the 32-bit pass has,
+// so that they go after the rows both passes have). Appends its rows;
+// false when the tools did not come up.
 bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows, std::vector<Row>& nativeRows);
 // The "team-server" group: the connect, a write of the offset and a
 // calibration's OK with the history handed to a private PostgreSQL server
