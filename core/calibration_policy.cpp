@@ -393,7 +393,7 @@ CalibrationPolicy DefaultPolicy() {
     return policy;
 }
 
-const ProbeRules& RulesOf(const CalibrationPolicy& policy, std::uint8_t probeType) {
+ProbeRules RulesOf(const CalibrationPolicy& policy, std::uint8_t probeType) {
     return policy.probes[probeType & 3u];
 }
 

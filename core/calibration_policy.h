@@ -58,7 +58,7 @@ inline bool operator!=(const CalibrationPolicy& a, const CalibrationPolicy& b) {
 CalibrationPolicy DefaultPolicy();
 
 // The rules of a probe type code (its low two bits, as ProbeTypeName).
-const ProbeRules& RulesOf(const CalibrationPolicy& policy, std::uint8_t probeType);
+ProbeRules RulesOf(const CalibrationPolicy& policy, std::uint8_t probeType);
 
 // The digits after the point that each figure is judged and shown with:
 // a limit has no more, so that a figure shown at a limit's edge passes.

@@ -30,10 +30,10 @@ CriterionVerdict JudgeRange(const char* criterion, const PolicyLimit& low, const
     verdict.criterion = criterion;
     verdict.limit = RangeText(criterion, low, high, decimals, unit);
     const double shown = ShownFigure(value, decimals);
-    verdict.figure = Figure(value, decimals) + unit;
     const std::string figure = Figure(value, decimals);
+    verdict.figure = std::isfinite(shown) ? figure + unit : std::string("no number");
     if (!std::isfinite(shown)) {
-        verdict.failure = FormattedText("%s %s is no number", criterion, figure.c_str());
+        verdict.failure = FormattedText("the %s is no number", criterion);
     } else if (low && shown < *low) {
         verdict.failure = FormattedText("%s %s%s is below %s%s", criterion, figure.c_str(), unit,
                                         Figure(*low, decimals).c_str(), unit);
@@ -52,8 +52,10 @@ CriterionVerdict JudgeOffsetWithin(double within, float offset) {
     verdict.limit = FormattedText("offset within %s mV", limit.c_str());
     const double shown = ShownFigure(static_cast<double>(offset), PolicyOffsetDecimals);
     const std::string figure = Figure(static_cast<double>(offset), PolicyOffsetDecimals);
-    verdict.figure = figure + " mV";
-    if (!(std::fabs(shown) <= within)) {
+    verdict.figure = std::isfinite(shown) ? figure + " mV" : std::string("no number");
+    if (!std::isfinite(shown)) {
+        verdict.failure = "the offset is no number";
+    } else if (!(std::fabs(shown) <= within)) {
         verdict.failure = FormattedText("offset %s mV is more than %s mV from 0", figure.c_str(), limit.c_str());
     }
     verdict.passes = verdict.failure.empty();
