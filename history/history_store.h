@@ -36,6 +36,7 @@ public:
     virtual HistoryResult AddVisit(const VisitEvent& visit) = 0;
     virtual HistoryResult AddWrite(const WriteEventRecord& write) = 0;
     virtual HistoryResult AddCalibration(const CalibrationEvent& calibration) = 0;
+    virtual HistoryResult AddPolicyChange(const PolicyChangeEvent& change) = 0;
 
     // The transmitters seen, the last visited first.
     virtual std::vector<TransmitterSummary> Transmitters() = 0;
@@ -43,4 +44,9 @@ public:
     virtual std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) = 0;
     virtual std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) = 0;
     virtual std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) = 0;
+    // Every change of the calibration policy, newest first: the audit trail.
+    virtual std::vector<PolicyChangeEvent> PolicyChanges() = 0;
+    // The change that applies: the newest (by its UTC time, then its id) of
+    // those no other change replaced; nothing while the defaults apply.
+    virtual std::optional<PolicyChangeEvent> NewestPolicyChange() = 0;
 };

@@ -4,6 +4,7 @@
 #include "history/history_location.h"
 #include "history/sqlite_history_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -24,7 +25,23 @@ std::string Events(std::size_t count) {
 HistoryResult Upload(OdbcHistoryStore& server, const KeptEvent& event) {
     if (const auto* visit = std::get_if<VisitEvent>(&event)) return server.AddVisit(*visit);
     if (const auto* write = std::get_if<WriteEventRecord>(&event)) return server.AddWrite(*write);
+    if (const auto* change = std::get_if<PolicyChangeEvent>(&event)) return server.AddPolicyChange(*change);
     return server.AddCalibration(std::get<CalibrationEvent>(event));
+}
+
+// The team's policy changes that the file lacks, kept in it, so that the
+// newest across the team applies here, also offline later.
+void TakeServersPolicy(OdbcHistoryStore& server, SqliteHistoryStore& local) {
+    std::vector<std::string> held;
+    if (!server.PolicyChangeIds(held)) return;
+    const std::vector<std::string> own = local.PolicyChangeIds();
+    for (const std::string& id : held) {
+        if (std::find(own.begin(), own.end(), id) != own.end()) continue;
+        const std::optional<PolicyChangeEvent> change = server.PolicyChangeWithId(id);
+        // A row this tool cannot read is not taken: it would stand for the defaults.
+        if (!change || !change->problem.empty()) continue;
+        if (!local.AddServersPolicyChange(*change).ok) return;
+    }
 }
 
 }  // namespace
@@ -188,6 +205,7 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
         local.MarkUploaded(taken, EventPlaceNow("").utcTime);
         next.waiting = local.WaitingCount();
     }
+    if (!Stopping() && server.Connected()) TakeServersPolicy(server, local);
     next.waiting = local.WaitingCount();
     next.state = next.waiting == 0 ? State::UpToDate : State::Waiting;
     if (next.waiting == 0) {
@@ -195,5 +213,6 @@ std::chrono::steady_clock::time_point HistoryUploader::Pass() {
         next.problem.clear();
     }
     SetStatus(next);
-    return std::chrono::steady_clock::now() + (next.waiting == 0 ? std::chrono::hours(24 * 365) : RetryPeriod);
+    // Up to date, it looks again for another PC's change of the policy.
+    return std::chrono::steady_clock::now() + (next.waiting == 0 ? PolicyPeriod : RetryPeriod);
 }

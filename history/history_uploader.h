@@ -38,11 +38,16 @@ std::string UploadStatusText(const UploadStatus& status);
 // RetryPeriod while events wait; each event in a transaction of its own, in
 // the order the file kept them, marked in the file once the server holds
 // it. An event the server holds already is skipped, so an upload cut off
-// and started again doubles nothing. A refused login is not tried again
+// and started again doubles nothing. After each pass, and every
+// PolicyPeriod while nothing waits, the server's calibration policy
+// changes that the file lacks are kept in it: the newest across the team
+// applies on every PC, and offline the newest this PC has seen. A refused login is not tried again
 // until the password changes or RefusedRetryPeriod has passed.
 class HistoryUploader {
 public:
     static constexpr std::chrono::seconds RetryPeriod{60};
+    // How often a file that is up to date takes the team's policy changes.
+    static constexpr std::chrono::seconds PolicyPeriod{60};
     static constexpr std::chrono::minutes RefusedRetryPeriod{10};
     static constexpr std::size_t Batch = 100;
 

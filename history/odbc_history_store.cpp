@@ -248,3 +248,52 @@ std::vector<CalibrationEvent> OdbcHistoryStore::Calibrations(std::optional<std::
     return Events<CalibrationEvent>(history_rows::SelectCalibrations, serialNumber,
                                     &history_rows::CalibrationOf<OdbcStatement>);
 }
+
+HistoryResult OdbcHistoryStore::AddPolicyChange(const PolicyChangeEvent& change) {
+    return AddEvent(history_rows::InsertPolicyChange, "calibration_policy", change,
+                    &history_rows::BindPolicyChange<OdbcBinder>);
+}
+
+std::vector<PolicyChangeEvent> OdbcHistoryStore::PolicyRows(const std::string& sql, const std::string& parameter) {
+    std::vector<PolicyChangeEvent> changes;
+    if (connection == nullptr) return changes;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    if (!parameter.empty()) query.Bind(parameter);
+    if (query.Run(sql)) {
+        while (query.Fetch()) changes.push_back(history_rows::PolicyChangeOf(query));
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return changes;
+}
+
+std::vector<PolicyChangeEvent> OdbcHistoryStore::PolicyChanges() {
+    return PolicyRows(std::string(history_rows::SelectPolicyChanges) + history_rows::PolicyChangesNewestFirst, {});
+}
+
+std::optional<PolicyChangeEvent> OdbcHistoryStore::NewestPolicyChange() {
+    std::vector<PolicyChangeEvent> newest = PolicyRows(history_rows::SelectNewestPolicyChange, {});
+    if (newest.empty()) return std::nullopt;
+    return newest.front();
+}
+
+bool OdbcHistoryStore::PolicyChangeIds(std::vector<std::string>& ids) {
+    ids.clear();
+    if (connection == nullptr) return false;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    const bool ran = query.Run("SELECT event_id FROM calibration_policy");
+    if (ran) {
+        while (query.Fetch()) ids.push_back(query.Text(0));
+    } else if (ConnectionLost(query.Error().state)) {
+        Lost(query.Error().state, query.Error().text);
+        return false;
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return ran;
+}
+
+std::optional<PolicyChangeEvent> OdbcHistoryStore::PolicyChangeWithId(const std::string& eventId) {
+    std::vector<PolicyChangeEvent> changes =
+        PolicyRows(std::string(history_rows::SelectPolicyChanges) + " WHERE event_id = ?", eventId);
+    if (changes.empty()) return std::nullopt;
+    return changes.front();
+}

@@ -45,12 +45,22 @@ public:
     HistoryResult AddVisit(const VisitEvent& visit) override;
     HistoryResult AddWrite(const WriteEventRecord& write) override;
     HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    HistoryResult AddPolicyChange(const PolicyChangeEvent& change) override;
     std::vector<TransmitterSummary> Transmitters() override;
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+    std::vector<PolicyChangeEvent> PolicyChanges() override;
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override;
+
+    // The ids of the policy changes the server holds, and one by its id:
+    // what a file takes of the team's policy. False when the query failed.
+    bool PolicyChangeIds(std::vector<std::string>& ids);
+    std::optional<PolicyChangeEvent> PolicyChangeWithId(const std::string& eventId);
 
 private:
+    // The policy changes `sql` selects, bound to `parameter` when not empty.
+    std::vector<PolicyChangeEvent> PolicyRows(const std::string& sql, const std::string& parameter);
     HistoryResult Migrate();
     // Runs `work` in a transaction of its own; a failure rolls it back.
     HistoryResult InTransaction(const std::function<bool(std::string& failure)>& work);

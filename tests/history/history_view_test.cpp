@@ -64,10 +64,13 @@ public:
     HistoryResult AddVisit(const VisitEvent&) override { return {}; }
     HistoryResult AddWrite(const WriteEventRecord&) override { return {}; }
     HistoryResult AddCalibration(const CalibrationEvent&) override { return {}; }
+    HistoryResult AddPolicyChange(const PolicyChangeEvent&) override { return {}; }
     std::vector<TransmitterSummary> Transmitters() override { return {}; }
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serial) override { return Of(visits, serial); }
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serial) override { return Of(writes, serial); }
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t>) override { return calibrations; }
+    std::vector<PolicyChangeEvent> PolicyChanges() override { return {}; }
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override { return std::nullopt; }
 
     std::vector<VisitEvent> visits;
     std::vector<WriteEventRecord> writes;
