@@ -6,6 +6,7 @@
 #include "history/history_schema.h"
 #include "history/history_uploader.h"
 #include "history/odbc_history_store.h"
+#include "history/policy_history.h"
 #include "history/sqlite_history_store.h"
 #include "tests/support/param_name.h"
 #include "tests/support/postgres_server.h"
@@ -285,6 +286,71 @@ TEST_F(TeamServer, ARefusedLoginIsNotTriedAgainUntilThePasswordChanges) {
     uploader.ChangePassword(Password());
     ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
     EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 3);
+}
+
+// Two PCs, each with a file of its own, upload to one server: each
+// change of the policy reaches the other's file, the newest across the
+// team applies on both, and offline each keeps the newest it has seen.
+TEST_F(TeamServer, TwoPcsShareOnePolicyThroughTheServer) {
+    const std::string fileA = (folder / "a.sqlite").string();
+    const std::string fileB = (folder / "b.sqlite").string();
+    const auto policyOf = [](const std::string& file) {
+        SqliteHistoryStore store;
+        EXPECT_TRUE(store.Open(file).ok);
+        return CurrentPolicy(store).inForce;
+    };
+    const auto change = [](const std::string& file, const char* key, const char* value, const char* reason,
+                           const char* time) {
+        SqliteHistoryStore store;
+        EXPECT_TRUE(store.Open(file).ok);
+        CalibrationPolicy policy = CurrentPolicy(store).inForce.policy;
+        EXPECT_FALSE(SetPolicyValues(policy, {{key, value}}).has_value());
+        const HistoryResult kept = ChangePolicy(store, policy, reason, {time, 60, "tech1", "LAPTOP-7", "", ""});
+        EXPECT_TRUE(kept.ok) << kept.problem;
+    };
+    // Waits, waking both uploaders as each PC's new event does, until the file's policy has `key` at `value`.
+    const auto seen = [&policyOf](HistoryUploader& one, HistoryUploader& other, const std::string& file,
+                                  const char* key, const char* value) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (PolicyValueText(policyOf(file).policy, key) != value) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            one.Wake();
+            other.Wake();
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    };
+    change(fileA, "ph.slope-min", "95", "SOP-12 rev. 3", "2026-12-21T09:00:00Z");
+    { SqliteHistoryStore b; ASSERT_TRUE(b.Open(fileB).ok); }
+    HistoryUploader uploaderA(fileA, Connection(), Password(), {});
+    // The server's tables made, and A's change on it, before B comes.
+    ASSERT_TRUE(WaitFor(uploaderA, UploadStatus::State::UpToDate));
+    HistoryUploader uploaderB(fileB, Connection(), Password(), {});
+    ASSERT_TRUE(seen(uploaderA, uploaderB, fileB, "ph.slope-min", "95.0")) << "A's change reached B";
+    EXPECT_EQ(policyOf(fileB).reason, "SOP-12 rev. 3");
+    EXPECT_EQ(policyOf(fileB).rowId, policyOf(fileA).rowId);
+
+    change(fileB, "ph.interval-days", "180", "audit finding 7", "2026-12-21T10:00:00Z");
+    ASSERT_TRUE(seen(uploaderA, uploaderB, fileA, "ph.interval-days", "180")) << "B's change reached A";
+    EXPECT_TRUE(policyOf(fileA).policy == policyOf(fileB).policy);
+    EXPECT_EQ(policyOf(fileA).rowId, policyOf(fileB).rowId);
+    EXPECT_EQ(PolicyValueText(policyOf(fileA).policy, "ph.slope-min"), "95.0") << "on top of A's own";
+    ASSERT_TRUE(WaitFor(uploaderA, UploadStatus::State::UpToDate));
+    ASSERT_TRUE(WaitFor(uploaderB, UploadStatus::State::UpToDate));
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration_policy"), 2);
+    {
+        OdbcHistoryStore store;
+        ASSERT_TRUE(store.Connect(Connection(), Password()).ok);
+        EXPECT_EQ(store.NewestPolicyChange()->place.eventId, policyOf(fileA).rowId);
+        EXPECT_EQ(store.PolicyChanges().size(), 2u);
+    }
+    // Each file holds the whole trail; nothing waits for the server twice.
+    for (const std::string& file : {fileA, fileB}) {
+        SqliteHistoryStore store;
+        ASSERT_TRUE(store.Open(file).ok);
+        EXPECT_EQ(store.PolicyChanges().size(), 2u) << file;
+        EXPECT_EQ(store.WaitingCount(), 0u) << file;
+    }
 }
 
 }  // namespace
