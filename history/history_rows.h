@@ -58,9 +58,11 @@ inline constexpr const char* SelectCalibrations =
 inline constexpr const char* SelectPolicyChanges =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason, before_policy, after_policy,"
     " event_id FROM calibration_policy";
-// Newest first: by the UTC time, then by the id, on every store alike.
-inline constexpr const char* PolicyChangesNewestFirst = " ORDER BY at_utc DESC, event_id DESC";
-// The change that applies: the newest of those no other change replaced.
+// Newest first: by the UTC time, then the order the store took them in
+// (two changes in one second, the later kept after the one it replaced).
+inline constexpr const char* PolicyChangesNewestFirst = " ORDER BY at_utc DESC, id DESC";
+// The change that applies: the newest of those no other change replaced;
+// of two such in one second (two PCs), the one of the greater id on every store alike.
 inline constexpr const char* SelectNewestPolicyChange =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason, before_policy, after_policy,"
     " event_id FROM calibration_policy p"

@@ -44,9 +44,10 @@ public:
     virtual std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) = 0;
     virtual std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) = 0;
     virtual std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) = 0;
-    // Every change of the calibration policy, newest first: the audit trail.
+    // Every change of the calibration policy, newest first (within a second
+    // as the store took them): the audit trail.
     virtual std::vector<PolicyChangeEvent> PolicyChanges() = 0;
-    // The change that applies: the newest (by its UTC time, then its id) of
-    // those no other change replaced; nothing while the defaults apply.
+    // The change that applies: the newest (by its UTC time, then its event
+    // id) of those no other change replaced; nothing while the defaults apply.
     virtual std::optional<PolicyChangeEvent> NewestPolicyChange() = 0;
 };
