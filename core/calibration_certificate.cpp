@@ -28,27 +28,28 @@ namespace {
 constexpr std::int32_t NormalDecimals = 2;
 
 // Printed on one A4 page from any browser.
-constexpr const char* Stylesheet = R"(@page { size: A4; margin: 14mm 14mm; }
+constexpr const char* Stylesheet = R"(@page { size: A4; margin: 12mm 13mm; }
 * { box-sizing: border-box; }
-body { font-family: "Segoe UI", Tahoma, "Liberation Sans", Arial, sans-serif; font-size: 9pt; color: #000; margin: 0; }
-header { display: flex; justify-content: space-between; align-items: flex-start; gap: 8mm; margin-bottom: 2mm; }
-header img { max-height: 16mm; max-width: 45mm; display: block; margin-bottom: 1mm; }
+body { font-family: "Segoe UI", Tahoma, "Liberation Sans", Arial, sans-serif; font-size: 8.5pt; color: #000; margin: 0; }
+.top { display: flex; justify-content: space-between; align-items: flex-start; gap: 8mm; margin-bottom: 2mm; }
+.top img { max-height: 16mm; max-width: 45mm; display: block; margin-bottom: 1mm; }
 .organisation { font-weight: bold; }
 .address { white-space: pre-line; }
 .title { text-align: right; }
 h1 { font-size: 15pt; margin: 0 0 1mm; }
 .number { font-size: 11pt; font-weight: bold; }
-h2 { font-size: 10pt; margin: 3mm 0 1mm; border-bottom: 0.3mm solid #000; }
+h2 { font-size: 9.5pt; margin: 2.5mm 0 1mm; border-bottom: 0.3mm solid #000; }
 table { border-collapse: collapse; }
-th, td { text-align: left; padding: 0.5mm 2mm; vertical-align: top; }
-th.label { white-space: nowrap; padding-left: 0; }
-table.grid th, table.grid td { border: 0.2mm solid #777; }
-table.grid th.label { padding-left: 2mm; }
+th, td { text-align: left; padding: 0.5mm 2mm; vertical-align: top; border: 0.2mm solid transparent; }
+th.label { white-space: nowrap; }
+table th.label { font-size: 8.5pt; }
+table.grid th, table.grid td { border-color: #777; }
+table.grid { font-size: 8pt; }
 td.figure { text-align: right; white-space: nowrap; }
 .sizer { height: 0; overflow: hidden; visibility: hidden; }
 .warning { font-weight: bold; margin: 1.5mm 0; }
 p { margin: 1mm 0; }
-.signature { margin-top: 9mm; display: flex; gap: 10mm; }
+.signature { margin-top: 8mm; display: flex; gap: 10mm; }
 .signature div { flex: 1; border-top: 0.3mm solid #000; padding-top: 1mm; }
 .tool { margin-top: 3mm; font-size: 7.5pt; color: #333; }
 )";
@@ -253,16 +254,18 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
             limits.rows.push_back({criterion.criterion, Cell(criterion.limit) + CriterionCells(before) +
                                                             CriterionCells(&criterion)});
         }
+        if (!limits.rows.empty()) {
+            limits.rows.push_back({"verdict", Cell("all limits") + Cell("") +
+                                                  Cell(record.foundJudged ? PassText(record.foundPasses) : "not judged") +
+                                                  Cell("") + Cell(PassText(record.leftPasses))});
+        }
     }
 
     Table result;
     const CalibrationResult written{record.leftOffset, record.leftSlope, record.outOfRange};
     result.rows.push_back({"Result", Cell(ResultText(written, record.probeType))});
     if (record.graded) result.rows.push_back({"Quality", Cell(record.quality)});
-    if (record.policyJudged) {
-        result.rows.push_back({"Verdict as found", Cell(record.foundJudged ? record.foundVerdict : "not judged")});
-        result.rows.push_back({"Verdict as left", Cell(record.leftVerdict)});
-    }
+    // Without limits the verdict says so in the limits' section.
 
     Table states;
     states.grid = true;
@@ -281,7 +284,7 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
 
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Calibration certificate " +
                        HtmlText(IntegerText(record.serialNumber)) + "</title>\n<style>\n" + Stylesheet +
-                       "</style>\n</head>\n<body>\n<header>\n<div>";
+                       "</style>\n</head>\n<body>\n<div class=\"top\">\n<div>";
     if (!organisation.logo.empty() && !LogoProblem(organisation.logo)) {
         html += "<img src=\"" + LogoDataUri(organisation.logo) + "\" alt=\"\">";
     }
@@ -289,7 +292,7 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
             HtmlText(organisation.address) + "</div></div>\n";
     html += "<div class=\"title\"><h1>Calibration certificate</h1><div class=\"number\">" +
             HtmlText(details.number.empty() ? std::string() : FormattedText("No. %s", details.number.c_str())) +
-            "</div></div>\n</header>\n";
+            "</div></div>\n</div>\n";
 
     html += "<h2>Transmitter</h2>\n" + TableHtml(page, transmitter);
     html += "<h2>Calibration</h2>\n" + TableHtml(page, calibration);
