@@ -63,11 +63,12 @@ inline constexpr const char* SelectPolicyChanges =
 inline constexpr const char* PolicyChangesNewestFirst = " ORDER BY at_utc DESC, id DESC";
 // The change that applies: the newest of those no other change replaced;
 // of two such in one second (two PCs), the one of the greater id on every store alike.
+// Its id is found first, so that no other row's policies are read.
 inline constexpr const char* SelectNewestPolicyChange =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason, before_policy, after_policy,"
-    " event_id FROM calibration_policy p"
+    " event_id FROM calibration_policy WHERE event_id = (SELECT p.event_id FROM calibration_policy p"
     " WHERE NOT EXISTS (SELECT 1 FROM calibration_policy q WHERE q.replaces = p.event_id)"
-    " ORDER BY at_utc DESC, event_id DESC LIMIT 1";
+    " ORDER BY p.at_utc DESC, p.event_id DESC LIMIT 1)";
 // A transmitter without a serial number is each visit on its own.
 inline constexpr const char* SelectTransmitters =
     "SELECT v.serial_number, v.identity, v.probe_type, v.at_utc,"

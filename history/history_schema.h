@@ -89,6 +89,7 @@ CREATE TABLE uploaded (event_id TEXT PRIMARY KEY, at_utc TEXT NOT NULL);
   before_policy TEXT NOT NULL, after_policy TEXT NOT NULL, event_id TEXT NOT NULL);
 CREATE UNIQUE INDEX calibration_policy_event ON calibration_policy (event_id);
 CREATE INDEX calibration_policy_replaces ON calibration_policy (replaces);
+CREATE INDEX calibration_policy_newest ON calibration_policy (at_utc, event_id);
 {append_only:calibration_policy:calibration_policy}
 ALTER TABLE calibration ADD COLUMN p1_stable_seconds {real};
 ALTER TABLE calibration ADD COLUMN p2_stable_seconds {real};
