@@ -195,12 +195,37 @@ TEST_F(DueHistory, HistoryDueListsTheDueMostOverdueFirstAndExitsFourWhenAnyIs) {
     }
 }
 
-// The same transmitter calibrated twice, with the plant's limits that its
-// result passes and with limits it fails: the same requests on the line.
+// vq8ctl calibrate started at a transmitter of its own, its input typed at once.
+struct Calibration {
+    Calibration(const std::vector<std::string>& options, std::vector<std::string> arguments, const std::string& input)
+        : transmitter(options), ctl([&] {
+              arguments.push_back("--port");
+              arguments.push_back(transmitter.Path());
+              return arguments;
+          }()) {
+        ctl.Write(input);
+        ctl.CloseInput();
+    }
+    CtlResult Result() {
+        const std::optional<int> code = ctl.WaitForExit();
+        return {code, ctl.Out(), ctl.Err()};
+    }
+    SimulatedTransmitter transmitter;
+    CtlProcess ctl;
+};
+
+// Three transmitters alike calibrated side by side: by the tool's defaults,
+// which the result passes, and by the plant's limits, which it fails, with
+// --yes and without: the same requests on the line.
 TEST_F(PolicyCommands, CalibrateJudgesByThePlantsLimitsAndExitsFourWhenTheWrittenResultFails) {
     const std::vector<std::string> options = {"--set", "serial=888", "--set", "voltage=12"};
-    SimulatedTransmitter passing(options);
-    const CtlResult passed = passing.Run({"calibrate", "--standard", "7", "--yes", "--json", "--history", history}, "\n");
+    const std::string defaults = (folder / "defaults.sqlite").string();
+    ASSERT_EQ(Run({"policy", "set", "ph.offset-within", "10", "ph.slope-min", "99", "--reason", "tighter"}).exitCode, 0);
+    Calibration passing(options, {"calibrate", "--standard", "7", "--yes", "--json", "--history", defaults}, "\n");
+    Calibration failing(options, {"calibrate", "--standard", "7", "--yes", "--json", "--history", history}, "\n");
+    Calibration asked(options, {"calibrate", "--standard", "7", "--history", history}, "\nn\n");
+
+    const CtlResult passed = passing.Result();
     ASSERT_EQ(passed.exitCode, 0) << passed.err;
     EXPECT_NE(passed.err.find("Verdict: Passes the plant's limits (slope 90.0 to 105.0 %, offset within 25.0 mV)\n"),
               std::string::npos)
@@ -209,28 +234,26 @@ TEST_F(PolicyCommands, CalibrateJudgesByThePlantsLimitsAndExitsFourWhenTheWritte
     const nlohmann::json record = nlohmann::json::parse(passed.out)["records"][0];
     EXPECT_EQ(record["verdict"]["asLeft"]["passes"], true);
     EXPECT_EQ(record["policy"]["id"], nullptr);
-    const std::vector<std::string> defaultsRequests = SimulatedTransmitter::Requests(passing.Trace());
 
-    ASSERT_EQ(Run({"policy", "set", "ph.offset-within", "10", "ph.slope-min", "99", "--reason", "tighter"}).exitCode, 0);
-    SimulatedTransmitter failing(options);
-    const CtlResult failed = failing.Run({"calibrate", "--standard", "7", "--yes", "--json", "--history", history}, "\n");
+    const CtlResult failed = failing.Result();
     EXPECT_EQ(failed.exitCode, 4) << failed.err;
     EXPECT_NE(failed.err.find("Verdict: Fails: slope 98.0 % is below 99.0 %; offset 12.0 mV is more than 10.0 mV from 0\n"),
               std::string::npos)
         << failed.err;
     EXPECT_NE(failed.out.find("\"text\": \"Fails: slope 98.0 % is below 99.0 %"), std::string::npos) << failed.out;
     EXPECT_NE(nlohmann::json::parse(failed.out)["records"][0]["policy"]["id"], nullptr);
-    EXPECT_EQ(SimulatedTransmitter::Requests(failing.Trace()), defaultsRequests) << "the policy asks nothing of the line";
+    EXPECT_EQ(SimulatedTransmitter::Requests(failing.transmitter.Trace()),
+              SimulatedTransmitter::Requests(passing.transmitter.Trace()))
+        << "the policy asks nothing of the line";
 
     // Without --yes the question names the limit; no, and nothing is written.
-    SimulatedTransmitter asked(options);
-    const CtlResult declined = asked.Run({"calibrate", "--standard", "7", "--history", history}, "\nn\n");
+    const CtlResult declined = asked.Result();
     EXPECT_EQ(declined.exitCode, 0) << declined.err;
     EXPECT_NE(declined.err.find("The result fails the plant's limits: slope 98.0 % is below 99.0 %; offset 12.0 mV is more "
                                 "than 10.0 mV from 0. Write it to the transmitter all the same? [y/N]"),
               std::string::npos)
         << declined.err;
-    for (const std::string& write : SimulatedTransmitter::Writes(asked.Trace())) {
+    for (const std::string& write : SimulatedTransmitter::Writes(asked.transmitter.Trace())) {
         EXPECT_EQ(write.rfind("damping", 0), 0u) << write;
     }
 }
