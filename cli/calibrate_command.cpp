@@ -120,6 +120,7 @@ int TerminalCalibration::Run(const std::vector<float>& normals) {
     }
     for (std::size_t point = 0; point < normals.size(); ++point) {
         const auto index = static_cast<std::int32_t>(point + 1);
+        session.ProbeIntoStandard(static_cast<double>(normals[point]));
         PrintReportLine("Put the probe into standard " + std::to_string(index) + " (" +
                         FormatReal(normals[point], NormalDecimals) + ") and press Enter to start sampling.");
         if (!ReadInputLine()) {

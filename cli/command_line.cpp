@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "demo/demo_transmitter.h"
+
 namespace {
 
 const std::map<std::string, std::vector<CommandOption>> Commands = {
@@ -92,6 +94,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--port" ? line.port : name == "--trace" ? line.trace : line.history) = *given;
             continue;
         }
+        if (name == "--demo-buffer") {
+            const std::optional<std::string> given = takeValue();
+            if (!given) return {std::nullopt, name + " needs a value"};
+            line.demoBuffer = DemoBufferNamed(*given);
+            if (!line.demoBuffer) return {std::nullopt, name + " \"" + *given + "\": choose 4.01, 7.00, 10.01 or air"};
+            continue;
+        }
         const std::vector<CommandOption>* known = line.command.empty() ? nullptr : CommandOptions(line.command);
         const CommandOption* option = known == nullptr ? nullptr : FindOption(*known, name);
         if (option == nullptr) {
@@ -117,5 +126,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         values.push_back(*given);
     }
     if (line.noHistory && !line.history.empty()) return {std::nullopt, "--history and --no-history exclude each other"};
+    if (line.demoBuffer && !IsDemoPortName(line.port)) return {std::nullopt, "--demo-buffer is for --port demo"};
     return {line, {}};
 }

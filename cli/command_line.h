@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo/demo_buffer.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@ struct CommandLine {
     std::string trace;
     std::string history;  // --history FILE; empty: the user's default file
     bool noHistory{};     // --no-history: nothing is kept
+    std::optional<DemoBuffer> demoBuffer;  // --demo-buffer: where the demo's probe is
     bool json{};
     bool help{};
     bool version{};

@@ -5,9 +5,12 @@
 
 // The history's tables, one migration per schema version: migration N
 // takes a database of version N - 1 to N. The version is the database's
-// user_version on a file, a table's row on a server. Written once; the few
-// places where SQLite and a server database differ are tokens, which
-// MigrationSql fills in for each (history_schema.cpp):
+// user_version on a file, a table's row on a server. On a server the tool
+// runs none: the administrator's docs/team-server.sql holds each one's
+// server dialect word for word (a test keeps it so), and the setup that is
+// the server's alone (owners, rights, the TRUNCATE triggers). Written once;
+// the few places where SQLite and a server database differ are tokens,
+// which MigrationSql fills in for each (history_schema.cpp):
 //   {id}                       the row id column's type
 //   {real}                     an 8-byte real
 //   {uuid}                     a new random UUID, per row
