@@ -1,38 +1,33 @@
 #pragma once
 
 #include "cli/command_line.h"
-#include "core/calibration_record.h"
-#include "core/configuration_file.h"
-#include "core/configuration_values.h"
 #include "history/history_keeper.h"
-#include "history/history_recording.h"
+#include "session/history_sink.h"
 
-#include <optional>
 #include <string>
-#include <vector>
 
-// What one run of vq8ctl keeps in the service history, as the window
-// keeps it: the visit of its connect with the values it read, each write
-// with the value before and the echo, started by "vq8ctl COMMAND", and a
-// calibration it wrote. The file (--history FILE, else the user's default
-// one) is opened at the first event, so that a command that connects to
-// nothing never makes it; --no-history keeps nothing. A fault of the
-// history is said once on standard error and changes nothing else: not
-// the output, not the exit code, not the device work.
-class CommandHistory {
+// Where one run of vq8ctl keeps its service history, as the window keeps
+// it: the events its TransmitterSession makes (the visit of its connect with
+// the values it read, each write with the value before and the echo,
+// started by "vq8ctl COMMAND") and a calibration it wrote. The file
+// (--history FILE, else the user's default one) is opened at the first
+// event, so that a command that connects to nothing never makes it;
+// --no-history keeps nothing. A fault of the history is said once on
+// standard error and changes nothing else: not the output, not the exit
+// code, not the device work. Nothing is kept of the demonstration
+// transmitter (its events would pass for a real one's).
+class CommandHistory final : public HistorySink {
 public:
     explicit CommandHistory(const CommandLine& commandLine);
     CommandHistory(const CommandHistory&) = delete;
     CommandHistory& operator=(const CommandHistory&) = delete;
 
-    // The visit of a connect at `port`: `read` are the values the command
-    // asked for (the identity is the connect's own), `failures` those of
-    // them that got no answer; the others are not kept. Its serial number
-    // goes with the writes after it.
-    void KeepVisit(const std::string& port, const DeviceConfiguration& device,
-                   const std::vector<ConfigurationValue>& read, const std::vector<ValueReadFailure>& failures);
-    void KeepWrite(const std::string& port, const WriteFacts& facts);
-    void KeepCalibration(const std::string& port, const CalibrationRecord& record);
+    // "vq8ctl COMMAND", what started the command's writes.
+    const char* StartedBy() const { return startedBy.c_str(); }
+
+    void Keep(const VisitEvent& visit) override;
+    void Keep(const WriteEventRecord& write) override;
+    void Keep(const CalibrationEvent& calibration) override;
 
     // One action of the command for as long as it lives (a calibration's
     // writes and record, a load's writes, set's and probe's visit and
@@ -51,13 +46,13 @@ public:
 
 private:
     void EndAction();
-    // The keeper with its file open, or null with --no-history.
-    HistoryKeeper* Keeper();
+    // The keeper with its file open, or null with --no-history and for the demo.
+    HistoryKeeper* Keeper(const std::string& port);
     void TellProblem();
 
     const CommandLine& line;
     std::string startedBy;
-    std::optional<std::int32_t> serialNumber;
     HistoryKeeper keeper;
     bool opened{};
+    bool demoTold{};
 };

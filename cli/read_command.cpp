@@ -3,8 +3,6 @@
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "cli/session.h"
-#include "core/configuration_values.h"
-#include "core/live_values.h"
 
 int RunRead(const CommandLine& line) {
     if (!line.words.empty()) {
@@ -12,13 +10,12 @@ int RunRead(const CommandLine& line) {
         return ExitUsage;
     }
     Session session(line);
-    if (const int connected = session.Connect(); connected != ExitDone) return connected;
-    // The transactions of the window's connect: the identity, the values, one poll.
+    // The window's connect: the identity, the values, one poll, the visit.
+    if (const int connected = session.Connect(WholeConnect()); connected != ExitDone) return connected;
     DeviceReport report;
-    report.device.identity = session.Identity();
-    report.failures = ReadValues(session.Link(), ConnectReads, report.device);
-    report.live = PollLiveValues(session.Link());
-    session.KeepVisit(report.device, ConnectReads, report.failures);
+    report.device = session.Connected().device;
+    report.failures = session.Connected().failures;
+    report.live = session.Connected().live;
     PrintResult(line.json ? ReportJson(report) : ReportLines(report));
     for (const ValueReadFailure& failure : report.failures) PrintMessage(FailureText(failure.failure));
     for (const RequestFailure& failure : report.live.failures) PrintMessage(FailureText(failure));

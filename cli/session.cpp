@@ -4,15 +4,20 @@
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "core/transmitter_connection.h"
+#include "history/history_location.h"
 #include "link/open_error_text.h"
 #include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
 
-Session::Session(const CommandLine& commandLine) : line(commandLine), history(commandLine) {}
+Session::Session(const CommandLine& commandLine)
+    : line(commandLine), demo(commandLine.demoBuffer.value_or(DemoBuffer::Ph700)), history(commandLine) {
+    device.Link().SetPortMaker(&demo);
+    device.SetHistory(&history);
+}
 
 Session::~Session() {
-    link.SetTrace(nullptr);
-    link.Close();
+    Link().SetTrace(nullptr);
+    Link().Close();
 }
 
 int Session::StartTrace() {
@@ -22,24 +27,25 @@ int Session::StartTrace() {
         return ExitUsage;
     }
     trace.SetWriteErrorHandler([this] { PrintMessage(line.trace + ": the communication trace could not be written on"); });
-    link.SetTrace(&trace);
+    Link().SetTrace(&trace);
     return ExitDone;
 }
 
-int Session::Connect() {
+int Session::Connect(const ConnectPlan& plan) {
     if (const int traced = StartTrace(); traced != ExitDone) return traced;
-    port = line.port;
+    std::string port = line.port;
     if (port.empty()) {
-        port = FindTransmitter(link, PortsToSearch());
+        port = FindTransmitter(Link(), PortsToSearch());
         if (port.empty() && Interrupted()) return ExitInterrupted;
         if (port.empty()) {
             PrintMessage("no compatible transmitter found");
             return ExitNoTransmitter;
         }
     }
-    const Connection connection = ConnectTransmitter(link, port);
+    connected = device.Connect(port, plan);
+    const Connection& connection = connected.connection;
     switch (connection.outcome) {
-    case ConnectOutcome::Connected: identity = connection.identity; return ExitDone;
+    case ConnectOutcome::Connected: return ExitDone;
     case ConnectOutcome::NotOpened: PrintMessage(RefusedPortText(port, connection.openError)); return ExitUsage;
     case ConnectOutcome::Silent:
         PrintMessage(port + ": the transmitter did not answer the identity request");
@@ -49,6 +55,15 @@ int Session::Connect() {
         return ExitNoTransmitter;
     }
     return ExitDeviceFailed;
+}
+
+void Session::ProbeIntoStandard(double standard) {
+    if (!IsDemoPortName(Port()) || line.demoBuffer) return;
+    if (const std::optional<DemoBuffer> buffer = DemoBufferOfStandard(standard)) demo.PutProbeInto(*buffer);
+}
+
+void Session::KeepCalibration(const CalibrationRecord& record) {
+    history.Keep(CalibrationEvent{EventPlaceNow(Port()), record});
 }
 
 std::vector<std::string> PortsToSearch() {

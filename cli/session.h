@@ -2,17 +2,20 @@
 
 #include "cli/command_history.h"
 #include "cli/command_line.h"
+#include "demo/demo_transmitter.h"
 #include "link/trace_file.h"
 #include "link/transmitter_link.h"
+#include "session/transmitter_session.h"
 
 #include <string>
 #include <vector>
 
 // The transmitter one command works with: the port given with --port or
-// found by a search, the communication trace of --trace, and the connect.
-// The port is closed when the session ends, however the command ends.
-// What the command does on the transmitter goes into the service history
-// (CommandHistory).
+// found by a search, the communication trace of --trace, and the connect of
+// its TransmitterSession, as the window's. The port is closed when the
+// session ends, however the command ends. What the command does on the
+// transmitter goes into the service history (CommandHistory). The
+// demonstration transmitter is its port "demo", made afresh for each run.
 class Session {
 public:
     explicit Session(const CommandLine& commandLine);
@@ -23,31 +26,40 @@ public:
     // Opens the trace when one is asked for; ExitDone, or ExitUsage with
     // the message said.
     int StartTrace();
-    // Connects as the window does (the identity, once) to the port given
-    // or found; ExitDone, or the exit code with its message said.
-    int Connect();
+    // Connects as the window does (the identity, once, then what `plan`
+    // reads) to the port given or found; ExitDone, or the exit code with
+    // its message said. What the plan read is in Connected().
+    int Connect(const ConnectPlan& plan = IdentityOnly());
 
-    TransmitterLink& Link() { return link; }
-    const std::string& Port() const { return port; }
-    const std::string& Identity() const { return identity; }
+    TransmitterSession& Device() { return device; }
+    TransmitterLink& Link() { return device.Link(); }
+    const std::string& Port() const { return device.Port(); }
+    const std::string& Identity() const { return connected.connection.identity; }
+    const ConnectReport& Connected() const { return connected; }
+    const char* StartedBy() const { return history.StartedBy(); }
+
+    // Called when the probe is asked into a calibration standard: the demo's
+    // probe goes into that buffer (4.01, 7.00, 10.01), unless --demo-buffer
+    // holds it where it is.
+    void ProbeIntoStandard(double standard);
 
     // The service history of the command, at this port.
-    void KeepVisit(const DeviceConfiguration& device, const std::vector<ConfigurationValue>& read,
+    void KeepVisit(const DeviceConfiguration& read, const std::vector<ConfigurationValue>& values,
                    const std::vector<ValueReadFailure>& failures) {
-        history.KeepVisit(port, device, read, failures);
+        device.KeepVisit(read, values, failures);
     }
-    void KeepWrite(const WriteFacts& facts) { history.KeepWrite(port, facts); }
-    void KeepCalibration(const CalibrationRecord& record) { history.KeepCalibration(port, record); }
+    void KeepWrite(const WriteFacts& facts) { device.KeepWrite(facts, history.StartedBy()); }
+    void KeepCalibration(const CalibrationRecord& record);
     // The events kept while it lives are one action's, in one commit.
     CommandHistory::Action HistoryAction() { return CommandHistory::Action(history); }
 
 private:
     const CommandLine& line;
     TraceFile trace;
-    TransmitterLink link;
-    std::string port;
-    std::string identity;
+    DemoTransmitter demo;  // before the session's link, which may open it
     CommandHistory history;
+    TransmitterSession device;
+    ConnectReport connected;
 };
 
 // The ports a search tries when none is named, in the order the tool lists them.

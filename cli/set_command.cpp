@@ -6,10 +6,7 @@
 #include "core/configuration_file.h"
 #include "core/real_reading.h"
 #include "core/configuration_values.h"
-#include "core/unconfirmed_write.h"
 #include "core/value_writes.h"
-
-#include <algorithm>
 
 #include <optional>
 
@@ -71,26 +68,16 @@ int RunSet(const CommandLine& line) {
         return ExitUsage;
     }
     Session session(line);
-    if (const int connected = session.Connect(); connected != ExitDone) return connected;
-    // For the history: whose value it is and what it was before.
-    DeviceConfiguration device;
-    device.identity = session.Identity();
-    const std::vector<ConfigurationValue> reads = {ConfigurationValue::SerialNumber, ValueOf(*value)};
-    const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), reads, device);
+    // For the history: whose value it is and what it was before (the write's own when read).
+    const ConnectPlan reads{{ConfigurationValue::SerialNumber, ValueOf(*value)}, false, true};
     DeviceConfiguration echoed;
     WriteOutcome outcome;
     {
-        // The visit and the write in one commit, after the write: the disk
-        // never stands between the reads and it.
+        // The visit and the write in one commit after the write (the disk never
+        // stands between the reads and it), before the echo is shown.
         const CommandHistory::Action action = session.HistoryAction();
-        session.KeepVisit(device, reads, failed);
-        outcome = WriteValue(session.Link(), *value, wanted, echoed);
-        const bool beforeRead = std::none_of(failed.begin(), failed.end(),
-                                             [&value](const ValueReadFailure& f) { return f.value == ValueOf(*value); });
-        WriteFacts facts{*value, &wanted, beforeRead ? WritableValueText(*value, device) : std::string(),
-                         outcome.confirmed, &echoed, {}};
-        if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
-        session.KeepWrite(facts);
+        if (const int connected = session.Connect(reads); connected != ExitDone) return connected;
+        outcome = session.Device().Write(*value, wanted, echoed, session.StartedBy());
     }
     if (!outcome.confirmed) {
         PrintMessage(name + " was not written: " + FailureText(outcome.failure));

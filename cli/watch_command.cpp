@@ -7,7 +7,6 @@
 #include "core/live_value_log.h"
 #include "core/live_values.h"
 #include "core/local_time.h"
-#include "core/transmitter_connection.h"
 
 #include <chrono>
 #include <cmath>
@@ -47,12 +46,9 @@ int RunWatch(const CommandLine& line) {
         }
     }
     Session session(line);
-    if (const int connected = session.Connect(); connected != ExitDone) return connected;
-    TransmitterLink& link = session.Link();
-    // The connect reads the identity alone.
-    DeviceConfiguration identified;
-    identified.identity = session.Identity();
-    session.KeepVisit(identified, {}, {});
+    // The connect reads the identity alone; its visit is kept.
+    if (const int connected = session.Connect(ConnectPlan{{}, false, true}); connected != ExitDone) return connected;
+    TransmitterSession& device = session.Device();
     PrintResult(LiveValueHeader());
     bool answered = false;
     const Clock::time_point start = Clock::now();
@@ -65,9 +61,10 @@ int RunWatch(const CommandLine& line) {
             if (!Pause(static_cast<int>(wait > 0 ? wait : 0))) break;
         }
         if (Interrupted()) break;
-        // A converter pulled and put back: the port is opened again and asked who is there.
-        if (!link.IsOpen()) ConnectTransmitter(link, session.Port());
-        const LiveValues live = link.IsOpen() ? PollLiveValues(link) : LiveValues{};
+        // A converter pulled and put back: the port is tried again as the
+        // window tries it; a silent line is tried by the polls themselves.
+        if (device.Tick() && device.Lost()) device.TakeUp(false);
+        const LiveValues live = device.Poll();
         answered = answered || live.voltage.has_value();
         PrintResult(LiveValueRecord(TimeTextWithMilliseconds(LocalTimeNow()), live.voltage, live.value, live.ratioPercent));
     }

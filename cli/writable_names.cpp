@@ -8,18 +8,17 @@ struct WritableName {
     WritableValue value;
     const char* key;
     const char* setName;  // null for a value `set` does not write
-    ConfigurationValue shown;
 };
 
 const WritableName Names[] = {
-    {WritableValue::ProbeType, "probeType", nullptr, ConfigurationValue::ProbeType},
-    {WritableValue::Damping, "damping", "damping", ConfigurationValue::Damping},
-    {WritableValue::Offset, "offset", "offset", ConfigurationValue::Offset},
-    {WritableValue::Slope, "slope", "slope", ConfigurationValue::Slope},
-    {WritableValue::Depth, "depth", "depth", ConfigurationValue::Depth},
-    {WritableValue::Min, "min", "min", ConfigurationValue::Min},
-    {WritableValue::Max, "max", "max", ConfigurationValue::Max},
-    {WritableValue::CalibrationDate, "calibrationDate", nullptr, ConfigurationValue::CalibrationDate},
+    {WritableValue::ProbeType, "probeType", nullptr},
+    {WritableValue::Damping, "damping", "damping"},
+    {WritableValue::Offset, "offset", "offset"},
+    {WritableValue::Slope, "slope", "slope"},
+    {WritableValue::Depth, "depth", "depth"},
+    {WritableValue::Min, "min", "min"},
+    {WritableValue::Max, "max", "max"},
+    {WritableValue::CalibrationDate, "calibrationDate", nullptr},
 };
 
 const WritableName& NameOf(WritableValue value) {
@@ -51,10 +50,6 @@ std::optional<WritableValue> SettableOfName(const std::string& text) {
 
 const char* SettableNames() {
     return "damping, offset, slope, depth, min or max";
-}
-
-ConfigurationValue ValueOf(WritableValue value) {
-    return NameOf(value).shown;
 }
 
 std::string ExactText(WritableValue value, const DeviceConfiguration& device) {

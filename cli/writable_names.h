@@ -3,6 +3,7 @@
 #include "core/configuration_difference.h"
 #include "core/configuration_file.h"
 #include "core/configuration_values.h"
+#include "session/session_values.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +17,6 @@ std::optional<WritableValue> SettableOfName(const std::string& name);
 // The list of `set`'s names, for a usage message: "damping, offset, ... or max".
 const char* SettableNames();
 
-// The configuration value a writable value is.
-ConfigurationValue ValueOf(WritableValue value);
 // The value in all its digits: a real's shortest exact text, a code as its field shows it.
 std::string ExactText(WritableValue value, const DeviceConfiguration& device);
 // "offset = 1.500": the device's echo as its field shows it.

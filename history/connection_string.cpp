@@ -82,6 +82,13 @@ ConnectionStringReading ReadConnectionString(const std::string& text) {
         }
         const std::string name = Lower(key);
         if (name == "pwd" || name == "password") return Refused(at, "the password goes into its own field, not here");
+        if (name == "pqopt" && value.find('\\') != std::string::npos) {
+            return Refused(valueStart, "libpq takes a backslash in pqopt for an escape: write a path with / "
+                                       "(pqopt={sslrootcert=C:/certs/plant-ca.crt})");
+        }
+        if (name == "pqopt" && value.find("sslmode") != std::string::npos) {
+            return Refused(valueStart, "the driver refuses sslmode in pqopt: give it as SSLmode=verify-full");
+        }
         if (string.Value(key)) return Refused(at, "\"" + key + "\" is given twice");
         string.attributes.emplace_back(key, value);
         at = end == std::string::npos ? text.size() : end + 1;
@@ -91,6 +98,36 @@ ConnectionStringReading ReadConnectionString(const std::string& text) {
         return {std::nullopt, "the connection string names no driver (Driver={...}) or data source (DSN=...)"};
     }
     return {string, {}};
+}
+
+std::optional<std::string> LibpqOption(const ConnectionString& string, const std::string& key) {
+    const std::optional<std::string> options = string.Value("pqopt");
+    if (!options) return std::nullopt;
+    // libpq's conninfo: KEY=VALUE separated by spaces, a value with spaces in single quotes.
+    const std::string& text = *options;
+    for (std::size_t at = 0; at < text.size();) {
+        at = text.find_first_not_of(" \t", at);
+        if (at == std::string::npos) break;
+        const std::size_t equals = text.find('=', at);
+        if (equals == std::string::npos) break;
+        const std::string name = Trimmed(text.substr(at, equals - at));
+        std::size_t end = text.find_first_not_of(" \t", equals + 1);
+        std::string value;
+        if (end != std::string::npos && text[end] == '\'') {
+            const std::size_t close = text.find('\'', end + 1);
+            value = text.substr(end + 1, close == std::string::npos ? std::string::npos : close - end - 1);
+            end = close == std::string::npos ? text.size() : close + 1;
+        } else if (end != std::string::npos) {
+            const std::size_t space = text.find_first_of(" \t", end);
+            value = text.substr(end, space == std::string::npos ? std::string::npos : space - end);
+            end = space == std::string::npos ? text.size() : space;
+        } else {
+            end = text.size();
+        }
+        if (name == key) return value;  // libpq knows its keywords in lower case alone
+        at = end;
+    }
+    return std::nullopt;
 }
 
 std::string ConnectText(const ConnectionString& string, const std::string& password) {

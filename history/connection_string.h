@@ -16,12 +16,19 @@ struct ConnectionString {
 
 // The string read, or where and why it is wrong: "at character 12: a value
 // in braces is not closed". A password in it (PWD=) is refused: it belongs
-// in the password field, which is kept protected.
+// in the password field, which is kept protected. So is a backslash in
+// psqlODBC's libpq options (pqopt={sslrootcert=C:/certs/ca.crt}): libpq
+// takes it as an escape, and C:\certs\ca.crt would name C:certsca.crt; and
+// an sslmode there, which psqlODBC refuses beside its own SSLmode.
 struct ConnectionStringReading {
     std::optional<ConnectionString> string;
     std::string problem;
 };
 ConnectionStringReading ReadConnectionString(const std::string& text);
+
+// The value of `key` in the libpq options that psqlODBC passes on
+// (pqopt={sslrootcert=/etc/ca.crt sslmode=verify-full}), or nothing.
+std::optional<std::string> LibpqOption(const ConnectionString& string, const std::string& key);
 
 // The string to connect with: the attributes as typed and the password
 // appended in braces.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calibration_policy.h"
 #include "core/calibration_record.h"
 #include "core/configuration_file.h"
 
@@ -54,5 +55,18 @@ struct CalibrationEvent {
     CalibrationRecord record;
 };
 
+// A change of the plant's calibration policy: the whole policy before and
+// after, why (never empty), and the row it changed (its event id; empty for
+// the first). The newest row that no other changed applies.
+struct PolicyChangeEvent {
+    EventPlace place;  // its port is empty
+    std::string replaces;
+    std::string reason;
+    CalibrationPolicy before{DefaultPolicy()};
+    CalibrationPolicy after{DefaultPolicy()};
+    // A row whose policies cannot be read (the defaults stand for them): why.
+    std::string problem{};
+};
+
 // One event of any kind.
-using KeptEvent = std::variant<VisitEvent, WriteEventRecord, CalibrationEvent>;
+using KeptEvent = std::variant<VisitEvent, WriteEventRecord, CalibrationEvent, PolicyChangeEvent>;

@@ -21,9 +21,70 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+// psqlODBC's TCP keepalive (its own keys, on Windows too), unless the
+// string sets it: a link that died under an idle connection fails its
+// socket within about 15 s instead of holding a call for good. A host that
+// still answers for its stopped server is the uploader's watch's to notice.
+ConnectionString WithKeepalive(ConnectionString string) {
+    if (!string.Value("KeepaliveTime")) string.attributes.emplace_back("KeepaliveTime", "5");
+    if (!string.Value("KeepaliveInterval")) string.attributes.emplace_back("KeepaliveInterval", "1");
+    return string;
+}
+
 bool ConnectionLost(const std::string& state) {
     return state.rfind("08", 0) == 0 || state == "HYT00" || state == "HYT01";
 }
+
+// libpq's words for a certificate that failed sslmode's check, or for a CA's file it could not use.
+bool CertificateRefused(const std::string& text) {
+    return Contains(text, "certificate verify failed") || Contains(text, "root certificate file") ||
+           Contains(text, "does not match host name") || Contains(text, "could not read root certificate");
+}
+
+// The driver's text from libpq's reason on: "SSL error: certificate verify failed".
+std::string CertificateDetail(const std::string& text) {
+    const std::size_t failed = text.find("failed: ");
+    std::string detail = failed == std::string::npos ? text : text.substr(failed + 8);
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
+    return detail;
+}
+
+// The server's message alone: psqlODBC's text is "ERROR: WORDS;\nError while executing the query".
+std::string ServerWords(const std::string& text) {
+    const std::size_t error = text.find("ERROR: ");
+    std::string words = error == std::string::npos ? text : text.substr(error + 7);
+    words = words.substr(0, words.find('\n'));
+    while (!words.empty() && (words.back() == ' ' || words.back() == ';')) words.pop_back();
+    return words;
+}
+
+// Every column 0 or 1 but the last, each of the four tables of the history:
+// superuser; owner (or a member of the owner's role) of any table, of the
+// schema, of the triggers' function; UPDATE, DELETE, TRUNCATE rights on any;
+// an enabled trigger of that function refusing a row's UPDATE, a row's DELETE
+// and a TRUNCATE on every one (pg_trigger.tgtype: 1 a row's, 8 DELETE, 16
+// UPDATE, 32 TRUNCATE); this connection encrypted, and its TLS version.
+constexpr const char* PowersAndLinkSql = R"(SELECT r.rolsuper::int,
+  bool_or(pg_has_role(c.relowner, 'MEMBER'))::int,
+  bool_or(pg_has_role(n.nspowner, 'MEMBER'))::int,
+  coalesce(bool_or(pg_has_role(p.proowner, 'MEMBER')), false)::int,
+  bool_or(has_table_privilege(c.oid, 'UPDATE'))::int,
+  bool_or(has_table_privilege(c.oid, 'DELETE'))::int,
+  bool_or(has_table_privilege(c.oid, 'TRUNCATE'))::int,
+  bool_and(EXISTS (SELECT FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgfoid = p.oid AND t.tgenabled <> 'D'
+                   AND t.tgtype & 17 = 17))::int,
+  bool_and(EXISTS (SELECT FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgfoid = p.oid AND t.tgenabled <> 'D'
+                   AND t.tgtype & 9 = 9))::int,
+  bool_and(EXISTS (SELECT FROM pg_trigger t WHERE t.tgrelid = c.oid AND t.tgfoid = p.oid AND t.tgenabled <> 'D'
+                   AND t.tgtype & 33 = 32))::int,
+  coalesce((SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()), false)::int,
+  (SELECT version FROM pg_stat_ssl WHERE pid = pg_backend_pid())
+FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+  JOIN pg_roles r ON r.rolname = current_user
+  LEFT JOIN pg_proc p ON p.oid = to_regprocedure('history_append_only()')
+WHERE c.oid IN (to_regclass('visit'), to_regclass('write_event'), to_regclass('calibration'),
+                to_regclass('calibration_policy'))
+GROUP BY r.rolsuper)";
 
 }  // namespace
 
@@ -40,6 +101,16 @@ std::string ServerProblemText(ServerProblem problem, const std::string& driver, 
     case ServerProblem::BadConnectionString: return "the connection string is wrong: " + detail;
     case ServerProblem::NewerSchema:
         return "the server's history was made by a newer version of the tool: it is read, and nothing is added to it";
+    case ServerProblem::NotSetUp:
+        return detail + ": an administrator sets the server up with team-server.sql, which comes with the tool (the "
+                        "user guide's \"The team server\" says how); the tool makes no tables there itself";
+    case ServerProblem::NotAllowed:
+        return "this login may not read the server's history (" + detail +
+               "): an administrator makes it a login of the role vq8_technician";
+    case ServerProblem::CertificateRefused:
+        return "the server's certificate did not pass the check the connection string asks for (" + detail +
+               "): check the CA's file (pqopt={sslrootcert=...}) and that Server= is the name the certificate was "
+               "issued for; the password was not sent";
     case ServerProblem::Failed: return "the server said: " + detail;
     }
     return detail;
@@ -69,6 +140,8 @@ HistoryResult OdbcHistoryStore::Lost(const std::string& state, const std::string
 HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const std::string& password) {
     Disconnect();
     driverName = string.Value("Driver").value_or(string.Value("DSN").value_or(""));
+    link = AskedLink(string);
+    powers = {};
     problem = ServerProblem::Failed;
     if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
         environment = nullptr;
@@ -85,7 +158,7 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeoutSeconds)), 0);
     SQLSetConnectAttrW(connection, SQL_ATTR_CONNECTION_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(QueryTimeoutSeconds)), 0);
-    std::u16string text = Utf16Of(ConnectText(string, password)).value_or(std::u16string());
+    std::u16string text = Utf16Of(ConnectText(WithKeepalive(string), password)).value_or(std::u16string());
     SQLWCHAR done[1024]{};
     SQLSMALLINT doneLength = 0;
     const SQLRETURN connected =
@@ -104,6 +177,9 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
         } else if (error.state == "28P01" || error.state == "28000" || Contains(error.text, "password authentication") ||
                    Contains(error.text, "authentication failed")) {
             problem = ServerProblem::WrongPassword;
+        } else if (CertificateRefused(error.text)) {
+            problem = ServerProblem::CertificateRefused;
+            return {false, ServerProblemText(problem, driverName, CertificateDetail(error.text))};
         } else {
             problem = ServerProblem::Unreachable;
         }
@@ -112,11 +188,11 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
     SQLSetConnectAttrW(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     writable = true;
     problem = ServerProblem::None;
-    const HistoryResult migrated = Migrate();
-    if (!migrated.ok && Connected()) {
+    const HistoryResult inspected = Inspect();
+    if (!inspected.ok && Connected()) {
         if (problem == ServerProblem::None) problem = ServerProblem::Failed;
     }
-    return migrated;
+    return inspected;
 }
 
 HistoryResult OdbcHistoryStore::InTransaction(const std::function<bool(std::string& failure)>& work) {
@@ -132,46 +208,69 @@ HistoryResult OdbcHistoryStore::InTransaction(const std::function<bool(std::stri
     return {false, failure};
 }
 
-HistoryResult OdbcHistoryStore::Migrate() {
-    // The version a server holds is the highest row of history_version; an
-    // empty database has none.
+HistoryResult OdbcHistoryStore::Unusable(ServerProblem why, const std::string& detail) {
+    Disconnect();
+    problem = why;
+    return {false, ServerProblemText(why, driverName, detail)};
+}
+
+HistoryResult OdbcHistoryStore::Inspect() {
+    // The version a server holds is the highest row of history_version; the
+    // tables are the administrator's, so a technician's login never makes
+    // or alters any, whatever it may do. Each statement goes before a
+    // failure drops the connection under it.
     serverVersion = 0;
+    bool read = false;
+    OdbcError error;
     {
         OdbcStatement query(connection, QueryTimeoutSeconds);
-        if (query.Run("SELECT max(version) FROM history_version") && query.Fetch()) {
-            serverVersion = static_cast<int>(query.Integer(0));
-        } else if (ConnectionLost(query.Error().state)) {
-            return Lost(query.Error().state, query.Error().text);
+        read = query.Run("SELECT max(version) FROM history_version") && query.Fetch();
+        if (read && !query.IsNull(0)) serverVersion = static_cast<int>(query.Integer(0));
+        error = query.Error();
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    if (!read) {
+        if (ConnectionLost(error.state)) return Lost(error.state, error.text);
+        if (error.state == "42501" || Contains(error.text, "permission denied")) {
+            return Unusable(ServerProblem::NotAllowed, ServerWords(error.text));
         }
-        SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+        if (error.state != "42P01" && !Contains(error.text, "does not exist")) {
+            problem = ServerProblem::Failed;
+            return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
+        }
+    }
+    if (serverVersion == 0) return Unusable(ServerProblem::NotSetUp, "the server holds no history yet");
+    if (serverVersion < HistorySchemaVersion) {
+        return Unusable(ServerProblem::NotSetUp, "the server's history is of an older version of the tool (" +
+                                                     std::to_string(serverVersion) + ")");
+    }
+    {
+        OdbcStatement query(connection, QueryTimeoutSeconds);
+        read = query.Run(PowersAndLinkSql) && query.Fetch();
+        error = query.Error();
+        if (read) {
+            bool* const flags[] = {&powers.superuser,     &powers.ownsTables,      &powers.ownsSchema,
+                                   &powers.ownsFunction,  &powers.mayUpdate,       &powers.mayDelete,
+                                   &powers.mayTruncate,   &powers.updateRefused,   &powers.deleteRefused,
+                                   &powers.truncateRefused, &link.encrypted};
+            int column = 0;
+            for (bool* flag : flags) {
+                *flag = !query.IsNull(column) && query.Integer(column) != 0;
+                ++column;
+            }
+            link.tlsVersion = query.IsNull(column) ? "" : query.Text(column);
+        }
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_ROLLBACK);
+    if (!read) {
+        if (ConnectionLost(error.state)) return Lost(error.state, error.text);
+        problem = ServerProblem::Failed;
+        return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
     }
     if (serverVersion > HistorySchemaVersion) {
         writable = false;
         problem = ServerProblem::NewerSchema;
         return {true, ServerProblemText(problem, driverName, {})};
-    }
-    for (int version = serverVersion; version < HistorySchemaVersion; ++version) {
-        const HistoryResult step = InTransaction([this, version](std::string& failure) {
-            OdbcStatement migration(connection, QueryTimeoutSeconds);
-            if (version == 0 && !migration.Run("CREATE TABLE history_version (version INTEGER PRIMARY KEY)")) {
-                failure = migration.Error().state + " " + migration.Error().text;
-                return false;
-            }
-            OdbcStatement tables(connection, QueryTimeoutSeconds);
-            if (!tables.Run(MigrationSql(version, SchemaDialect::Server))) {
-                failure = tables.Error().state + " " + tables.Error().text;
-                return false;
-            }
-            OdbcStatement mark(connection, QueryTimeoutSeconds);
-            mark.Bind(static_cast<std::int64_t>(version + 1));
-            if (!mark.Run("INSERT INTO history_version (version) VALUES (?)")) {
-                failure = mark.Error().state + " " + mark.Error().text;
-                return false;
-            }
-            return true;
-        });
-        if (!step.ok) return step;
-        serverVersion = version + 1;
     }
     return {true, {}};
 }
@@ -218,6 +317,9 @@ bool OdbcHistoryStore::InsertInBatch(const KeptEvent& event, std::string& failur
     } else if (const auto* write = std::get_if<WriteEventRecord>(&event)) {
         inserted = InsertEvent(history_rows::InsertWrite, "write_event", *write, &history_rows::BindWrite<OdbcBinder>,
                                failure);
+    } else if (const auto* change = std::get_if<PolicyChangeEvent>(&event)) {
+        inserted = InsertEvent(history_rows::InsertPolicyChange, "calibration_policy", *change,
+                               &history_rows::BindPolicyChange<OdbcBinder>, failure);
     } else {
         inserted = InsertEvent(history_rows::InsertCalibration, "calibration", std::get<CalibrationEvent>(event),
                                &history_rows::BindCalibration<OdbcBinder>, failure);
@@ -291,4 +393,53 @@ std::vector<WriteEventRecord> OdbcHistoryStore::Writes(std::optional<std::int32_
 std::vector<CalibrationEvent> OdbcHistoryStore::Calibrations(std::optional<std::int32_t> serialNumber) {
     return Events<CalibrationEvent>(history_rows::SelectCalibrations, serialNumber,
                                     &history_rows::CalibrationOf<OdbcStatement>);
+}
+
+HistoryResult OdbcHistoryStore::AddPolicyChange(const PolicyChangeEvent& change) {
+    return AddEvent(history_rows::InsertPolicyChange, "calibration_policy", change,
+                    &history_rows::BindPolicyChange<OdbcBinder>);
+}
+
+std::vector<PolicyChangeEvent> OdbcHistoryStore::PolicyRows(const std::string& sql, const std::string& parameter) {
+    std::vector<PolicyChangeEvent> changes;
+    if (connection == nullptr) return changes;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    if (!parameter.empty()) query.Bind(parameter);
+    if (query.Run(sql)) {
+        while (query.Fetch()) changes.push_back(history_rows::PolicyChangeOf(query));
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return changes;
+}
+
+std::vector<PolicyChangeEvent> OdbcHistoryStore::PolicyChanges() {
+    return PolicyRows(std::string(history_rows::SelectPolicyChanges) + history_rows::PolicyChangesNewestFirst, {});
+}
+
+std::optional<PolicyChangeEvent> OdbcHistoryStore::NewestPolicyChange() {
+    std::vector<PolicyChangeEvent> newest = PolicyRows(history_rows::SelectNewestPolicyChange, {});
+    if (newest.empty()) return std::nullopt;
+    return newest.front();
+}
+
+bool OdbcHistoryStore::PolicyChangeIds(std::vector<std::string>& ids) {
+    ids.clear();
+    if (connection == nullptr) return false;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    const bool ran = query.Run("SELECT event_id FROM calibration_policy");
+    if (ran) {
+        while (query.Fetch()) ids.push_back(query.Text(0));
+    } else if (ConnectionLost(query.Error().state)) {
+        Lost(query.Error().state, query.Error().text);
+        return false;
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return ran;
+}
+
+std::optional<PolicyChangeEvent> OdbcHistoryStore::PolicyChangeWithId(const std::string& eventId) {
+    std::vector<PolicyChangeEvent> changes =
+        PolicyRows(std::string(history_rows::SelectPolicyChanges) + " WHERE event_id = ?", eventId);
+    if (changes.empty()) return std::nullopt;
+    return changes.front();
 }

@@ -208,6 +208,13 @@ int SqliteHistoryStore::Insert(const CalibrationEvent& calibration) {
                        });
 }
 
+int SqliteHistoryStore::Insert(const PolicyChangeEvent& change) {
+    return InsertEvent(history_rows::InsertPolicyChange, change.place, "policy",
+                       [&change](SqliteBinder& bind, const std::string& id) {
+                           history_rows::BindPolicyChange(bind, change, id);
+                       });
+}
+
 HistoryResult SqliteHistoryStore::AddVisit(const VisitEvent& visit) {
     return InTransaction([this, &visit] { return Insert(visit); });
 }
@@ -229,6 +236,24 @@ HistoryResult SqliteHistoryStore::AddEvents(const std::vector<KeptEvent>& events
             if (code != SQLITE_OK) return code;
         }
         return SQLITE_OK;
+    });
+}
+
+HistoryResult SqliteHistoryStore::AddPolicyChange(const PolicyChangeEvent& change) {
+    return InTransaction([this, &change] { return Insert(change); });
+}
+
+HistoryResult SqliteHistoryStore::AddServersPolicyChange(const PolicyChangeEvent& change) {
+    if (change.place.eventId.empty()) return {false, "a change from the server has an id"};
+    return InTransaction([this, &change] {
+        const int inserted = Insert(change);
+        if (inserted != SQLITE_OK) return inserted;
+        SqliteStatement held(database, "INSERT OR IGNORE INTO uploaded (event_id, at_utc) VALUES (?1, ?2)");
+        if (!held.Prepared()) return sqlite3_errcode(database);
+        held.Bind(1, change.place.eventId);
+        held.Bind(2, EventPlaceNow("").utcTime);
+        const int step = held.Step();
+        return step == SQLITE_DONE ? SQLITE_OK : step;
     });
 }
 
@@ -264,6 +289,33 @@ std::vector<CalibrationEvent> SqliteHistoryStore::Calibrations(std::optional<std
     return Events(history_rows::SelectCalibrations, serialNumber, &history_rows::CalibrationOf<SqliteStatement>);
 }
 
+std::vector<PolicyChangeEvent> SqliteHistoryStore::PolicyRows(const std::string& sql) {
+    std::vector<PolicyChangeEvent> changes;
+    if (database == nullptr) return changes;
+    // A file of a schema before the policy has no such table: the defaults apply.
+    SqliteStatement query(database, sql.c_str());
+    while (query.Prepared() && query.Step() == SQLITE_ROW) changes.push_back(history_rows::PolicyChangeOf(query));
+    return changes;
+}
+
+std::vector<PolicyChangeEvent> SqliteHistoryStore::PolicyChanges() {
+    return PolicyRows(std::string(history_rows::SelectPolicyChanges) + history_rows::PolicyChangesNewestFirst);
+}
+
+std::optional<PolicyChangeEvent> SqliteHistoryStore::NewestPolicyChange() {
+    std::vector<PolicyChangeEvent> newest = PolicyRows(history_rows::SelectNewestPolicyChange);
+    if (newest.empty()) return std::nullopt;
+    return newest.front();
+}
+
+std::vector<std::string> SqliteHistoryStore::PolicyChangeIds() {
+    std::vector<std::string> ids;
+    if (database == nullptr) return ids;
+    SqliteStatement query(database, "SELECT event_id FROM calibration_policy");
+    while (query.Prepared() && query.Step() == SQLITE_ROW) ids.push_back(query.Text(0));
+    return ids;
+}
+
 std::vector<WaitingEvent> SqliteHistoryStore::WaitingEvents(std::size_t limit) {
     std::vector<WaitingEvent> waiting;
     if (database == nullptr) return waiting;
@@ -286,15 +338,17 @@ std::size_t SqliteHistoryStore::WaitingCount() {
 
 std::optional<KeptEvent> SqliteHistoryStore::EventOf(const WaitingEvent& waiting) {
     if (database == nullptr) return std::nullopt;
-    const char* select = waiting.kind == "visit"   ? history_rows::SelectVisits
-                         : waiting.kind == "write" ? history_rows::SelectWrites
-                                                   : history_rows::SelectCalibrations;
+    const char* select = waiting.kind == "visit"    ? history_rows::SelectVisits
+                         : waiting.kind == "write"  ? history_rows::SelectWrites
+                         : waiting.kind == "policy" ? history_rows::SelectPolicyChanges
+                                                    : history_rows::SelectCalibrations;
     const std::string sql = std::string(select) + " WHERE event_id = ?";
     SqliteStatement query(database, sql.c_str());
     query.Bind(1, waiting.eventId);
     if (!query.Prepared() || query.Step() != SQLITE_ROW) return std::nullopt;
     if (waiting.kind == "visit") return history_rows::VisitOf(query);
     if (waiting.kind == "write") return history_rows::WriteOf(query);
+    if (waiting.kind == "policy") return history_rows::PolicyChangeOf(query);
     return history_rows::CalibrationOf(query);
 }
 

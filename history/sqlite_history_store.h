@@ -15,7 +15,7 @@ struct SqliteBinder;
 struct WaitingEvent {
     std::int64_t sequence{};
     std::string eventId;
-    std::string kind;  // "visit", "write", "calibration"
+    std::string kind;  // "visit", "write", "calibration", "policy"
 };
 
 // The history in an SQLite file: WAL journal, every event (or the events of
@@ -48,11 +48,20 @@ public:
     HistoryResult AddVisit(const VisitEvent& visit) override;
     HistoryResult AddWrite(const WriteEventRecord& write) override;
     HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    HistoryResult AddPolicyChange(const PolicyChangeEvent& change) override;
     HistoryResult AddEvents(const std::vector<KeptEvent>& events) override;
     std::vector<TransmitterSummary> Transmitters() override;
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+    std::vector<PolicyChangeEvent> PolicyChanges() override;
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override;
+
+    // The ids of the policy changes the file holds.
+    std::vector<std::string> PolicyChangeIds();
+    // A change another PC kept, taken from the team's server: kept with its
+    // own id and noted as one the server holds, in one transaction.
+    HistoryResult AddServersPolicyChange(const PolicyChangeEvent& change);
 
     // The events not yet taken by a server, the oldest first, at most `limit`.
     std::vector<WaitingEvent> WaitingEvents(std::size_t limit);
@@ -74,6 +83,8 @@ private:
     int Insert(const VisitEvent& visit);
     int Insert(const WriteEventRecord& write);
     int Insert(const CalibrationEvent& calibration);
+    int Insert(const PolicyChangeEvent& change);
+    std::vector<PolicyChangeEvent> PolicyRows(const std::string& sql);
     // One kind of event of a transmitter, newest first.
     template <typename Event>
     std::vector<Event> Events(const char* select, std::optional<std::int32_t> serialNumber,

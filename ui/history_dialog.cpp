@@ -1,5 +1,6 @@
 #include "ui/history_dialog.h"
 
+#include "history/connection_check.h"
 #include "history/connection_string.h"
 #include "history/odbc_history_store.h"
 #include "resources/resource_ids.h"
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr const char* Caption = "History database";
-
-std::string Sentence(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
 
 }  // namespace
 
@@ -75,21 +71,16 @@ void HistoryDialog::TestConnection() {
     SetFieldText(HistoryTestResultItem, "Connecting...");
     UpdateWindow(GetDlgItem(handle, HistoryTestResultItem));
     const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    std::string said;
+    ConnectionCheck check;
     {
         OdbcHistoryStore server;
         std::string password = FieldText(HistoryPasswordItem);
         const HistoryResult connected = server.Connect(*reading.string, password);
         password.assign(password.size(), '\0');
-        if (!server.Connected()) {
-            said = "Not connected: " + connected.problem;
-        } else {
-            said = "Connected: the server holds the history (version " + std::to_string(server.ServerVersion()) + ").";
-            if (server.Problem() != ServerProblem::None) said += " " + Sentence(connected.problem) + ".";
-        }
+        check = {server.Connected(), connected.problem, server.ServerVersion(), server.Powers(), server.Link()};
     }
     SetCursor(before);
-    SetFieldText(HistoryTestResultItem, said);
+    SetFieldText(HistoryTestResultItem, ConnectionCheckText(check));
 }
 
 void HistoryDialog::OnOk() {

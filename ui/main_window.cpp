@@ -9,7 +9,6 @@
 #include "framework/push_button.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
-#include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
 #include "ui/calibration_dialog.h"
@@ -17,8 +16,6 @@
 #include "core/calibration.h"
 #include "core/configuration_values.h"
 #include "core/damping_hold.h"
-#include "core/live_values.h"
-#include "core/transmitter_connection.h"
 #include "core/value_text.h"
 #include "core/unconfirmed_write.h"
 #include "ui/communication_trace.h"
@@ -28,11 +25,9 @@
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
-#include "ui/shown_text.h"
 #include "ui/trend_chart.h"
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
-#include "history/history_location.h"
 #include "ui/transmitter_finder.h"
 
 #include <windows.h>
@@ -48,10 +43,11 @@ constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the
-// live values' age, the errors; the history's part takes the rest.
-constexpr int StateRightEdge = 282;
-constexpr int LiveRightEdge = 483;
-constexpr int ErrorsRightEdge = 572;
+// live values' age, the errors; the history's part takes the rest. Each
+// holds its texts' short forms with a fifth to spare (Segoe UI).
+constexpr int StateRightEdge = 198;
+constexpr int LiveRightEdge = 316;
+constexpr int ErrorsRightEdge = 406;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -60,20 +56,6 @@ void Label(WindowObject* parent, const char* text, int left, int top, int cx, in
     new StaticText(parent, text, left, top, cx, cy, 0, 0);
 }
 
-// A batch of reads shows each value while the next request's answer is on
-// the line (TransmitterLink::Defer); whatever is left shows when the batch
-// ends, however it ends.
-class ShownByTheEnd {
-public:
-    explicit ShownByTheEnd(TransmitterLink& batchLink) : link(batchLink) {}
-    ~ShownByTheEnd() { link.RunDeferred(); }
-    ShownByTheEnd(const ShownByTheEnd&) = delete;
-    ShownByTheEnd& operator=(const ShownByTheEnd&) = delete;
-
-private:
-    TransmitterLink& link;
-};
-
 }  // namespace
 
 MainWindow::MainWindow(WindowObject* parentObject, const char* text)
@@ -81,7 +63,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
       voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
       valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
     SetStyle(MainStyle);
-    SetSize(MainWidth, MainHeight);
+    const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
+    SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
     Label(this, "Port", 435, 14, 30, 18);
     portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
@@ -131,7 +114,9 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     certificateButton = new PushButton(this, "Certificate...", 310, 134, 90, 22, CertificateButtonId);
     statusBar = new StatusBar(this, StatusBarId);
 
-    link = std::make_unique<TransmitterLink>();
+    session = std::make_unique<TransmitterSession>();
+    session->SetView(this);
+    session->SetHistory(this);
     trace = std::make_unique<CommunicationTrace>();
     EnableKeyboardHandling();
 }
@@ -141,7 +126,7 @@ MainWindow::~MainWindow() {
     KillTimer(handle, StatusTimerId);
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
-    link.reset();
+    session.reset();
 }
 
 void MainWindow::HandleMessage(MessageRecord& rec) {
@@ -158,12 +143,12 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_TIMER:
         if (rec.wParam == StatusTimerId) {
             OnStatusTick();
-        } else if (!calibrating && !searching) {
-            Poll();
+        } else if (!session->Busy()) {
+            session->Poll();
         }
         return;
     case CommunicationTrace::WriteFailedMessage:
-        trace->OnWriteFailed(handle, *link);
+        trace->OnWriteFailed(handle, session->Link());
         return;
     case HistoryProblemMessage:
         historyProblemPosted = false;
@@ -174,12 +159,15 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case HistoryUploadMessage:
         ShowUploadStatus();
         return;
+    case TeamViewSilentMessage:
+        if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
+        return;
     case TakeUpMessage:
         TryTakeUp();
         return;
     case WM_ENABLE:
         // A dialog or message box of the tool has closed.
-        if (rec.wParam != FALSE && takeUpPending) PostMessageA(handle, TakeUpMessage, 0, 0);
+        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageA(handle, TakeUpMessage, 0, 0);
         Window::HandleMessage(rec);
         return;
     case WM_CTLCOLORSTATIC:
@@ -224,11 +212,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case DampingListId:
         if (code == CBN_SELCHANGE) DampingChanged();
         return;
-    case WriteOffsetId: WriteValue(*offsetEdit, SetOffset, "Offset", WritableValue::Offset); return;
-    case WriteSlopeId: WriteValue(*slopeEdit, SetSlope, "Slope", WritableValue::Slope); return;
-    case WriteDepthId: WriteValue(*depthEdit, SetDepth, "Depth", WritableValue::Depth); return;
-    case WriteMinId: WriteValue(*minEdit, SetMin, "Min", WritableValue::Min); return;
-    case WriteMaxId: WriteValue(*maxEdit, SetMax, "Max", WritableValue::Max); return;
+    case WriteOffsetId: WriteValue(*offsetEdit, "Offset", WritableValue::Offset); return;
+    case WriteSlopeId: WriteValue(*slopeEdit, "Slope", WritableValue::Slope); return;
+    case WriteDepthId: WriteValue(*depthEdit, "Depth", WritableValue::Depth); return;
+    case WriteMinId: WriteValue(*minEdit, "Min", WritableValue::Min); return;
+    case WriteMaxId: WriteValue(*maxEdit, "Max", WritableValue::Max); return;
     case ReadCheckId: ReadToggled(); return;
     default: Window::OnChildNotify(rec, childId);
     }
@@ -266,82 +254,37 @@ void MainWindow::LayOut(int dpi) {
 
 void MainWindow::LayOutControls(int dpi) {
     layout.Apply(*this, dpi);
-    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1});
-}
-
-SIZE MainWindow::DesignClient(std::uint32_t style, std::uint32_t exStyle) {
-    const RECT frame = WindowRectForDpi(RECT{0, 0, 0, 0}, style, false, exStyle, DesignDpi);
-    return SIZE{MainWidth - (frame.right - frame.left), MainHeight - (frame.bottom - frame.top)};
+    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
+                        dpi);
 }
 
 void MainWindow::Connect() {
-    connected = false;
-    UpdateMenu();
     char name[PortNameBuffer]{};
     portList->GetSelectedString(name, PortNameBuffer - 1);
-    status.phase = LinkPhase::Connecting;
-    status.port = name;
-    status.counting = true;
-    status.swapNoticed = false;
-    link->ResetCounts();
-    answersSeen = 0;
-    // What an earlier device confirmed is no value of this one.
-    confirmedReals.clear();
-    confirmedDamping.reset();
-    confirmedProbeType.reset();
-    confirmedDate.reset();
-    historySerial.reset();
-    failedPolls = 0;
-    // "Connecting to …" is painted while the identity's answer is on the
-    // line: the connect holds the thread until it ends.
-    ShowStatus();
-    link->Defer([this] { statusBar->ShowTexts(); });
-    const Connection connection = ConnectTransmitter(*link, name);
-    if (connection.outcome == ConnectOutcome::Connected) {
-        {
-            const ShownByTheEnd shown(*link);
-            link->Defer([this, text = connection.identity] { ShowText(*converterField, text.c_str()); });
-            recordStart = CalibrationRecord{};
-            recordStart.identity = connection.identity;
-            connected = true;
-            status.phase = LinkPhase::Connected;
-            status.identity = connection.identity;
-            UpdateMenu();
-            if (status.reading) StartPolling();
-            ReadAll();
-        }
-        AfterExchanges();
-        return;
-    }
-    if (connection.outcome == ConnectOutcome::Incompatible) {
-        MessageBoxA(handle, IncompatibleText, connection.identity.c_str(), MB_ICONERROR | MB_OK);
-    }
-    // Nothing was sent where the port did not open.
-    link->RunDeferred();
-    ClearIdentityFields();
-    status.phase = LinkPhase::NotConnected;
-    AfterExchanges();
+    session->Connect(name);
 }
 
 void MainWindow::ClearIdentityFields() {
-    converterField->ClearText();
-    firmwareField->ClearText();
-    serialField->ClearText();
+    for (const ConfigurationValue value :
+         {ConfigurationValue::Identity, ConfigurationValue::Firmware, ConfigurationValue::SerialNumber}) {
+        ClearValue(value);
+    }
 }
 
 void MainWindow::FindTransmitter() {
-    if (searching || calibrating) return;
-    searching = true;
-    // The port in use is tried like any other.
-    link->Close();
-    connected = false;
-    status.phase = LinkPhase::NotConnected;
-    UpdateMenu();
-    ShowStatusNow();
+    if (session->Busy()) return;
+    session->BeginSearch();
     portList->Refresh();
     SearchInterruption interruption;
-    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(), interruption);
-    searching = false;
+    // The status bar names the port being tried: each probe holds the thread.
+    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(),
+                                                     [this](const std::string& port) {
+                                                         session->SearchTries(port);
+                                                         ShowStatus();
+                                                         PaintStatus();
+                                                     },
+                                                     interruption);
+    session->EndSearch();
     const std::string found = result.Found();
     if (!found.empty() && portList->SelectName(found)) {
         Connect();
@@ -357,222 +300,35 @@ void MainWindow::FindTransmitter() {
     interruption.Resume(handle);
 }
 
-void MainWindow::ReadAll() {
-    const ShownByTheEnd shown(*link);
-    MarkRead(ConverterFieldId, true);
-    DeviceConfiguration device;
-    const std::vector<ValueReadFailure> failed =
-        ReadValues(*link, ConnectReads, device, [this, &device](ConfigurationValue value, bool answered) {
-            if (answered) ShowReadValue(value, device);
-            MarkRead(FieldOf(value), answered);
-        });
-    recordStart.firmware = device.firmware;
-    recordStart.serialNumber = device.serialNumber;
-    status.serialNumber = device.serialNumber;
-    device.identity = recordStart.identity;
-    const VisitEvent visit = VisitOf(EventPlaceNow(status.port), device, failed);
-    historySerial = visit.serialNumber;
-    Poll();
-    KeepVisit(visit);
-}
-
-int MainWindow::FieldOf(ConfigurationValue value) const {
-    switch (value) {
-    case ConfigurationValue::Identity: return ConverterFieldId;
-    case ConfigurationValue::Firmware: return FirmwareFieldId;
-    case ConfigurationValue::SerialNumber: return SerialFieldId;
-    case ConfigurationValue::OutputType: return OutputFieldId;
-    case ConfigurationValue::ProbeType: return ProbeFieldId;
-    case ConfigurationValue::CalibrationDate: return CalibrationFieldId;
-    case ConfigurationValue::Damping: return DampingListId;
-    case ConfigurationValue::Offset: return OffsetEditId;
-    case ConfigurationValue::Slope: return SlopeEditId;
-    case ConfigurationValue::Depth: return DepthEditId;
-    case ConfigurationValue::Min: return MinEditId;
-    case ConfigurationValue::Max: return MaxEditId;
-    }
-    return 0;
-}
-
-void MainWindow::ShowReadValue(ConfigurationValue value, const DeviceConfiguration& device) {
-    const auto showReal = [this](FloatEdit* edit, float real) {
-        link->Defer([edit, real] { edit->SetReal(real); });
-        confirmedReals[edit->GetId()] = real;
-    };
-    switch (value) {
-    case ConfigurationValue::Identity: return;
-    case ConfigurationValue::Firmware:
-        link->Defer([this, version = device.firmware] { firmwareField->SetVersion(version); });
-        return;
-    case ConfigurationValue::SerialNumber:
-        link->Defer([this, serial = device.serialNumber] { serialField->SetInteger(serial); });
-        return;
-    case ConfigurationValue::OutputType:
-        link->Defer([this, output = device.outputType] { outputField->SetOutputName(output); });
-        return;
-    case ConfigurationValue::ProbeType:
-        link->Defer([this, probe = device.probeType] { probeField->SetProbeName(probe); });
-        confirmedProbeType = device.probeType;
-        return;
-    case ConfigurationValue::CalibrationDate:
-        link->Defer([this, date = device.calibrationDate] { calibrationField->SetDate(date); });
-        confirmedDate = device.calibrationDate;
-        return;
-    case ConfigurationValue::Damping:
-        link->Defer([this, damping = device.damping] { dampingList->SetSelectedIndex(damping); });
-        confirmedDamping = device.damping;
-        return;
-    case ConfigurationValue::Offset: showReal(offsetEdit, device.offset); return;
-    case ConfigurationValue::Slope: showReal(slopeEdit, device.slope); return;
-    case ConfigurationValue::Depth: showReal(depthEdit, device.depth); return;
-    case ConfigurationValue::Min: showReal(minEdit, device.min); return;
-    case ConfigurationValue::Max: showReal(maxEdit, device.max); return;
-    }
-}
-
-void MainWindow::Poll() {
-    // A closed port sends nothing: the status bar's tick tells the ages.
-    if (!link->IsOpen()) {
-        status.liveFailing = true;
-        return;
-    }
-    if (PollValues() == PollEnd::AnotherTransmitter) {
-        ConnectAnother();
-        return;
-    }
-    AfterExchanges();
-}
-
-MainWindow::PollEnd MainWindow::PollValues() {
-    const ShownByTheEnd shown(*link);
-    float voltage = 0.0f;
-    if (!GetVoltage(*link, voltage)) {
-        ++failedPolls;
-        status.liveFailing = true;
-        // Value and ratio follow the voltage's reading: none was taken.
-        for (const int field : {VoltageFieldId, ValueFieldId, RatioFieldId}) MarkRead(field, false);
-        return PollEnd::Done;
-    }
-    if (failedPolls >= SilentPolls) {
-        // After a silence another transmitter may answer: its values are no
-        // reading of the one connected.
-        std::int32_t serial = 0;
-        if (!SerialNumber(*link, serial)) return PollEnd::Done;
-        if (serial != status.serialNumber) return PollEnd::AnotherTransmitter;
-    }
-    failedPolls = 0;
-    MarkRead(VoltageFieldId, true);
-    const double now = TrendClockSeconds();
-    status.liveAnswered = true;
-    status.liveFailing = false;
-    status.lastLiveAnswerAt = now;
-    link->Defer([this, voltage] { voltageField->SetReal(voltage); });
-    voltageTrend.Add(now, static_cast<double>(voltage), false);
-    float value = 0.0f;
-    const bool valueRead = GetValue(*link, value);
-    MarkRead(ValueFieldId, valueRead);
-    if (valueRead) {
-        link->Defer([this, value] { valueField->SetReal(value); });
-        valueTrend.Add(now, static_cast<double>(value), false);
-    }
-    float ratio = 0.0f;
-    const bool ratioRead = GetRatio(*link, ratio);
-    MarkRead(RatioFieldId, ratioRead);
-    const float percent = RatioPercent(ratio);
-    if (ratioRead) ratioField->SetReal(percent);
-    if (trendWindow != nullptr) trendWindow->Redraw();
-    RecordPoll(voltage, valueRead ? std::optional<float>(value) : std::nullopt,
-               ratioRead ? std::optional<float>(percent) : std::nullopt);
-    return PollEnd::Done;
-}
-
 void MainWindow::DampingChanged() {
-    const std::uint32_t failedBefore = link->Counts().failed;
-    auto damping = static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF);
     DeviceConfiguration wanted;
-    wanted.damping = damping;
-    if (SetDamping(*link, damping)) {
-        DeviceConfiguration echoed;
-        echoed.damping = damping;
-        KeepWrite({WritableValue::Damping, &wanted, {}, true, &echoed, {}}, WriteSource::DampingList);
-        ConfirmDamping(damping);
-        AfterExchanges();
-        return;
+    wanted.damping = static_cast<std::uint8_t>(dampingList->GetSelectedIndex() & 0xFF);
+    DeviceConfiguration echoed;
+    const WriteOutcome outcome = session->Write(WritableValue::Damping, wanted, echoed, WriteSource::DampingList);
+    if (!outcome.confirmed) {
+        ReportUnconfirmedWrite("Damping", WriteFailureOf(outcome.failure), session->KnownText(WritableValue::Damping));
     }
-    KeepWrite({WritableValue::Damping, &wanted, {}, false, nullptr, FailureSince(failedBefore)},
-              WriteSource::DampingList);
-    AfterExchanges();
-    ReportUnconfirmedDamping(failedBefore);
 }
 
-void MainWindow::WriteValue(FloatEdit& edit, SetOperation set, const char* name, WritableValue written) {
+void MainWindow::WriteValue(FloatEdit& edit, const char* name, WritableValue written) {
     float value = 0.0f;
     // A typed text that is no number writes nothing; an empty field writes 0.0.
     if (!edit.GetRealToWrite(value)) return;
     const DeviceConfiguration wanted = WithReal(written, value);
-    const std::uint32_t failedBefore = link->Counts().failed;
-    if (set(*link, value)) {
-        const DeviceConfiguration echoed = WithReal(written, value);
-        KeepWrite({written, &wanted, {}, true, &echoed, {}}, WriteSource::WriteButton);
-        ConfirmReal(edit, value);
-        AfterExchanges();
-        return;
-    }
-    KeepWrite({written, &wanted, {}, false, nullptr, FailureSince(failedBefore)}, WriteSource::WriteButton);
-    AfterExchanges();
-    // The field goes back to what the device holds, as far as the tool knows.
-    const auto confirmed = confirmedReals.find(edit.GetId());
-    if (confirmed != confirmedReals.end()) {
-        edit.SetReal(confirmed->second);
-    } else {
-        edit.ClearText();
-    }
+    DeviceConfiguration echoed;
+    const WriteOutcome outcome = session->Write(written, wanted, echoed, WriteSource::WriteButton);
+    if (outcome.confirmed) return;
     char shown[32]{};
     edit.GetText(shown, sizeof shown);
-    MessageBoxA(handle, UnconfirmedWriteText(name, FailureSince(failedBefore), shown).c_str(), WriteCaption,
-                MB_ICONERROR | MB_OK);
+    ReportUnconfirmedWrite(name, WriteFailureOf(outcome.failure), shown);
 }
 
-void MainWindow::ConfirmReal(FloatEdit& edit, float value) {
-    edit.SetReal(value);
-    confirmedReals[edit.GetId()] = value;
-    MarkRead(edit.GetId(), true);
-}
-
-void MainWindow::ConfirmDamping(std::uint8_t damping) {
-    dampingList->SetSelectedIndex(damping);
-    confirmedDamping = damping;
-    MarkRead(DampingListId, true);
-}
-
-void MainWindow::ReportUnconfirmedDamping(std::uint32_t failedBefore) {
-    dampingList->SetSelectedIndex(confirmedDamping.has_value() ? *confirmedDamping : -1);
-    const std::string shown = confirmedDamping.has_value() ? std::to_string(*confirmedDamping) : std::string();
-    MessageBoxA(handle, UnconfirmedWriteText("Damping", FailureSince(failedBefore), shown).c_str(), WriteCaption,
-                MB_ICONERROR | MB_OK);
-}
-
-WriteFailure MainWindow::FailureSince(std::uint32_t failedBefore) const {
-    if (link->Counts().failed != failedBefore) return WriteFailureOf(link->Counts().lastFailure);
-    // Nothing went out.
-    return link->PortLost() ? WriteFailure::PortLost : WriteFailure::NotConnected;
+void MainWindow::ReportUnconfirmedWrite(const char* name, WriteFailure why, const std::string& shown) {
+    MessageBoxA(handle, UnconfirmedWriteText(name, why, shown).c_str(), WriteCaption, MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::ReadToggled() {
-    const bool on = readCheck->GetCheckState() != 0;
-    if (on == status.reading) return;
-    status.reading = on;
-    if (!on) {
-        StopPolling();
-        ShowStatus();
-        return;
-    }
-    status.readingSince = TrendClockSeconds();
-    status.liveAnswered = false;
-    status.liveFailing = false;
-    // A lost port is polled again once it is taken up.
-    if (status.phase != LinkPhase::Removed) StartPolling();
-    Poll();
+    session->SetReading(readCheck->GetCheckState() != 0);
 }
 
 void MainWindow::StartPolling() {
@@ -586,7 +342,7 @@ void MainWindow::StopPolling() {
 }
 
 void MainWindow::OpenProbeDialog() {
-    theApplication->RunModalDialog(new ProbeDialog(this, *link, *this));
+    theApplication->RunModalDialog(new ProbeDialog(this, session->Link(), *this));
     AfterExchanges();
 }
 
@@ -594,62 +350,47 @@ void MainWindow::OpenProbeDialog() {
 void MainWindow::OpenCalibrationDialog() {
     bool outOfRange = false;
     // Built before the device is touched, so that nothing is left to restore if building fails.
-    auto* const dialog = new CalibrationDialog(this, *link, *this, outOfRange);
-    calibrating = true;
-    const std::uint32_t failedBeforeHold = link->Counts().failed;
-    const DampingHold hold = HoldDampingAtZero(*link);
-    if (hold.read && hold.saved != 0) KeepDampingHold(hold, failedBeforeHold);
-    // The list keeps showing the damping that the dialog's end restores.
-    if (hold.read) confirmedDamping = hold.zeroed ? 0 : hold.saved;
+    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, outOfRange);
+    const DampingHold hold = session->BeginCalibration();
     theApplication->RunModalDialog(dialog);
-    const std::uint32_t failedBefore = link->Counts().failed;
-    std::uint8_t echo = 0;
-    const bool restored = RestoreDamping(*link, hold, echo);
-    if (hold.saved != 0) KeepDampingRestore(hold, restored, echo, failedBefore);
-    if (restored && hold.saved != 0) ConfirmDamping(echo);
-    calibrating = false;
-    AfterExchanges();
-    if (!restored) ReportUnconfirmedDamping(failedBefore);
+    if (const std::optional<WriteFailure> failure = session->EndCalibration(hold)) {
+        ReportUnconfirmedWrite("Damping", *failure, session->KnownText(WritableValue::Damping));
+    }
     if (outOfRange) {
         MessageBoxA(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
     }
 }
 
 void MainWindow::ShowProbeType(std::uint8_t type) {
-    probeField->SetProbeName(type);
-    confirmedProbeType = type;
-    MarkRead(ProbeFieldId, true);
+    DeviceConfiguration echoed;
+    echoed.probeType = type;
+    session->Confirm(WritableValue::ProbeType, echoed);
 }
 
 void MainWindow::ShowCalibrationDate(std::uint32_t date) {
-    calibrationField->SetDate(date);
-    confirmedDate = date;
-    MarkRead(CalibrationFieldId, true);
+    DeviceConfiguration echoed;
+    echoed.calibrationDate = date;
+    session->Confirm(WritableValue::CalibrationDate, echoed);
 }
 
 void MainWindow::ShowOffset(float offset) {
-    ConfirmReal(*offsetEdit, offset);
+    session->Confirm(WritableValue::Offset, WithReal(WritableValue::Offset, offset));
 }
 
 void MainWindow::ShowSlope(float slope) {
-    ConfirmReal(*slopeEdit, slope);
+    session->Confirm(WritableValue::Slope, WithReal(WritableValue::Slope, slope));
 }
 
 void MainWindow::ShowMin(float min) {
-    ConfirmReal(*minEdit, min);
+    session->Confirm(WritableValue::Min, WithReal(WritableValue::Min, min));
 }
 
 void MainWindow::ShowMax(float max) {
-    ConfirmReal(*maxEdit, max);
+    session->Confirm(WritableValue::Max, WithReal(WritableValue::Max, max));
 }
 
 void MainWindow::KeepCalibrationRecord(CalibrationRecord record) {
-    record.identity = recordStart.identity;
-    record.serialNumber = recordStart.serialNumber;
-    record.firmware = recordStart.firmware;
-    history.Add(CalibrationEvent{EventPlaceNow(status.port), record});
-    calibrationRecords.push_back(std::move(record));
+    session->KeepCalibration(std::move(record));
     // The records' and the certificate's items are enabled from now on.
     UpdateMenu();
-    HistoryKept();
 }

@@ -5,25 +5,26 @@
 #include "core/calibration_record.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_values.h"
-#include "ui/core/connection_status.h"
-#include "core/unconfirmed_write.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
-#include "core/damping_hold.h"
 #include "history/history_keeper.h"
 #include "history/history_recording.h"
 #include "history/history_uploader.h"
+#include "history/watched_server_store.h"
+#include "session/history_sink.h"
+#include "session/session_view.h"
+#include "session/transmitter_session.h"
 #include "ui/dialog_targets.h"
 #include "ui/history_window.h"
 #include "ui/live_value_recording.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <string>
 #include <vector>
 
 class CheckBox;
@@ -35,20 +36,21 @@ class HistoryWindow;
 class PortComboBox;
 class PushButton;
 class StatusBar;
-class TransmitterLink;
 class TrendWindow;
 
 // The tool's only top-level window: picks the port, shows the device's
 // configuration and internal values, writes single values, and opens the
 // probe and calibration dialogs, which show their writes' echoes in its
-// fields (DialogTargets). It owns the link to the transmitter.
+// fields (DialogTargets). It shows its TransmitterSession (SessionView),
+// which owns the link to the transmitter, and keeps its history events
+// (HistorySink).
 //
 // It answers the registered message "Vq8MenuItemState" with the state
 // (MIIM_STATE) of the menu item whose command is wParam, -1 without such an
 // item, for tests: under Wine another process cannot read its menu; and
 // "Vq8FieldTextColour" with the text colour (COLORREF) that it draws the
 // control whose id is wParam with, -1 for no such control.
-class MainWindow : public Window, private DialogTargets {
+class MainWindow : public Window, private DialogTargets, private SessionView, private HistorySink {
 public:
     MainWindow(WindowObject* parentObject, const char* text);
     ~MainWindow() override;
@@ -82,9 +84,6 @@ private:
     // window's size for `dpi` (LayOutControls: all but the window's size).
     void LayOut(int dpi);
     void LayOutControls(int dpi);
-    // The client area above the status bar in the 96-DPI design: that of a
-    // window of MainWidth x MainHeight without a menu, framed at 96 DPI.
-    static SIZE DesignClient(std::uint32_t style, std::uint32_t exStyle);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -102,16 +101,13 @@ private:
     void OpenHistory();
     // File > History database...: asks for another file, opens and remembers it.
     void ChooseHistoryDatabase();
-    // The title names the history file in use.
+    // The status bar's history part names the history file in use, its
+    // tooltip the whole path (with a team server chosen, ShowUploadStatus).
     void ShowHistoryFile();
-    // Keeps a connect's visit, and a write with the value before it as the
-    // window knew it (read or confirmed) when `facts` names none.
-    void KeepVisit(const VisitEvent& visit);
-    // The damping writes around a calibration: held at 0, set back.
-    void KeepDampingHold(const DampingHold& hold, std::uint32_t failedBefore);
-    void KeepDampingRestore(const DampingHold& hold, bool restored, std::uint8_t echo, std::uint32_t failedBefore);
-    // The value's text as the device last gave it (read or echoed), empty when not known.
-    std::string KnownText(WritableValue value) const;
+    // The session's events into the history file (HistorySink).
+    void Keep(const VisitEvent& visit) override;
+    void Keep(const WriteEventRecord& write) override;
+    void Keep(const CalibrationEvent& calibration) override;
     // Shows the history's message once it is the window's turn (posted).
     void TellHistoryProblem();
     // An event was handed to the history: its message and the upload, at
@@ -130,42 +126,26 @@ private:
     // What the history window reads: the team's server while the uploader
     // reaches it, else this PC's file, and the line that says which.
     HistorySource HistoryToShow();
+    // A read of the team server was given up on, in the middle of a reading
+    // of the history window: it reads again, from the file, once it is done.
+    void OnTeamViewSilent();
     // View > History: the history window, made on first use.
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
     void MakeCertificate();
 
-    // Opens the chosen port, identifies the device and reads everything.
+    // Connects to the chosen port: the session identifies the device and reads everything.
     void Connect();
-    void ReadAll();
-    // The field that shows a value of the device, by its id.
-    int FieldOf(ConfigurationValue value) const;
-    // Shows a value that was read while the next request is on the line,
-    // and keeps what the device confirmed.
-    void ShowReadValue(ConfigurationValue value, const DeviceConfiguration& device);
     // Empties the fields of the device's identity, as after a failed connect.
     void ClearIdentityFields();
-    // Reads the internal values: voltage, then value and ratio.
-    void Poll();
-    // What a poll came to: after a silence, the first answer is checked
-    // for another transmitter before its values are shown.
-    enum class PollEnd { Done, AnotherTransmitter };
-    PollEnd PollValues();
     // Writes the damping chosen in the list.
     void DampingChanged();
-    using SetOperation = bool (*)(TransmitterLink&, float&);
     // Writes the number typed in `edit` and shows the device's echo; a write
     // the device did not confirm puts the field back to the value it last
     // confirmed and says so, naming the value `name`.
-    void WriteValue(FloatEdit& edit, SetOperation set, const char* name, WritableValue value);
-    // Shows a value the device confirmed (read or echoed) in its field and keeps it.
-    void ConfirmReal(FloatEdit& edit, float value);
-    void ConfirmDamping(std::uint8_t damping);
-    // Puts the damping list back to the confirmed damping and says that a
-    // damping write failed.
-    void ReportUnconfirmedDamping(std::uint32_t failedBefore);
-    // Why the write after `failedBefore` failed exchanges was not confirmed.
-    WriteFailure FailureSince(std::uint32_t failedBefore) const;
+    void WriteValue(FloatEdit& edit, const char* name, WritableValue value);
+    // Says that a write was not confirmed; the field shows `shown`, the value the device last confirmed.
+    void ReportUnconfirmedWrite(const char* name, WriteFailure why, const std::string& shown);
     // Called when "Read" is ticked or unticked: polls once a second while it is on.
     void ReadToggled();
     // The poll's timer, which stops while a lost port is closed.
@@ -182,38 +162,42 @@ private:
     // connects the first transmitter as if the user had chosen its port.
     void FindTransmitter();
 
+    // What the session shows (SessionView; ui/main_window_link.cpp): the
+    // menu, the status bar, the fields and their greying, the poll's timer.
+    void ConnectionChanged() override;
+    void StatusChanged(bool ages) override;
+    void PaintStatus() override;
+    void ShowValue(ConfigurationValue value, const DeviceConfiguration& device) override;
+    void ClearValue(ConfigurationValue value) override;
+    void ShowLiveValue(LiveValue value, float reading) override;
+    void LiveValuesRead(double at, const LiveValues& live) override;
+    void StaleChanged(ConfigurationValue value) override;
+    void StaleChanged(LiveValue value) override;
+    void FieldsCurrentChanged() override;
+    void PollingChanged(bool on) override;
+    void Incompatible(const std::string& identity) override;
+    void PortChosenAgain(const std::string& port) override;
     // The link's state (ui/main_window_link.cpp).
-    // Called after the tool used the link: takes in what its transactions
-    // came to and whether the port's device was lost; the status bar's ages
-    // move on only with `ages` (the once-a-second tick).
-    void AfterExchanges(bool ages = false);
+    // Called after the tool used the link: the session takes in what its transactions came to.
+    void AfterExchanges();
     // Reads the port list again; a port in use that is no longer listed is
     // closed as lost, and a lost port that is listed again is chosen again
     // and taken up.
     void RefreshPorts();
     // Tries to reach the transmitter again on the port of a lost or silent
-    // link: (re)opens it and asks for the identity and the serial number.
-    // The same transmitter is connected again as it was; another one is
-    // connected as for a new choice. Waits while a dialog of the tool is open.
+    // link (TransmitterSession::TakeUp); waits while a dialog of the tool is open.
     void TryTakeUp();
-    // Connects to another transmitter found on the port in use: the whole
-    // connect, and the status bar names it for a while.
-    void ConnectAnother();
-    // Brings the status bar's parts up to date (ShowStatusNow: painted at
+    // Brings the status bar's parts up to date (PaintStatus paints them at
     // once, for a state that the next blocking work would hide). Without
     // `ages` the live part changes only when it says something else than
     // another age: each change repaints the bar, about a millisecond under
     // Wine, which an answered poll would otherwise pay before the next.
     void ShowStatus(bool ages = true);
-    void ShowStatusNow();
     // Called once a second: the status bar's ages move on.
     void OnStatusTick();
-    // A value field's last read failed (answered false) or answered; a
-    // field that failed is drawn in the disabled text colour until a read
-    // or a confirmed write of it answers again.
-    void MarkRead(int fieldId, bool answered);
     // Whether the value field is drawn in the disabled text colour: its
-    // last read failed, or no device is connected (the texts stay).
+    // last read failed (until a read or a confirmed write of it answers
+    // again), or no device is connected (the texts stay).
     bool Greyed(int fieldId) const;
     // Repaints the value fields after their greying changed.
     void RepaintField(int fieldId) const;
@@ -261,10 +245,11 @@ private:
     // Logs one answered poll while live values are recorded.
     void RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
 
-    // The window's size in the 96-DPI design, without the menu bar and the
-    // status bar; wide enough for the status bar's longest texts.
-    static constexpr int MainWidth = 1000;
-    static constexpr int MainHeight = 412;
+    // The client area above the status bar in the 96-DPI design: the
+    // groups' right and bottom edges and a margin; the menu bar and the
+    // status bar come on top (FitToBars). The status bar's texts shorten
+    // where a part is too narrow for them.
+    static constexpr SIZE DesignClient{570, 387};
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
@@ -275,10 +260,10 @@ private:
     static constexpr UINT HistoryProblemMessage = WM_APP + 20;
     // Posted by the uploader's thread when its status changed.
     static constexpr UINT HistoryUploadMessage = WM_APP + 21;
-    // How often a lost or silent link is tried again, in seconds.
-    static constexpr double TakeUpPeriodSeconds = 2.0;
-    // Failed polls in a row after which an answer is checked for another transmitter.
-    static constexpr int SilentPolls = 3;
+    // Posted when a read of the history window's team server was given up on.
+    static constexpr UINT TeamViewSilentMessage = WM_APP + 22;
+    // How long the history window waits for one read of the team server.
+    static constexpr std::chrono::seconds TeamViewLimit{10};
 
     // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};
@@ -307,48 +292,23 @@ private:
     // The controls' places and font at the window's DPI; after the
     // controls in the members, so its font goes after their windows.
     ScaledLayout layout;
-    std::unique_ptr<TransmitterLink> link;
+    // The session with the transmitter, and the link it owns; reset after
+    // the native windows have gone, so that the port closes after them.
+    std::unique_ptr<TransmitterSession> session;
     std::unique_ptr<CommunicationTrace> trace;
     UINT_PTR pollTimer{};
-    bool calibrating{};
-    bool searching{};
-    // A compatible device answered on the open port.
-    bool connected{};
-    // What the status bar tells, and the answers counted when it was last brought up to date.
-    ConnectionStatus status;
-    std::uint32_t answersSeen{};
     std::string shownLive;  // what the status bar's live part shows
-    // The value fields whose last read failed, by id; and whether the
-    // fields are the connected device's (not before the first connect,
-    // after a failed one, after the port was lost).
-    std::set<int> staleFields;
-    bool fieldsCurrent{};
-    // The values the device last confirmed (read or echoed) of the fields a
-    // write changes: the reals by their field's id, and the damping.
-    std::map<int, float> confirmedReals;
-    std::optional<std::uint8_t> confirmedDamping;
-    std::optional<std::uint8_t> confirmedProbeType;
-    std::optional<std::uint32_t> confirmedDate;
-    // The polls that failed in a row; the last try to take the port up
-    // again; a try held off by an open dialog.
-    int failedPolls{};
-    double lastTakeUp{};
-    bool takeUpPending{};
-    // The calibrations written in this run, and what each record starts
-    // from: the connected device's identity, firmware and serial number.
-    std::vector<CalibrationRecord> calibrationRecords;
-    CalibrationRecord recordStart{};
     LiveValueRecording liveValues;
-    // The service history, and the serial number its events of the
-    // connected transmitter go under (none when it could not be read).
+    // The service history.
     HistoryKeeper history;
-    std::optional<std::int32_t> historySerial;
     bool historyProblemPosted{};
     // Uploads to the team server while one is chosen; the server's one
     // message of this start, and one about unreadable settings.
     std::unique_ptr<HistoryUploader> uploader;
-    // The history window's own connection to the team server.
-    OdbcHistoryStore teamView;
+    // The history window's own connection to the team server, and when a
+    // read of it was last given up on: the file is shown for a minute after.
+    WatchedServerStore teamView{TeamViewLimit, [this] { OnTeamViewSilent(); }};
+    std::optional<std::chrono::steady_clock::time_point> teamViewSilentAt;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
     // What the polls read, for the trend window; fed also while it is hidden.

@@ -34,7 +34,7 @@ constexpr const char* NothingWritten = "\n\nNothing was written to the transmitt
 
 void MainWindow::SaveConfiguration() {
     ConfigurationFile file;
-    const std::vector<ValueReadFailure> failed = ReadValues(*link, SaveReads, file.device);
+    const std::vector<ValueReadFailure> failed = ReadValues(session->Link(), SaveReads, file.device);
     if (!failed.empty()) {
         const std::string text = UnansweredReadsText(failed) + "\n\nNothing was saved.";
         MessageBoxA(handle, text.c_str(), SaveCaption, MB_ICONERROR | MB_OK);
@@ -77,7 +77,7 @@ void MainWindow::LoadConfiguration() {
     }
     const DeviceConfiguration& wanted = reading.file->device;
     DeviceConfiguration device;
-    const std::vector<ValueReadFailure> failed = ReadValues(*link, LoadReads, device);
+    const std::vector<ValueReadFailure> failed = ReadValues(session->Link(), LoadReads, device);
     if (!failed.empty()) {
         const std::string text = UnansweredReadsText(failed) + NothingWritten;
         MessageBoxA(handle, text.c_str(), LoadCaption, MB_ICONERROR | MB_OK);
@@ -127,20 +127,11 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
 bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted,
                                   const DeviceConfiguration& device) {
     DeviceConfiguration echoed;
-    const WriteOutcome outcome = ::WriteValue(*link, value, wanted, echoed);
+    const WriteOutcome outcome = ::WriteValue(session->Link(), value, wanted, echoed);
     WriteFacts facts{value, &wanted, WritableValueText(value, device), outcome.confirmed, &echoed, {}};
     if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
     KeepWrite(facts, WriteSource::LoadConfiguration);
     if (!outcome.confirmed) return false;
-    switch (value) {
-    case WritableValue::ProbeType: ShowProbeType(echoed.probeType); break;
-    case WritableValue::Damping: ConfirmDamping(echoed.damping); break;
-    case WritableValue::Offset: ConfirmReal(*offsetEdit, echoed.offset); break;
-    case WritableValue::Slope: ConfirmReal(*slopeEdit, echoed.slope); break;
-    case WritableValue::Depth: ConfirmReal(*depthEdit, echoed.depth); break;
-    case WritableValue::Min: ConfirmReal(*minEdit, echoed.min); break;
-    case WritableValue::Max: ConfirmReal(*maxEdit, echoed.max); break;
-    case WritableValue::CalibrationDate: ShowCalibrationDate(echoed.calibrationDate); break;
-    }
+    session->Confirm(value, echoed);
     return true;
 }

@@ -4,13 +4,13 @@
 #include "ui/main_window.h"
 
 #include "history/history_location.h"
-#include "link/transmitter_link.h"
-#include "core/value_text.h"
 #include "ui/certificate_dialog.h"
 #include "ui/file_dialogs.h"
-#include "ui/float_edit.h"
 #include "ui/history_dialog.h"
 #include "ui/history_window.h"
+#include "ui/core/status_part_forms.h"
+#include "ui/main_window_ids.h"
+#include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* DatabaseCaption = "History database";
-constexpr const char* ProgramTitle = "VQ8 config";
 
 }  // namespace
 
@@ -66,28 +65,24 @@ void MainWindow::OpenHistoryWindow() {
             return;
         }
     }
-    historyWindow->Present(historySerial);
+    historyWindow->Present(session->HistorySerial());
 }
 
 void MainWindow::MakeCertificate() {
-    if (calibrationRecords.empty()) return;
+    if (session->CalibrationRecords().empty()) return;
     // A copy: the records of the run may grow while the dialogs are open.
-    const CalibrationRecord record = calibrationRecords.back();
+    const CalibrationRecord record = session->CalibrationRecords().back();
     MakeCertificateFile(this, record);
 }
 
 void MainWindow::ShowHistoryFile() {
-    const std::string& path = history.Path();
-    std::string file = path.empty() ? std::string("no history") : path;
-    // The default file by its name: its folder is the user's own.
-    if (!path.empty() && path == DefaultHistoryPath()) file = "history.sqlite";
-    if (!path.empty() && history.Store() == nullptr) file += " (not kept)";
-    if (history.ReadOnly()) file += " (read only)";
-    const std::optional<std::wstring> text = Utf16FromUtf8(std::string(ProgramTitle) + " - " + file);
-    if (text) SetWindowTextW(handle, text->c_str());
+    ShowPartForms(*statusBar, HistoryPart, HistoryFileForms(history.Path(), history.Store() != nullptr, history.ReadOnly()),
+                  history.StatusText());
 }
 
 void MainWindow::TellHistoryProblem() {
+    // The history part's tooltip tells an event that was not kept.
+    if (!uploader) ShowHistoryFile();
     if (historyProblemPosted) return;
     // Shown after the work in hand, which it never holds up.
     historyProblemPosted = PostMessageA(handle, HistoryProblemMessage, 0, 0) != FALSE;
@@ -99,15 +94,13 @@ void MainWindow::HistoryKept() {
     WakeUploader();
 }
 
-void MainWindow::KeepVisit(const VisitEvent& visit) {
+void MainWindow::Keep(const VisitEvent& visit) {
     history.Add(visit);
     HistoryKept();
 }
 
-void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {
-    WriteFacts kept = facts;
-    if (kept.before.empty()) kept.before = KnownText(facts.value);
-    history.Add(WriteOf(EventPlaceNow(status.port), historySerial, kept, startedBy));
+void MainWindow::Keep(const WriteEventRecord& write) {
+    history.Add(write);
     HistoryKept();
 }
 
@@ -120,39 +113,11 @@ void MainWindow::KeepAction(const std::function<void()>& keep) {
     HistoryKept();
 }
 
-void MainWindow::KeepDampingHold(const DampingHold& hold, std::uint32_t failedBefore) {
-    DeviceConfiguration wanted;
-    DeviceConfiguration echoed;
-    WriteFacts facts{WritableValue::Damping, &wanted, std::to_string(hold.saved), hold.zeroed, &echoed, {}};
-    if (!hold.zeroed) facts.failure = FailureSince(failedBefore);
-    KeepWrite(facts, WriteSource::CalibrationDamping);
+void MainWindow::Keep(const CalibrationEvent& calibration) {
+    history.Add(calibration);
+    HistoryKept();
 }
 
-void MainWindow::KeepDampingRestore(const DampingHold& hold, bool restored, std::uint8_t echo,
-                                    std::uint32_t failedBefore) {
-    DeviceConfiguration wanted;
-    wanted.damping = hold.saved;
-    DeviceConfiguration echoed;
-    echoed.damping = echo;
-    WriteFacts facts{WritableValue::Damping, &wanted, hold.zeroed ? "0" : std::string(), restored, &echoed, {}};
-    if (!restored) facts.failure = FailureSince(failedBefore);
-    KeepWrite(facts, WriteSource::CalibrationEnd);
-}
-
-std::string MainWindow::KnownText(WritableValue value) const {
-    const auto real = [this, value](FloatEdit* edit) -> std::string {
-        const auto known = confirmedReals.find(edit->GetId());
-        return known == confirmedReals.end() ? std::string() : WritableValueText(value, WithReal(value, known->second));
-    };
-    switch (value) {
-    case WritableValue::ProbeType: return confirmedProbeType ? ProbeTypeName(*confirmedProbeType) : std::string();
-    case WritableValue::Damping: return confirmedDamping ? std::to_string(*confirmedDamping) : std::string();
-    case WritableValue::Offset: return real(offsetEdit);
-    case WritableValue::Slope: return real(slopeEdit);
-    case WritableValue::Depth: return real(depthEdit);
-    case WritableValue::Min: return real(minEdit);
-    case WritableValue::Max: return real(maxEdit);
-    case WritableValue::CalibrationDate: return confirmedDate ? DateText(*confirmedDate) : std::string();
-    }
-    return {};
+void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {
+    session->KeepWrite(facts, startedBy);
 }

@@ -1,17 +1,23 @@
-// The main window's view of its link: what the transactions came to, a
-// port whose device was lost, a port that left the system's list, the
-// status bar, and the value fields drawn grey while they are not current.
+// The main window's view of its session: the menu, the status bar, the
+// value fields and their greying while they are not current, the poll's
+// timer; a port whose device was lost, a port that left the system's list.
 #include "ui/main_window.h"
 
+#include "framework/combo_box.h"
+#include "framework/static_text.h"
 #include "framework/status_bar.h"
+#include "core/transmitter_connection.h"
 #include "link/port_name_collection.h"
-#include "link/transmitter_commands.h"
 #include "link/transmitter_link.h"
 #include "ui/light_grey.h"
-#include "core/local_time.h"
+#include "ui/float_edit.h"
+#include "ui/float_static.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
-#include "ui/trend_chart.h"
+#include "ui/core/status_part_forms.h"
+#include "ui/shown_text.h"
+#include "ui/status_part_text.h"
+#include "ui/trend_window.h"
 #include "ui/wide_text.h"
 
 #include <algorithm>
@@ -24,13 +30,17 @@ std::wstring Wide(const std::string& text) {
     return Utf16FromUtf8(text).value_or(std::wstring());
 }
 
-// The fields that show a value of the device.
-constexpr int DeviceFields[] = {ConverterFieldId, FirmwareFieldId, SerialFieldId, OutputFieldId, ProbeFieldId,
-                                CalibrationFieldId, DampingListId, OffsetEditId, SlopeEditId, DepthEditId,
-                                MinEditId, MaxEditId, VoltageFieldId, ValueFieldId, RatioFieldId};
+// The fields that show a value of the device: the configuration's in the
+// order of ConfigurationValue, the live ones in the order of LiveValue.
+constexpr int ConfigurationFields[ConfigurationValueCount] = {
+    ConverterFieldId, FirmwareFieldId, SerialFieldId, OutputFieldId, ProbeFieldId, CalibrationFieldId,
+    DampingListId,    OffsetEditId,    SlopeEditId,   DepthEditId,   MinEditId,    MaxEditId};
+constexpr int LiveFields[LiveValueCount] = {VoltageFieldId, ValueFieldId, RatioFieldId};
 
-bool IsDeviceField(int id) {
-    return std::find(std::begin(DeviceFields), std::end(DeviceFields), id) != std::end(DeviceFields);
+template <std::size_t Count>
+int IndexOf(const int (&fields)[Count], int id) {
+    const auto* const found = std::find(std::begin(fields), std::end(fields), id);
+    return found == std::end(fields) ? -1 : static_cast<int>(found - std::begin(fields));
 }
 
 HDC DeviceContextOf(const MessageRecord& rec) {
@@ -52,140 +62,144 @@ std::vector<std::string> PortNameCollectionNames() {
 
 }  // namespace
 
-void MainWindow::AfterExchanges(bool ages) {
-    const bool connectedBefore = status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer;
-    if (connectedBefore && link->PortLost()) {
-        // The link closed the port: nothing more is sent until it is taken up again.
-        status.phase = LinkPhase::Removed;
-        connected = false;
-        StopPolling();
-        UpdateMenu();
-    }
-    // A connect under way keeps the fields as they were until it ends.
-    const bool current = status.phase == LinkPhase::Connecting
-                             ? fieldsCurrent
-                             : status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer;
-    if (current != fieldsCurrent) {
-        fieldsCurrent = current;
-        RepaintFields();
-    }
-    const ExchangeCounts& counts = link->Counts();
-    // The local time only when an answer came: the time zone's lookup is not free.
-    const TimeStamp now = counts.answered != answersSeen ? LocalTimeNow() : TimeStamp{};
-    ObserveExchanges(status, counts, answersSeen, now);
-    answersSeen = counts.answered;
-    ShowStatus(ages);
+void MainWindow::AfterExchanges() {
+    session->TakeInExchanges();
 }
 
 void MainWindow::RefreshPorts() {
     portList->Refresh();
     const std::vector<std::string> names = portList->Names();
-    const bool listed = std::find(names.begin(), names.end(), status.port) != names.end();
-    if (link->IsOpen() && std::find(names.begin(), names.end(), link->PortName()) == names.end()) {
-        link->DropUnlistedPort();
-        AfterExchanges();
+    const std::string& port = session->Port();
+    const bool listed = std::find(names.begin(), names.end(), port) != names.end();
+    const TransmitterLink& link = session->Link();
+    if (link.IsOpen() && std::find(names.begin(), names.end(), link.PortName()) == names.end()) {
+        session->DropUnlistedPort();
         return;
     }
-    if (status.phase != LinkPhase::Removed || !listed) return;
+    if (!session->Lost() || !listed) return;
     // The port in use is back: chosen again, and taken up outside this handler.
-    if (portList->GetSelectedIndex() < 0) portList->SelectName(status.port);
+    PortChosenAgain(port);
     PostMessageA(handle, TakeUpMessage, 0, 0);
 }
 
 void MainWindow::ShowStatus(bool ages) {
-    const StatusTexts texts = StatusBarTexts(status, TrendClockSeconds());
-    statusBar->SetPartText(StatePart, Wide(texts.state).c_str());
+    const StatusTexts texts = session->Texts();
+    ShowPartForms(*statusBar, StatePart,
+                  session->SearchedPort().empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(session->SearchedPort()));
     if (ages || LiveTextChanged(shownLive, texts.live)) {
-        statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
+        ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;
     }
     statusBar->SetPartText(ErrorsPart, Wide(texts.errors).c_str());
     statusBar->SetPartTip(ErrorsPart, Wide(texts.errorsTip).c_str());
 }
 
-void MainWindow::ShowStatusNow() {
-    ShowStatus();
-    statusBar->ShowTexts();
-}
-
 void MainWindow::OnStatusTick() {
     // The dialogs use the link too: what their transactions came to counts.
-    AfterExchanges(true);
     // A lost port, or a silent line that no poll tries, is tried again now and then.
-    const bool lost = status.phase == LinkPhase::Removed;
-    const bool silent = status.phase == LinkPhase::NoAnswer && !status.reading;
-    const double now = TrendClockSeconds();
-    if ((!lost && !silent) || now - lastTakeUp < TakeUpPeriodSeconds) return;
-    lastTakeUp = now;
+    if (!session->Tick()) return;
+    const std::string& port = session->Port();
     const std::vector<std::string> names = portList->Names();
-    if (lost && std::find(names.begin(), names.end(), status.port) == names.end()) {
+    if (session->Lost() && std::find(names.begin(), names.end(), port) == names.end()) {
         // Gone from the list: back once the system lists it again.
         const std::vector<std::string> system = PortNameCollectionNames();
-        if (std::find(system.begin(), system.end(), status.port) != system.end()) RefreshPorts();
+        if (std::find(system.begin(), system.end(), port) != system.end()) RefreshPorts();
         return;
     }
     TryTakeUp();
 }
 
 void MainWindow::TryTakeUp() {
-    takeUpPending = false;
-    if (status.phase != LinkPhase::Removed && status.phase != LinkPhase::NoAnswer) return;
-    // A dialog or message box of the tool is open (it disables this window), or a search or calibration runs.
-    if (!IsWindowEnabled(handle) || calibrating || searching) {
-        takeUpPending = true;
-        return;
-    }
-    // Opened afresh: behind the same name there may be a new device.
-    if (!link->Open(status.port.c_str())) {
-        AfterExchanges();
-        return;
-    }
-    const std::optional<std::string> identity = Identity(*link);
-    std::int32_t serial = 0;
-    const bool answered = IsCompatibleIdentity(identity) && SerialNumber(*link, serial);
-    if (!answered) {
-        // Nothing sent to a port that answers nothing while it was lost.
-        if (status.phase == LinkPhase::Removed) link->Close();
-        AfterExchanges();
-        return;
-    }
-    if (*identity != status.identity || serial != status.serialNumber) {
-        ConnectAnother();
-        return;
-    }
-    // The same transmitter: its configuration fields stay, "Read" goes on.
-    status.phase = LinkPhase::Connected;
-    connected = true;
-    failedPolls = 0;
+    // A dialog or message box of the tool is open: it disables this window.
+    session->TakeUp(!IsWindowEnabled(handle));
+}
+
+void MainWindow::ConnectionChanged() {
     UpdateMenu();
-    AfterExchanges();
-    if (!status.reading) return;
-    StartPolling();
-    Poll();
 }
 
-void MainWindow::ConnectAnother() {
-    if (portList->GetSelectedIndex() < 0) portList->SelectName(status.port);
-    Connect();
-    if (status.phase != LinkPhase::Connected && status.phase != LinkPhase::NoAnswer) return;
-    status.swapNoticed = true;
-    status.swapNoticedAt = TrendClockSeconds();
-    ShowStatus();
+void MainWindow::StatusChanged(bool ages) {
+    ShowStatus(ages);
 }
 
-void MainWindow::MarkRead(int fieldId, bool answered) {
-    const bool wasStale = staleFields.count(fieldId) != 0;
-    if (answered == !wasStale) return;
-    if (answered) {
-        staleFields.erase(fieldId);
-    } else {
-        staleFields.insert(fieldId);
+void MainWindow::PaintStatus() {
+    statusBar->ShowTexts();
+}
+
+void MainWindow::ShowValue(ConfigurationValue value, const DeviceConfiguration& device) {
+    switch (value) {
+    case ConfigurationValue::Identity: ShowText(*converterField, device.identity.c_str()); return;
+    case ConfigurationValue::Firmware: firmwareField->SetVersion(device.firmware); return;
+    case ConfigurationValue::SerialNumber: serialField->SetInteger(device.serialNumber); return;
+    case ConfigurationValue::OutputType: outputField->SetOutputName(device.outputType); return;
+    case ConfigurationValue::ProbeType: probeField->SetProbeName(device.probeType); return;
+    case ConfigurationValue::CalibrationDate: calibrationField->SetDate(device.calibrationDate); return;
+    case ConfigurationValue::Damping: dampingList->SetSelectedIndex(device.damping); return;
+    case ConfigurationValue::Offset: offsetEdit->SetReal(device.offset); return;
+    case ConfigurationValue::Slope: slopeEdit->SetReal(device.slope); return;
+    case ConfigurationValue::Depth: depthEdit->SetReal(device.depth); return;
+    case ConfigurationValue::Min: minEdit->SetReal(device.min); return;
+    case ConfigurationValue::Max: maxEdit->SetReal(device.max); return;
     }
-    RepaintField(fieldId);
+}
+
+void MainWindow::ClearValue(ConfigurationValue value) {
+    if (value == ConfigurationValue::Damping) {
+        dampingList->SetSelectedIndex(-1);
+        return;
+    }
+    StaticText* const fields[ConfigurationValueCount] = {converterField, firmwareField,    serialField, outputField,
+                                                         probeField,     calibrationField, nullptr,     offsetEdit,
+                                                         slopeEdit,      depthEdit,        minEdit,     maxEdit};
+    fields[static_cast<std::size_t>(value)]->ClearText();
+}
+
+void MainWindow::ShowLiveValue(LiveValue value, float reading) {
+    FloatStatic* const fields[LiveValueCount] = {voltageField, valueField, ratioField};
+    fields[static_cast<std::size_t>(value)]->SetReal(reading);
+}
+
+void MainWindow::LiveValuesRead(double at, const LiveValues& live) {
+    if (live.voltage) voltageTrend.Add(at, static_cast<double>(*live.voltage), false);
+    if (live.value) valueTrend.Add(at, static_cast<double>(*live.value), false);
+    if (trendWindow != nullptr) trendWindow->Redraw();
+    if (live.voltage) RecordPoll(*live.voltage, live.value, live.ratioPercent);
+}
+
+void MainWindow::StaleChanged(ConfigurationValue value) {
+    RepaintField(ConfigurationFields[static_cast<std::size_t>(value)]);
+}
+
+void MainWindow::StaleChanged(LiveValue value) {
+    RepaintField(LiveFields[static_cast<std::size_t>(value)]);
+}
+
+void MainWindow::FieldsCurrentChanged() {
+    RepaintFields();
+}
+
+void MainWindow::PollingChanged(bool on) {
+    if (on) {
+        StartPolling();
+    } else {
+        StopPolling();
+    }
+}
+
+void MainWindow::Incompatible(const std::string& identity) {
+    MessageBoxA(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
+}
+
+void MainWindow::PortChosenAgain(const std::string& port) {
+    if (portList->GetSelectedIndex() < 0) portList->SelectName(port);
 }
 
 bool MainWindow::Greyed(int fieldId) const {
-    return IsDeviceField(fieldId) && (!fieldsCurrent || staleFields.count(fieldId) != 0);
+    const int value = IndexOf(ConfigurationFields, fieldId);
+    const int live = IndexOf(LiveFields, fieldId);
+    if (value < 0 && live < 0) return false;
+    if (!session->FieldsCurrent()) return true;
+    return value >= 0 ? session->Stale(static_cast<ConfigurationValue>(value)) : session->Stale(static_cast<LiveValue>(live));
 }
 
 void MainWindow::RepaintField(int fieldId) const {
@@ -193,7 +207,8 @@ void MainWindow::RepaintField(int fieldId) const {
 }
 
 void MainWindow::RepaintFields() const {
-    for (const int field : DeviceFields) RepaintField(field);
+    for (const int field : ConfigurationFields) RepaintField(field);
+    for (const int field : LiveFields) RepaintField(field);
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {

@@ -45,7 +45,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
-    case RecordTraceCommand: trace->Toggle(handle, *link); return;
+    case RecordTraceCommand: trace->Toggle(handle, session->Link()); return;
     case SaveConfigurationCommand:
         SaveConfiguration();
         AfterExchanges();
@@ -68,7 +68,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
 
 void MainWindow::FitToBars() {
     // The design's client area at the layout's DPI, and the status bar below it.
-    const SIZE design = DesignClient(Style(), ExStyle());
+    const SIZE design = DesignClient;
     statusBar->FitToParent();
     RECT client{};
     GetClientRect(handle, &client);
@@ -93,8 +93,8 @@ void MainWindow::FitToBars() {
 
 MenuState MainWindow::CurrentMenuState() const {
     MenuState state;
-    state.deviceConnected = connected && link->IsOpen();
-    state.calibrationRecordsKept = !calibrationRecords.empty();
+    state.deviceConnected = session->Connected() && session->Link().IsOpen();
+    state.calibrationRecordsKept = !session->CalibrationRecords().empty();
     state.recordingLiveValues = liveValues.Recording();
     return state;
 }

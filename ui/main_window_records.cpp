@@ -25,7 +25,8 @@ void MainWindow::SaveCalibrationRecords() {
     // The name's extension decides; without one, the chosen file type.
     const bool json = IsJsonChoice(*chosen, choice);
     const std::string content =
-        json ? CalibrationRecordsJson(calibrationRecords, VQ8_VERSION_TEXT) : CalibrationRecordsCsv(calibrationRecords);
+        json ? CalibrationRecordsJson(session->CalibrationRecords(), VQ8_VERSION_TEXT)
+             : CalibrationRecordsCsv(session->CalibrationRecords());
     if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, content)) {
         const std::string text = chosen->name + ": the file could not be written: " + *error + "\n\nNothing was saved.";
         WideMessageBox(handle, text, RecordsCaption, MB_ICONERROR | MB_OK);

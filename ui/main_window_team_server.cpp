@@ -3,17 +3,20 @@
 #include "ui/main_window.h"
 
 #include "framework/status_bar.h"
+#include "history/connection_check.h"
 #include "history/connection_string.h"
+#include "history/upload_status_forms.h"
 #include "ui/main_window_ids.h"
+#include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
 
 constexpr const char* ServerCaption = "History team server";
-constexpr const char* ThisPcText = "History: this PC";
 
 }  // namespace
 
@@ -47,7 +50,7 @@ void MainWindow::WakeUploader() {
 
 void MainWindow::ShowUploadStatus() {
     if (!uploader) {
-        statusBar->SetPartText(HistoryPart, Utf16FromUtf8(ThisPcText).value_or(L"").c_str());
+        ShowHistoryFile();
         if (!serverSettingsProblem.empty() && !serverProblemShown) {
             serverProblemShown = true;
             WideMessageBox(handle, serverSettingsProblem, ServerCaption, MB_ICONWARNING | MB_OK);
@@ -55,9 +58,13 @@ void MainWindow::ShowUploadStatus() {
         return;
     }
     const UploadStatus now = uploader->Status();
-    statusBar->SetPartText(HistoryPart, Utf16FromUtf8(UploadStatusText(now)).value_or(L"").c_str());
+    // A connection in clear is allowed, but said over the history's part.
+    const std::string whole = UploadStatusText(now);
+    ShowPartForms(*statusBar, HistoryPart, UploadStatusForms(now),
+                  now.unencrypted ? whole + ". " + UnencryptedLinkWarning() : whole);
     using State = UploadStatus::State;
-    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly;
+    const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly ||
+                      now.state == State::NotSetUp || now.state == State::CertificateRefused;
     if (!told || serverProblemShown || now.problem.empty()) return;
     // Set first: the box's own message loop takes the next posted changes.
     serverProblemShown = true;
@@ -73,8 +80,10 @@ HistorySource MainWindow::HistoryToShow() {
         return {history.Store(), history.StatusText()};
     }
     const State state = uploader->Status().state;
+    const bool silentLately =
+        teamViewSilentAt && std::chrono::steady_clock::now() - *teamViewSilentAt < UploadPeriods{}.retry;
     // Only a server the uploader reaches now: a silent one would hold the window for the login time-out.
-    if (state == State::UpToDate || state == State::Uploading) {
+    if ((state == State::UpToDate || state == State::Uploading) && !silentLately) {
         if (!teamView.Connected()) {
             const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
             std::string password = ChosenServerPassword().value_or("");
@@ -85,4 +94,9 @@ HistorySource MainWindow::HistoryToShow() {
     }
     teamView.Disconnect();
     return {history.Store(), "This PC's history, " + history.Path() + ": the team server cannot be reached now."};
+}
+
+void MainWindow::OnTeamViewSilent() {
+    teamViewSilentAt = std::chrono::steady_clock::now();
+    PostMessageW(handle, TeamViewSilentMessage, 0, 0);
 }

@@ -1,8 +1,8 @@
 #include "ui/trend_chart.h"
 
 #include "core/figure_text.h"
+#include "session/session_clock.h"
 
-#include <chrono>
 #include <utility>
 
 namespace {
@@ -13,7 +13,7 @@ constexpr int LimitDecimals = 2;
 }  // namespace
 
 double TrendClockSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return SystemClock().Seconds();
 }
 
 TrendChart::TrendChart(WindowObject* parentObject, int controlId, double windowSeconds, double minimumSpan,

@@ -8,11 +8,13 @@
 //   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...] [--except GROUP,...]
 //
 // GROUPs: start-up wine connect poll write click silent converter cpu memory
-// vq8ctl history team-server (default: all). vq8ctl alone needs no Wine and no display.
+// vq8ctl history team-server policy (default: all). vq8ctl and policy alone
+// need no Wine and no display.
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
 #include "tests/bench/bench_figures.h"
 #include "tests/bench/history_rows.h"
+#include "tests/bench/policy_rows.h"
 #include "tests/e2e/support/child_process.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/driver_client.h"
@@ -58,7 +60,8 @@ double CpuSeconds(pid_t pid) {
 }
 
 const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll",   "write",  "click",
-                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history", "team-server"};
+                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history", "team-server",
+                                      "policy"};
 // The groups measured on the one tool that WindowRows starts.
 const std::set<std::string> WindowGroups{"connect", "poll", "write", "click", "silent", "converter", "cpu", "memory"};
 
@@ -182,7 +185,8 @@ public:
         : runs(runCount), cpuRuns(cpuRunCount), groups(std::move(groupsToRun)), device(Options()) {}
 
     bool Run() {
-        const bool wine = std::any_of(groups.begin(), groups.end(), [](const std::string& group) { return group != "vq8ctl"; });
+        const bool wine = std::any_of(groups.begin(), groups.end(),
+                                      [](const std::string& group) { return group != "vq8ctl" && group != "policy"; });
         if (wine && std::getenv("DISPLAY") == nullptr) return Fail("no DISPLAY");
         if (!device.Start()) return Fail("the simulator did not start");
         if (wine) {
@@ -202,6 +206,7 @@ public:
             Vq8ctl();
             std::swap(rows, ctlRows);
         }
+        if (Runs("policy") && !AddPolicyRows(runs, ctlRows)) return Fail("no policy rows");
         // Two tools of their own, before the window rows' tool holds COM5.
         std::vector<Row> historyRows;
         std::vector<Row> nativeHistoryRows;

@@ -46,7 +46,11 @@ constexpr std::size_t CalibrationEntries = 6;
 constexpr int NativeEvents = 31;
 constexpr int UploadEvents = 1000;
 constexpr int UploadRuns = 3;
+constexpr int CloseRuns = 5;
 constexpr const char* UpToDate = "History: team server, up to date";
+constexpr const char* ToolTitle = "VQ8 config";
+// The history part's whole text (the part may show it shortened).
+const std::string UpToDateQuery = std::string("tooltip ") + MainField::StatusBar + " 3";
 
 std::string LinuxFolder() {
     return WinePrefix() + "/drive_c/" + Folder;
@@ -102,15 +106,13 @@ std::string ServerCommand(PostgresServer& server, const std::string& database) {
 
 // One tool with its history setting, simulator and port, and what its runs took.
 struct Side {
-    explicit Side(Setting chosen)
-        : setting(std::move(chosen)), name(setting.name), port(setting.port),
-          title("VQ8 config - " + WindowsFile(setting.file) + (setting.readOnly ? " (read only)" : "")),
-          device(PacedLine()) {}
+    explicit Side(Setting chosen) : setting(std::move(chosen)), name(setting.name), port(setting.port), device(PacedLine()) {}
 
     Setting setting;
     std::string name;
     std::string port;
-    std::string title;
+    // The driver's `usewindow` of this side's main window: both tools have one title.
+    std::string window;
     sim::Simulator device;
     std::unique_ptr<ComPortLink> link;
     std::unique_ptr<WineProcess> tool;
@@ -135,7 +137,7 @@ public:
             Measured(
                 "write offset and its echo, typed as 1.500", WriteEntries, runs,
                 [this](Side& side) {
-                    driver.Command("window " + side.title);
+                    driver.Command(side.window);
                     driver.Command(std::string("settext ") + MainField::Offset + " 1.500");
                 },
                 [](Side&) {}, [](const Side&) { return std::string("clickus ") + MainField::WriteOffset; });
@@ -168,10 +170,9 @@ public:
             waiting.Close();
             if (!ChooseHistory(WindowsFile(file), ServerCommand(server, database))) return false;
             WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
-            const std::string title = "VQ8 config - " + WindowsFile(file);
-            if (driver.Command("window " + title, StartDeadline) != "ok") return Fail("no window " + title);
+            if (driver.Command("window " + std::string(ToolTitle), StartDeadline) != "ok") return Fail("no window on " + file);
             const Clock::time_point shown = Clock::now();
-            while (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) == std::string::npos &&
+            while (driver.Command(UpToDateQuery).find(UpToDate) == std::string::npos &&
                    MsSince(shown) < 60000) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -189,6 +190,74 @@ public:
         rows.push_back({std::to_string(UploadEvents) + " events waiting in the file handed to the team server, from the"
                         " window to \"up to date\" (" + std::to_string(UploadRuns) + " runs)",
                         Median(ms), 0.0, "ms", "", -1.0});
+        return true;
+    }
+
+    // The close, three settings taking turns, each run a tool started
+    // afresh: the time from the driver's close to the process's end, with
+    // the file alone, with the team server up to date, and with the server
+    // silent (its processes stopped) in mid-upload.
+    bool CloseTimes(PostgresServer& server) {
+        struct Case {
+            std::string name;
+            bool server;
+            bool silent;
+            std::vector<double> ms;
+        };
+        std::vector<Case> cases{{"file alone", false, false, {}},
+                                {"team server up to date", true, false, {}},
+                                {"team server silent in mid-upload (its processes stopped)", true, true, {}}};
+        std::error_code error;
+        std::filesystem::create_directories(LinuxFolder(), error);
+        for (int run = 0; run < CloseRuns; ++run) {
+            for (std::size_t index = 0; index < cases.size(); ++index) {
+                Case& closed = cases[index];
+                const std::string name = "close_" + std::to_string(run) + "_" + std::to_string(index);
+                const std::string file = name + ".sqlite";
+                const std::string database = server.CreateDatabase("bench_" + name);
+                SqliteHistoryStore waiting;
+                if (database.empty() || !waiting.Open(LinuxFolder() + "/" + file).ok ||
+                    (closed.silent && !AddWaitingWrites(waiting, UploadEvents, 100001))) {
+                    return Fail("no history file for the close");
+                }
+                waiting.Close();
+                if (!ChooseHistory(WindowsFile(file), closed.server ? ServerCommand(server, database) : "historyserver")) {
+                    return false;
+                }
+                WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
+                if (driver.Command("newwindow " + std::string(ToolTitle), StartDeadline) != "ok") {
+                    return Fail("no window for the close");
+                }
+                const std::string handle = driver.Command("handle");
+                if (handle.rfind("ok ", 0) != 0) return Fail("no handle of the close's window");
+                const std::string window = "usewindow " + handle.substr(3);
+                if (closed.server && !closed.silent && !WaitForUpToDate(window)) return Fail("not up to date");
+                if (closed.silent) {
+                    const Clock::time_point start = Clock::now();
+                    while (server.Sql("SELECT count(*) FROM write_event", database).rows == "0" && MsSince(start) < 30000) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    if (!server.Pause()) return Fail("the server did not stop");
+                }
+                std::this_thread::sleep_for(Settle);
+                driver.Command(window);
+                const Clock::time_point start = Clock::now();
+                driver.Command("close");
+                const bool ended = tool.Wait(std::chrono::seconds(60)).has_value();
+                const double took = MsSince(start);
+                if (closed.silent && !server.Resume()) return Fail("the server did not go on");
+                if (!ended) return Fail("the tool did not end after its close (" + closed.name + ")");
+                closed.ms.push_back(took);
+            }
+        }
+        driver.Command("historyfile");
+        driver.Command("historyserver");
+        std::filesystem::remove_all(LinuxFolder(), error);
+        for (const Case& closed : cases) {
+            rows.push_back({"from the close to the process's end, " + closed.name + " (" + std::to_string(CloseRuns) +
+                                " runs)",
+                            Median(closed.ms), 0.0, "ms", "", -1.0});
+        }
         return true;
     }
 
@@ -218,12 +287,12 @@ private:
             }
         }
         for (Side* side : {&on, &off}) {
-            driver.Command("window " + side->title);
+            driver.Command(side->window);
             driver.Command(std::string("select ") + MainField::PortList + " " + side->port);
         }
         // The connect's events on the server before the first run.
         for (Side* side : {&on, &off}) {
-            if (side->setting.server && !WaitForUpToDate(*side)) return Fail("the team server is not up to date");
+            if (side->setting.server && !WaitForUpToDate(side->window)) return Fail("the team server is not up to date");
         }
         return true;
     }
@@ -233,7 +302,12 @@ private:
             return false;
         }
         side.tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
-        if (driver.Command("window " + side.title, StartDeadline) != "ok") return Fail("no window " + side.title);
+        if (driver.Command("newwindow " + std::string(ToolTitle), StartDeadline) != "ok") {
+            return Fail("no window for " + side.name);
+        }
+        const std::string handle = driver.Command("handle");
+        if (handle.rfind("ok ", 0) != 0) return Fail("no handle of " + side.name + "'s window");
+        side.window = "usewindow " + handle.substr(3);
         return true;
     }
 
@@ -244,11 +318,12 @@ private:
         return true;
     }
 
-    bool WaitForUpToDate(Side& side) {
+    // `window`: the driver's command that makes the tool's window the current one.
+    bool WaitForUpToDate(const std::string& window) {
         const Clock::time_point start = Clock::now();
         while (MsSince(start) < 30000) {
-            driver.Command("window " + side.title);
-            if (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) != std::string::npos) {
+            driver.Command(window);
+            if (driver.Command(UpToDateQuery).find(UpToDate) != std::string::npos) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -258,7 +333,7 @@ private:
 
     // Opens the side's calibration dialog and starts its one point (Redox, 200 mV).
     void StartCalibration(Side& side) {
-        driver.Command("window " + side.title);
+        driver.Command(side.window);
         driver.Command(std::string("postclick ") + MainField::CalibrationButton);
         driver.Command("owned Calibration");
         driver.Command("settext id:104 200");
@@ -277,7 +352,7 @@ private:
     void Stop() {
         for (Side* side : {&on, &off}) {
             if (side->tool == nullptr) continue;
-            if (side->tool->Running() && driver.Command("window " + side->title, std::chrono::seconds(5)) == "ok") {
+            if (side->tool->Running() && !side->window.empty() && driver.Command(side->window) == "ok") {
                 driver.Command("close");
             }
             if (!side->tool->Wait(std::chrono::seconds(10)).has_value()) side->tool->Kill();
@@ -325,7 +400,7 @@ private:
 
     void Turn(Side& side, bool counted, std::size_t entries, const std::function<void(Side&)>& ready,
               const std::string& command) {
-        driver.Command("window " + side.title);
+        driver.Command(side.window);
         ready(side);
         driver.Command("activate");
         std::this_thread::sleep_for(Settle);
@@ -513,5 +588,5 @@ bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
                         {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false},
                         "team server - file alone",
                         ServerCommand(server, database)});
-    return bench.Run() && bench.Upload(server);
+    return bench.Run() && bench.Upload(server) && bench.CloseTimes(server);
 }

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -31,10 +32,13 @@ std::string Bytes(const fs::path& path) {
 class HistoryCommands : public testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(testing::TempDir()) /
-                 (std::string("vq8ctl-history-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        // A folder of this process's own: two checkouts may run the same case at once.
+        std::string pattern = (fs::path(testing::TempDir()) /
+                               (std::string("vq8ctl-history-") +
+                                testing::UnitTest::GetInstance()->current_test_info()->name() + "-XXXXXX"))
+                                  .string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         history = (folder / "history.sqlite").string();
     }
 

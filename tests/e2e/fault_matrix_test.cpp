@@ -1,6 +1,8 @@
-// Every fault of the simulated line against every device operation of the
-// real program under Wine: one cell per fault and operation, each with its
-// expected outcome. In every cell the fault must have hit, the main window
+// Every fault of the simulated line against every way the real program
+// under Wine meets the device: one cell per fault and operation, each with
+// its expected outcome. The Write buttons share one operation, WriteOffset:
+// each goes through the same write of the session, whose rules for a
+// fault tests/session/transmitter_session_test.cpp holds. In every cell the fault must have hit, the main window
 // must still answer afterwards, and the device must have received exactly
 // the writes that the user's action asks for.
 #include "tests/e2e/dialog_session.h"
@@ -408,12 +410,6 @@ const Operation Operations[] = {
     {"Connect", &FaultMatrix::Connecting, OnGet},
     {"WriteOffset", &FaultMatrix::WriteButton, OnSet, MainField::WriteOffset, MainField::Offset, OffsetCode, "Offset",
      "0.000"},
-    {"WriteSlope", &FaultMatrix::WriteButton, OnSet, MainField::WriteSlope, MainField::Slope, SlopeCode, "Slope",
-     "-59.160"},
-    {"WriteDepth", &FaultMatrix::WriteButton, OnSet, MainField::WriteDepth, MainField::Depth, DepthCode, "Depth",
-     "0.000"},
-    {"WriteMin", &FaultMatrix::WriteButton, OnSet, MainField::WriteMin, MainField::Min, MinCode, "Min", "0.00"},
-    {"WriteMax", &FaultMatrix::WriteButton, OnSet, MainField::WriteMax, MainField::Max, MaxCode, "Max", "14.00"},
     {"Damping", &FaultMatrix::Damping, OnSet},
     {"Polling", &FaultMatrix::Polling, OnGet},
     {"ProbeDialogOpening", &FaultMatrix::ProbeOpening, OnGet},

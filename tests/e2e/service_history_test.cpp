@@ -126,7 +126,9 @@ TEST_F(ServiceHistoryTest, AConnectKeepsOneVisitWithTheValuesAsRead) {
     ASSERT_TRUE(device.SetValue("offset", "0.5"));
     Connect();
     ASSERT_TRUE(WaitForText(MainField::Offset, "0.500"));
-    EXPECT_EQ(Ask("title"), std::string(Title) + " - " + files.WinePath(HistoryFile)) << "the title names the file";
+    EXPECT_EQ(Ask("title"), Title) << "on a file of the technician's choice";
+    EXPECT_TRUE(WaitForStatus(3, "History: history\\.sqlite")) << "the history part names the file";
+    EXPECT_EQ(StatusTip(3), "History: " + files.WinePath(HistoryFile)) << "its tooltip the whole path";
     EndTool();
     SqliteHistoryStore& store = History();
     const std::vector<TransmitterSummary> transmitters = store.Transmitters();
@@ -261,7 +263,14 @@ struct UnusableFile {
     const char* name;
     std::string (*content)();
     const char* told;
+    // The history part's text, whole and short (the part shows one of them),
+    // and its tooltip's text before the file's path.
+    std::vector<std::string> forms;
+    const char* tipBeforePath;
+    const char* tipAfterPath;
 };
+
+void PrintTo(const UnusableFile& row, std::ostream* os) { *os << row.name; }
 
 std::string RandomBytes() {
     return "\x8f\x01 this is not an SQLite file \xff\xfe";
@@ -289,6 +298,13 @@ TEST_P(UnusableHistoryTest, IsToldOnceAndLeftAsItWasWhileTheDeviceWorkGoesOn) {
     const std::string text = MessageText(HistoryCaption);
     EXPECT_NE(text.find(files.WinePath(HistoryFile)), std::string::npos) << text;
     EXPECT_NE(text.find(GetParam().told), std::string::npos) << text;
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_EQ(Ask("title"), Title);
+    const std::vector<std::string>& forms = GetParam().forms;
+    const std::vector<std::string> parts = StatusParts();
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_NE(std::find(forms.begin(), forms.end(), parts[3]), forms.end()) << parts[3];
+    EXPECT_EQ(StatusTip(3), GetParam().tipBeforePath + files.WinePath(HistoryFile) + GetParam().tipAfterPath);
     Connect();
     ASSERT_TRUE(WaitForText(MainField::Offset, "0.000"));
     WriteField(MainField::Offset, MainField::WriteOffset, "1.25");
@@ -300,8 +316,12 @@ TEST_P(UnusableHistoryTest, IsToldOnceAndLeftAsItWasWhileTheDeviceWorkGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableHistoryTest,
-                         testing::Values(UnusableFile{"RandomBytes", RandomBytes, "not a history database"},
-                                         UnusableFile{"NewerSchema", nullptr, "newer version"}),
+                         testing::Values(UnusableFile{"RandomBytes", RandomBytes, "not a history database",
+                                                      {"History: off (history.sqlite cannot be used)", "History: off"},
+                                                      "History: off (", " cannot be used)"},
+                                         UnusableFile{"NewerSchema", nullptr, "newer version",
+                                                      {"History: history.sqlite (read only)", "History: read only"},
+                                                      "History: ", " (read only)"}),
                          ByName());
 
 }  // namespace

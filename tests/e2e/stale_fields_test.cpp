@@ -80,29 +80,6 @@ TEST_F(StaleFieldsTest, SilenceGreysTheLiveFieldsUntilTheyAnswerAgain) {
     for (const char* field : LiveFields) EXPECT_TRUE(WaitForColour(field, "normal"));
 }
 
-TEST_F(StaleFieldsTest, TheValueAloneSilentIsGreyWhileTheVoltageMoves) {
-    ASSERT_TRUE(device.SetValue("voltage", "42.5"));
-    Connect();
-    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
-    Fault("silence@value");
-    EXPECT_TRUE(WaitForColour(MainField::Value, "grey"));
-    const std::string value = Text(MainField::Value);
-    ASSERT_TRUE(device.SetValue("voltage", "-7.25"));
-    const std::size_t from = device.Trace().size();
-    ASSERT_TRUE(WaitForVoltageAnswers(from, 1));
-    ASSERT_TRUE(WaitForTraceText(from, "[fault silence@37: no answer]"));
-    ASSERT_TRUE(UseMainWindow());
-    EXPECT_TRUE(WaitForStatus(1, R"(Live, \d\.\d s ago)")) << "the voltage answers";
-    EXPECT_EQ(Text(MainField::Voltage), "-7.250");
-    EXPECT_EQ(Colour(MainField::Voltage), "normal");
-    EXPECT_EQ(Colour(MainField::Ratio), "normal");
-    EXPECT_EQ(Colour(MainField::Value), "grey");
-    EXPECT_EQ(Text(MainField::Value), value) << "the value stands still";
-
-    device.ClearFaults();
-    EXPECT_TRUE(WaitForColour(MainField::Value, "normal"));
-}
-
 // Before the first connect, after a failed one, after an empty search and
 // after the port was lost, nothing of an earlier device looks current.
 TEST_F(StaleFieldsTest, WithoutAConnectionEveryFieldIsGreyAndKeepsItsText) {

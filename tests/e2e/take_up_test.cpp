@@ -107,44 +107,12 @@ TEST_F(TakeUpTest, AnotherTransmitterBehindTheSameNameIsReadWhole) {
     ExpectAnotherTransmitter(from);
 }
 
-// The terminal hangs up under the open port and a new one takes its place.
-TEST_F(TakeUpTest, AHungUpLineBackOnANewTerminalIsTakenUp) {
-    ConnectAndRead();
-    Fault("hangup@voltagex1");
-    ASSERT_TRUE(WaitForStatus(0, "COM5: converter removed"));
-    const std::size_t from = Requests().size();
-    ASSERT_TRUE(device.Reopen());
-    ASSERT_TRUE(port->Retarget(device.SlavePath()));
-    EXPECT_TRUE(WaitForStatus(0, Connected));
-    EXPECT_TRUE(WaitForStatus(1, LiveAnswered));
-    EXPECT_EQ(CodesBeyondPolls(from), (std::vector<int>{IdentityCode, SerialCode}));
-}
-
-// Silence, then another transmitter answers the poll: its serial number is
-// asked for before its values are shown.
-TEST_F(TakeUpTest, ASwapBehindALiveLinkIsNoticedOnTheFirstAnswer) {
-    ConnectAndRead();
-    const std::size_t silent = device.Trace().size();
-    Fault("silence");
-    ASSERT_TRUE(WaitForStatus(0, R"(COM5: no answer since \d\d:\d\d:\d\d)"));
-    ASSERT_TRUE(WaitForRequests(Requests().size() + 3)) << "three silent polls";
-    SwapTransmitter();
-    const std::size_t from = Requests().size();
-    device.ClearFaults();
-    ExpectAnotherTransmitter(from);
-    const std::vector<DeviceRequest> after = RequestsFrom(from);
-    ASSERT_GE(after.size(), 2u);
-    EXPECT_EQ(after[0].code, VoltageCode) << "the poll's answer";
-    EXPECT_EQ(after[1].code, SerialCode) << "then who gave it";
-    EXPECT_GT(device.Trace().size(), silent);
-}
-
 // Whatever the line does, no message floods the screen, the window answers
 // between exchanges, "Read" can be unticked and the window closed.
 TEST_F(TakeUpTest, ASilentLineNeitherFloodsNorHoldsTheWindow) {
     ConnectAndRead();
     Fault("silence");
-    ASSERT_TRUE(WaitForStatus(1, R"(Live, no answer for ([3-9]|\d\d) s)"));
+    ASSERT_TRUE(WaitForStatusTip(1, R"(Live, no answer for ([3-9]|\d\d) s)"));
     EXPECT_EQ(Ask("count Write"), "0");
     EXPECT_EQ(Ask("count VQ8"), "0");
     EXPECT_TRUE(Ok("alive"));

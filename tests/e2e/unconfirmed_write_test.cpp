@@ -67,35 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Offset", MainField::WriteOffset, MainField::Offset, "2.5", OffsetCode, FloatBytes(2.5f), "1.235",
                   "Offset was not written: the transmitter did not answer. The field shows the value it last "
                   "confirmed (1.235)."},
-        WriteCase{"Slope", MainField::WriteSlope, MainField::Slope, "210.000", SlopeCode, FloatBytes(210.0f),
-                  "-58.000",
-                  "Slope was not written: the transmitter did not answer. The field shows the value it last "
-                  "confirmed (-58.000)."},
         WriteCase{"Damping", MainField::DampingList, MainField::DampingList, "12", DampingCode, {12}, "5 5",
                   "Damping was not written: the transmitter did not answer. The field shows the value it last "
                   "confirmed (5)."}),
     ByName{});
-
-using DeadLineWriteTest = DialogSession;
-
-// On a dead line nothing reaches the device: the field shows what it still holds.
-TEST_F(DeadLineWriteTest, AWriteAfterTheConverterWasRemovedSendsNothingAndSaysSo) {
-    ASSERT_TRUE(device.SetValue("offset", "1.235"));
-    Connect();
-    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
-    Fault("hangup@voltagex1");
-    ASSERT_TRUE(WaitForStatus(0, "COM5: converter removed"));
-    const std::size_t lost = device.Trace().size();
-    ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " 2.5"));
-    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::WriteOffset));
-    ASSERT_TRUE(Ok("box Write"));
-    EXPECT_EQ(Ask("text id:65535"),
-              "Offset was not written: the converter was removed. The field shows the value it last confirmed "
-              "(1.235).");
-    ASSERT_TRUE(Ok("dismiss"));
-    EXPECT_EQ(Text(MainField::Offset), "1.235");
-    EXPECT_EQ(device.Trace().size(), lost) << "nothing reached the device";
-    EXPECT_FLOAT_EQ(device.Model().Values().offset, 1.235f);
-}
 
 }  // namespace

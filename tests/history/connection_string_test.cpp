@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TwiceTheSameNameInAnyCase", "Driver={X};SERVER=a;server=b", {}, "at character 21: \"server\" is given twice"},
         ReadCase{"APassword", "Driver={X};Uid=tech1;PWD=secret", {}, "at character 22: the password goes into its own field, not here"},
         ReadCase{"APasswordByItsLongName", "Driver={X};Password={s;t}", {}, "at character 12: the password goes into its own field, not here"},
+        ReadCase{"TheGuidesTls", "Driver={X};SSLmode=verify-full;pqopt={sslrootcert=C:/ProgramData/VQ8/plant-ca.crt}",
+                 {{"Driver", "X"}, {"SSLmode", "verify-full"}, {"pqopt", "sslrootcert=C:/ProgramData/VQ8/plant-ca.crt"}},
+                 ""},
+        // libpq would read C:certsca.crt.
+        ReadCase{"ABackslashInLibpqsOptions", "Driver={X};pqopt={sslrootcert=C:\\certs\\ca.crt}", {},
+                 "at character 18: libpq takes a backslash in pqopt for an escape: write a path with / "
+                 "(pqopt={sslrootcert=C:/certs/plant-ca.crt})"},
+        ReadCase{"AModeInLibpqsOptions", "Driver={X};pqopt={sslmode=require}", {},
+                 "at character 18: the driver refuses sslmode in pqopt: give it as SSLmode=verify-full"},
         ReadCase{"Empty", "  ; ", {}, "the connection string is empty"},
         ReadCase{"NoDriverNorDataSource", "Server=db;Port=5432", {},
                  "the connection string names no driver (Driver={...}) or data source (DSN=...)"}),
@@ -84,5 +93,38 @@ TEST(ConnectionStringText, FindsAValueByItsNameInAnyCase) {
     EXPECT_EQ(reading.string->Value("server"), "db");
     EXPECT_EQ(reading.string->Value("Port"), std::nullopt);
 }
+
+struct OptionCase {
+    const char* name;
+    const char* pqopt;
+    const char* key;
+    const char* value;  // null: none
+};
+
+void PrintTo(const OptionCase& row, std::ostream* os) { *os << row.name; }
+
+class LibpqOptions : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(LibpqOptions, AreReadAsLibpqReadsThem) {
+    const OptionCase& row = GetParam();
+    const ConnectionStringReading reading = ReadConnectionString(std::string("Driver={X};pqopt={") + row.pqopt + "}");
+    ASSERT_TRUE(reading.string.has_value()) << reading.problem;
+    const std::optional<std::string> value = LibpqOption(*reading.string, row.key);
+    EXPECT_EQ(value.has_value(), row.value != nullptr);
+    if (row.value != nullptr) {
+        EXPECT_EQ(value.value_or(""), row.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LibpqOptions,
+    testing::Values(OptionCase{"One", "sslrootcert=/etc/ca.crt", "sslrootcert", "/etc/ca.crt"},
+                    OptionCase{"AmongOthers", "sslcert=a.crt  sslrootcert=b.crt sslkey=c.key", "sslrootcert", "b.crt"},
+                    OptionCase{"SpacesAroundTheEqualsSign", "sslrootcert = b.crt", "sslrootcert", "b.crt"},
+                    OptionCase{"InQuotes", "sslrootcert='C:/plant ca/ca.crt' sslcert=a", "sslrootcert", "C:/plant ca/ca.crt"},
+                    OptionCase{"NotThere", "sslcert=a.crt", "sslrootcert", nullptr},
+                    // libpq's keywords are lower case.
+                    OptionCase{"AnotherCase", "SSLROOTCERT=b.crt", "sslrootcert", nullptr}),
+    ByName());
 
 }  // namespace

@@ -191,6 +191,24 @@ TEST_F(OdbcReach, ConnectsAndSelectsOne) {
     EXPECT_EQ(statement.NextText(), L"1");
 }
 
+// Under Wine the driver is the Linux one (odbc32 hands it the calls), so
+// the CA's file is named by its Linux path; the server's certificate is
+// checked against it and the connection is encrypted.
+TEST_F(OdbcReach, ChecksTheServersCertificateAgainstTheCa) {
+    Connection connection;
+    const std::wstring checked = L"SSLmode=verify-full;pqopt={sslrootcert=" + Environment(L"VQ8_PG_CA") + L"};";
+    ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(Tech1() + checked)))
+        << connection.Error().state << " " << connection.Error().message;
+    Statement statement(connection);
+    ASSERT_TRUE(SQL_SUCCEEDED(statement.Execute(L"SELECT ssl::int FROM pg_stat_ssl WHERE pid = pg_backend_pid()")))
+        << statement.Error().message;
+    EXPECT_EQ(statement.NextText(), L"1");
+    Connection wrong;
+    EXPECT_FALSE(SQL_SUCCEEDED(wrong.Connect(Tech1() + L"SSLmode=verify-full;pqopt={sslrootcert=" +
+                                             Environment(L"VQ8_PG_WRONG_CA") + L"};")));
+    EXPECT_NE(wrong.Error().message.find("certificate verify failed"), std::string::npos) << wrong.Error().message;
+}
+
 TEST_F(OdbcReach, BoundTextComesBackEqual) {
     Connection connection;
     ASSERT_TRUE(SQL_SUCCEEDED(connection.Connect(Tech1()))) << connection.Error().message;

@@ -1,7 +1,9 @@
 # The Debian package of vq8ctl, for tools/package --deb (sourced there, after
 # the options, SOURCE_DATE_EPOCH, TZ, LC_ALL and the umask are set):
 #
-#   vq8ctl_VERSION_amd64.deb                  /usr/bin/vq8ctl, its man page, bash
+#   vq8ctl_VERSION_amd64.deb                  /usr/bin/vq8ctl, its catalogues
+#                                             (/usr/share/locale/LANG/LC_MESSAGES/
+#                                             vq8config.mo), its man page, bash
 #                                             completion, copyright and changelog
 #   vq8ctl_VERSION_amd64-debug/vq8ctl.debug   the binary's debug information
 #
@@ -14,11 +16,11 @@ deb_maintainer="The vq8config developers <vq8config@example.invalid>"
 # build_native_release <build dir>: configures and builds the release vq8ctl there.
 build_native_release() {
   local dir=$1
-  cmake --preset native -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ8_TESTS=OFF \
+  cmake --preset native -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ8_TESTS=OFF -DVQ8_LOCALE_DIR=/usr/share/locale \
     -DVQ8_REPRODUCIBLE=ON -DVQ8_CCACHE_RELEASE="$release_cache" -DVQ8_VERSION_OVERRIDE="$version_override" \
     >"$dir.configure.log" 2>&1 ||
     { cat "$dir.configure.log" >&2; fail "configuring $dir failed"; }
-  cmake --build "$dir" --target vq8ctl >"$dir.build.log" 2>&1 ||
+  cmake --build "$dir" --target vq8ctl vq8_catalogues >"$dir.build.log" 2>&1 ||
     { tail -40 "$dir.build.log" >&2; fail "building $dir failed"; }
 }
 
@@ -54,6 +56,13 @@ deb_package_in() {
   sed "1s/\"vq8ctl\"/\"vq8ctl $version\"/" "$root/docs/vq8ctl.1.md" | go-md2man >"$work/vq8ctl.1" ||
     fail "the man page cannot be made"
   gzip -9n <"$work/vq8ctl.1" >"$stage/usr/share/man/man1/vq8ctl.1.gz"
+  # The catalogues where glibc's gettext looks for them, one per language of po/LINGUAS.
+  local language
+  for language in $(sed 's/#.*//' "$root/po/LINGUAS"); do
+    mkdir -p "$stage/usr/share/locale/$language/LC_MESSAGES"
+    cp "$build/locale/$language/LC_MESSAGES/vq8config.mo" "$stage/usr/share/locale/$language/LC_MESSAGES/" ||
+      fail "the catalogue of $language was not made"
+  done
   cp "$root/packaging/vq8ctl.bash-completion" "$stage/usr/share/bash-completion/completions/vq8ctl"
   gzip -9n <"$root/CHANGELOG.md" >"$stage/usr/share/doc/vq8ctl/changelog.gz"
   {

@@ -2,7 +2,11 @@
 # Private PostgreSQL servers for the tests, each in a folder of its own
 # (under build/): its data, its Unix socket, its log and server.env, the
 # KEY=VALUE lines of how to reach it. TCP on 127.0.0.1 on a free port with
-# passwords (scram-sha-256), the socket without; every connection is logged.
+# passwords (scram-sha-256), with TLS or without, the socket without; every
+# connection is logged. The server's certificate comes from a CA made for it
+# (ca.crt); wrong-ca.crt is another CA, which issued nothing of it. The
+# database vq8 is set up as the user guide says: docs/team-server.sql run
+# by the superuser, tech1 and tech2 logins of the role vq8_technician.
 # A folder holds one server: starting it again ends what is left of the last.
 #
 #   start_postgres DIR     a new server; exports PGHOST, PGPORT and VQ8_PG_*
@@ -24,6 +28,7 @@ VQ8_PG_SUPERPASSWORD=vq8admin-password
 VQ8_PG_DATABASE=vq8
 VQ8_PG_TECH1_PASSWORD=tech1-password
 VQ8_PG_TECH2_PASSWORD=tech2-password
+VQ8_TEAM_SERVER_SQL=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/docs/team-server.sql
 
 # as_server_user COMMAND...: COMMAND as the user that owns the servers:
 # as root, `postgres`, allowed through every folder (CAP_DAC_READ_SEARCH,
@@ -73,6 +78,28 @@ port_taken() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# make_certificates DIR: DIR/ca.crt, a CA of this server's own, and its
+# certificate from that CA for 127.0.0.1 and localhost (server.crt and
+# server.key, readable by the server alone); DIR/wrong-ca.crt, another CA.
+make_certificates() {
+  local dir=$1
+  # shellcheck disable=SC2016
+  as_server_user bash -c '
+    set -e
+    cd "$1"
+    umask 077
+    key="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+    for ca in ca wrong-ca; do
+      openssl req -x509 $key -keyout "$ca.key" -out "$ca.crt" -days 3650 -subj "/CN=VQ8 test $ca"
+    done
+    openssl req -new $key -keyout server.key -out server.csr -subj /CN=127.0.0.1
+    printf "subjectAltName = IP:127.0.0.1, DNS:localhost\nextendedKeyUsage = serverAuth\n" >server.ext
+    openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -set_serial 1 -days 3650 -extfile server.ext \
+      -out server.crt
+    rm -f server.csr server.ext ca.key wrong-ca.key
+    chmod 644 ca.crt wrong-ca.crt' make-certificates "$dir" >"$dir/openssl.log" 2>&1
+}
+
 # pg_start DIR PORT: the postmaster on PORT; fails when it does not come up.
 pg_start() {
   local dir=$1 port=$2
@@ -94,8 +121,16 @@ start_postgres() {
     return 1
   fi
   rm -f "$dir/password"
+  if ! make_certificates "$dir"; then
+    cat "$dir/openssl.log" >&2
+    echo "postgres.sh: the certificates in $dir were not made" >&2
+    return 1
+  fi
   cat >>"$dir/data/postgresql.conf" <<EOF
 listen_addresses = '127.0.0.1'
+ssl = on
+ssl_cert_file = '$dir/server.crt'
+ssl_key_file = '$dir/server.key'
 unix_socket_directories = '$dir'
 log_connections = on
 log_line_prefix = '%m [%p] %u@%d '
@@ -117,13 +152,16 @@ EOF
     stop_postgres "$dir" 2>/dev/null
     return 1
   fi
-  sql="CREATE ROLE tech1 LOGIN PASSWORD '$VQ8_PG_TECH1_PASSWORD';
-CREATE ROLE tech2 LOGIN PASSWORD '$VQ8_PG_TECH2_PASSWORD';
-CREATE DATABASE $VQ8_PG_DATABASE;
+  # The technicians' logins as the user guide makes them, once the
+  # administrator's script has made their role.
+  sql="CREATE DATABASE $VQ8_PG_DATABASE;
 \\c $VQ8_PG_DATABASE
-GRANT CREATE, USAGE ON SCHEMA public TO tech1, tech2;"
+\\i '$VQ8_TEAM_SERVER_SQL'
+CREATE ROLE tech1 LOGIN PASSWORD '$VQ8_PG_TECH1_PASSWORD' IN ROLE vq8_technician;
+CREATE ROLE tech2 LOGIN PASSWORD '$VQ8_PG_TECH2_PASSWORD' IN ROLE vq8_technician;"
   if ! "$POSTGRES_BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U "$VQ8_PG_SUPERUSER" -d postgres \
-    <<<"$sql" >/dev/null; then
+    <<<"$sql" >"$dir/setup.log" 2>&1; then
+    cat "$dir/setup.log" >&2
     echo "postgres.sh: the server in $dir was not set up" >&2
     stop_postgres "$dir"
     return 1
@@ -140,6 +178,9 @@ VQ8_PG_SUPERPASSWORD=$VQ8_PG_SUPERPASSWORD
 VQ8_PG_DATABASE=$VQ8_PG_DATABASE
 VQ8_PG_TECH1_PASSWORD=$VQ8_PG_TECH1_PASSWORD
 VQ8_PG_TECH2_PASSWORD=$VQ8_PG_TECH2_PASSWORD
+VQ8_PG_CA=$dir/ca.crt
+VQ8_PG_WRONG_CA=$dir/wrong-ca.crt
+VQ8_TEAM_SERVER_SQL=$VQ8_TEAM_SERVER_SQL
 EOF
   load_postgres_env "$dir"
 }
