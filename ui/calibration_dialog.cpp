@@ -141,8 +141,11 @@ void CalibrationDialog::OnOk() {
     GetLocalTime(&today);
     const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
     const CalibrationEchoes echoes = WriteCalibration(link, result, date);
-    KeepWrites(result, date, echoes);
-    KeepRecord(result, echoes);
+    // In the history before the main window shows the echoes.
+    targets.KeepAction([&] {
+        KeepWrites(result, date, echoes);
+        KeepRecord(result, echoes);
+    });
     if (echoes.offsetWritten) targets.ShowOffset(echoes.offset);
     if (echoes.slopeWritten) targets.ShowSlope(echoes.slope);
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);

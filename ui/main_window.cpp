@@ -43,10 +43,11 @@ constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the
-// live values' age, the errors; the history's part takes the rest.
-constexpr int StateRightEdge = 282;
-constexpr int LiveRightEdge = 483;
-constexpr int ErrorsRightEdge = 572;
+// live values' age, the errors; the history's part takes the rest. Each
+// holds its texts' short forms with a fifth to spare (Segoe UI).
+constexpr int StateRightEdge = 198;
+constexpr int LiveRightEdge = 316;
+constexpr int ErrorsRightEdge = 406;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -62,7 +63,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
       voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
       valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
     SetStyle(MainStyle);
-    SetSize(MainWidth, MainHeight);
+    const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
+    SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
     Label(this, "Port", 435, 14, 30, 18);
     portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
@@ -157,6 +159,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case HistoryUploadMessage:
         ShowUploadStatus();
         return;
+    case TeamViewSilentMessage:
+        if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
+        return;
     case TakeUpMessage:
         TryTakeUp();
         return;
@@ -247,12 +252,8 @@ void MainWindow::LayOut(int dpi) {
 
 void MainWindow::LayOutControls(int dpi) {
     layout.Apply(*this, dpi);
-    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1});
-}
-
-SIZE MainWindow::DesignClient(std::uint32_t style, std::uint32_t exStyle) {
-    const RECT frame = WindowRectForDpi(RECT{0, 0, 0, 0}, style, false, exStyle, DesignDpi);
-    return SIZE{MainWidth - (frame.right - frame.left), MainHeight - (frame.bottom - frame.top)};
+    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
+                        dpi);
 }
 
 void MainWindow::Connect() {
@@ -273,7 +274,14 @@ void MainWindow::FindTransmitter() {
     session->BeginSearch();
     portList->Refresh();
     SearchInterruption interruption;
-    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(), interruption);
+    // The status bar names the port being tried: each probe holds the thread.
+    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(),
+                                                     [this](const std::string& port) {
+                                                         session->SearchTries(port);
+                                                         ShowStatus();
+                                                         PaintStatus();
+                                                     },
+                                                     interruption);
     session->EndSearch();
     const std::string found = result.Found();
     if (!found.empty() && portList->SelectName(found)) {

@@ -14,7 +14,9 @@
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
+#include "ui/core/status_part_forms.h"
 #include "ui/shown_text.h"
+#include "ui/status_part_text.h"
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
 
@@ -82,9 +84,10 @@ void MainWindow::RefreshPorts() {
 
 void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = session->Texts();
-    statusBar->SetPartText(StatePart, Wide(texts.state).c_str());
+    ShowPartForms(*statusBar, StatePart,
+                  session->SearchedPort().empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(session->SearchedPort()));
     if (ages || LiveTextChanged(shownLive, texts.live)) {
-        statusBar->SetPartText(LivePart, Wide(texts.live).c_str());
+        ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;
     }
     statusBar->SetPartText(ErrorsPart, Wide(texts.errors).c_str());

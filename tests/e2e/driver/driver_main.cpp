@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -55,6 +56,8 @@ public:
             return SetHistoryServer(password, command.TextAfter(1)) ? "ok" : "error registry";
         }
         if (verb == "window" || verb == "dialog") return UseWindow(command.TextAfter(0));
+        if (verb == "newwindow") return UseNewWindow(command.TextAfter(0));
+        if (verb == "usewindow") return UseHandle(command.TextAfter(0));
         if (verb == "hold") return Hold(command.TextAfter(0));
         if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
@@ -88,6 +91,7 @@ public:
         if (verb == "devicechange") return DeviceChange(current, command.TextAfter(0));
         if (verb == "commandwait") return SendCommand(command);
         if (verb == "title") return "ok " + WindowText(current);
+        if (verb == "handle") return "ok " + Hex(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(current)));
         if (verb == "paint") return Paint(current);
         if (verb == "activate") return Activate(current);
         if (verb == "focus") return Focus(current);
@@ -156,6 +160,25 @@ private:
     std::string UseWindow(const std::string& title) {
         HWND window = WaitForTopLevel(title, WaitDeadline);
         if (window == nullptr) return "error no window " + title + " (shown: " + ShownTopLevels() + ")";
+        current = window;
+        used.insert(window);
+        return "ok";
+    }
+
+    // Windows of the same title (two tools side by side): the one no
+    // window command has made current yet.
+    std::string UseNewWindow(const std::string& title) {
+        HWND window = WaitForTopLevel(title, WaitDeadline, &used);
+        if (window == nullptr) return "error no new window " + title + " (shown: " + ShownTopLevels() + ")";
+        current = window;
+        used.insert(window);
+        return "ok";
+    }
+
+    // A window by the handle that `handle` answered.
+    std::string UseHandle(const std::string& text) {
+        const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
+        if (window == nullptr || !IsWindow(window)) return "error no window " + text;
         current = window;
         return "ok";
     }
@@ -566,6 +589,8 @@ private:
     }
 
     HWND current = nullptr;
+    // Every top-level window that `window` or `newwindow` made current.
+    std::set<HWND> used;
     HANDLE held = INVALID_HANDLE_VALUE;
 };
 
