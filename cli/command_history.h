@@ -14,7 +14,8 @@
 // event, so that a command that connects to nothing never makes it;
 // --no-history keeps nothing. A fault of the history is said once on
 // standard error and changes nothing else: not the output, not the exit
-// code, not the device work.
+// code, not the device work. Nothing is kept of the demonstration
+// transmitter (its events would pass for a real one's).
 class CommandHistory final : public HistorySink {
 public:
     explicit CommandHistory(const CommandLine& commandLine);
@@ -28,13 +29,30 @@ public:
     void Keep(const WriteEventRecord& write) override;
     void Keep(const CalibrationEvent& calibration) override;
 
+    // One action of the command for as long as it lives (a calibration's
+    // writes and record, a load's writes, set's and probe's visit and
+    // writes): its events go to the file in one commit when it ends, before
+    // the command shows the action as done.
+    class Action {
+    public:
+        explicit Action(CommandHistory& commandHistory) : history(commandHistory) { history.keeper.BeginAction(); }
+        ~Action() { history.EndAction(); }
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        CommandHistory& history;
+    };
+
 private:
-    // The keeper with its file open, or null with --no-history.
-    HistoryKeeper* Keeper();
+    void EndAction();
+    // The keeper with its file open, or null with --no-history and for the demo.
+    HistoryKeeper* Keeper(const std::string& port);
     void TellProblem();
 
     const CommandLine& line;
     std::string startedBy;
     HistoryKeeper keeper;
     bool opened{};
+    bool demoTold{};
 };

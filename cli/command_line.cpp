@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "demo/demo_transmitter.h"
+
 namespace {
 
 const std::map<std::string, std::vector<CommandOption>> Commands = {
@@ -12,13 +14,16 @@ const std::map<std::string, std::vector<CommandOption>> Commands = {
     {"save", {}},
     {"load", {{"--only", true, true}, {"--dry-run", false, false}, {"--yes", false, false}}},
     {"calibrate", {{"--standard", true, true}, {"--yes", false, false}, {"--record", true, false}}},
-    {"history", {{"--csv", false, false}}},
+    {"history", {{"--csv", false, false}, {"--due", false, false, true}}},
     {"certificate",
      {{"--calibration", true, false},
       {"--technician", true, false},
       {"--lot", true, false},
       {"--lot2", true, false},
+      {"--expiry", true, false},
+      {"--expiry2", true, false},
       {"--output", true, false}}},
+    {"policy", {{"--reason", true, false}}},
 };
 
 const CommandOption* FindOption(const std::vector<CommandOption>& options, const std::string& name) {
@@ -89,6 +94,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--port" ? line.port : name == "--trace" ? line.trace : line.history) = *given;
             continue;
         }
+        if (name == "--demo-buffer") {
+            const std::optional<std::string> given = takeValue();
+            if (!given) return {std::nullopt, name + " needs a value"};
+            line.demoBuffer = DemoBufferNamed(*given);
+            if (!line.demoBuffer) return {std::nullopt, name + " \"" + *given + "\": choose 4.01, 7.00, 10.01 or air"};
+            continue;
+        }
         const std::vector<CommandOption>* known = line.command.empty() ? nullptr : CommandOptions(line.command);
         const CommandOption* option = known == nullptr ? nullptr : FindOption(*known, name);
         if (option == nullptr) {
@@ -96,6 +108,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         std::vector<std::string>& values = line.options[name];
         if (!values.empty() && !option->repeatable) return {std::nullopt, name + " given twice"};
+        if (option->optionalNumber) {
+            const auto number = [](const std::string& text) {
+                return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            };
+            if (!value && index + 1 < arguments.size() && number(arguments[index + 1])) value = arguments[++index];
+            values.push_back(value.value_or(""));
+            continue;
+        }
         if (!option->takesValue) {
             if (value) return {std::nullopt, name + " takes no value"};
             values.emplace_back();
@@ -106,5 +126,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         values.push_back(*given);
     }
     if (line.noHistory && !line.history.empty()) return {std::nullopt, "--history and --no-history exclude each other"};
+    if (line.demoBuffer && !IsDemoPortName(line.port)) return {std::nullopt, "--demo-buffer is for --port demo"};
     return {line, {}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo/demo_buffer.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +13,9 @@ struct CommandOption {
     const char* name;
     bool takesValue;
     bool repeatable;
+    // A value that may be left out: `--due 30`, `--due=30`, or `--due` alone;
+    // the next word is its value only when it is a whole number.
+    bool optionalNumber{};
 };
 
 // The command line taken apart: the global options (anywhere on the
@@ -20,6 +25,7 @@ struct CommandLine {
     std::string trace;
     std::string history;  // --history FILE; empty: the user's default file
     bool noHistory{};     // --no-history: nothing is kept
+    std::optional<DemoBuffer> demoBuffer;  // --demo-buffer: where the demo's probe is
     bool json{};
     bool help{};
     bool version{};

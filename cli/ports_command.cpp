@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exit_code.h"
 #include "cli/output.h"
+#include "demo/demo_transmitter.h"
 #include "link/serial_port_list.h"
 
 int RunPorts(const CommandLine& line) {
@@ -12,6 +13,7 @@ int RunPorts(const CommandLine& line) {
     for (const ListedPort& port : ListSerialPorts()) {
         text += port.description.empty() ? port.path + "\n" : port.path + "  " + port.description + "\n";
     }
+    text += std::string(DemoPortName) + "  " + DemoPortDescription + "\n";
     PrintResult(text);
     return ExitDone;
 }

@@ -9,7 +9,9 @@
 #include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
 
-Session::Session(const CommandLine& commandLine) : line(commandLine), history(commandLine) {
+Session::Session(const CommandLine& commandLine)
+    : line(commandLine), demo(commandLine.demoBuffer.value_or(DemoBuffer::Ph700)), history(commandLine) {
+    device.Link().SetPortMaker(&demo);
     device.SetHistory(&history);
 }
 
@@ -53,6 +55,11 @@ int Session::Connect(const ConnectPlan& plan) {
         return ExitNoTransmitter;
     }
     return ExitDeviceFailed;
+}
+
+void Session::ProbeIntoStandard(double standard) {
+    if (!IsDemoPortName(Port()) || line.demoBuffer) return;
+    if (const std::optional<DemoBuffer> buffer = DemoBufferOfStandard(standard)) demo.PutProbeInto(*buffer);
 }
 
 void Session::KeepCalibration(const CalibrationRecord& record) {

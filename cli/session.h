@@ -2,6 +2,7 @@
 
 #include "cli/command_history.h"
 #include "cli/command_line.h"
+#include "demo/demo_transmitter.h"
 #include "link/trace_file.h"
 #include "link/transmitter_link.h"
 #include "session/transmitter_session.h"
@@ -13,7 +14,8 @@
 // found by a search, the communication trace of --trace, and the connect of
 // its TransmitterSession, as the window's. The port is closed when the
 // session ends, however the command ends. What the command does on the
-// transmitter goes into the service history (CommandHistory).
+// transmitter goes into the service history (CommandHistory). The
+// demonstration transmitter is its port "demo", made afresh for each run.
 class Session {
 public:
     explicit Session(const CommandLine& commandLine);
@@ -36,6 +38,11 @@ public:
     const ConnectReport& Connected() const { return connected; }
     const char* StartedBy() const { return history.StartedBy(); }
 
+    // Called when the probe is asked into a calibration standard: the demo's
+    // probe goes into that buffer (4.01, 7.00, 10.01), unless --demo-buffer
+    // holds it where it is.
+    void ProbeIntoStandard(double standard);
+
     // The service history of the command, at this port.
     void KeepVisit(const DeviceConfiguration& read, const std::vector<ConfigurationValue>& values,
                    const std::vector<ValueReadFailure>& failures) {
@@ -43,10 +50,13 @@ public:
     }
     void KeepWrite(const WriteFacts& facts) { device.KeepWrite(facts, history.StartedBy()); }
     void KeepCalibration(const CalibrationRecord& record);
+    // The events kept while it lives are one action's, in one commit.
+    CommandHistory::Action HistoryAction() { return CommandHistory::Action(history); }
 
 private:
     const CommandLine& line;
     TraceFile trace;
+    DemoTransmitter demo;  // before the session's link, which may open it
     CommandHistory history;
     TransmitterSession device;
     ConnectReport connected;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/serial_port.h"
+#include "link/serial_device.h"
 #include "link/transmitter_link.h"
 
 #include <string>

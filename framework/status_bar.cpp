@@ -1,9 +1,13 @@
 #include "framework/status_bar.h"
 
+#include "framework/dpi_scale.h"
+
 #include <commctrl.h>
 #include <uxtheme.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,25 +51,81 @@ void StatusBar::OnCreated() {
                            nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-void StatusBar::SetParts(const std::vector<int>& rightEdges) {
+void StatusBar::WrapTips() {
+    // A long tip (a warning after the part's text) wraps instead of running off the screen.
+    if (tips != nullptr) SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, MulDiv(TipWidth, dpi, 96));
+}
+
+void StatusBar::SetParts(const std::vector<int>& rightEdges, int partsDpi) {
     edges = rightEdges;
+    dpi = partsDpi;
+    WrapTips();
     tipAdded.resize(edges.size(), false);
     texts.resize(edges.size());
+    shown.resize(edges.size());
     textDue.resize(edges.size(), false);
     tipTexts.resize(edges.size());
     SendMessageW(handle, SB_SETPARTS, static_cast<WPARAM>(edges.size()), reinterpret_cast<LPARAM>(edges.data()));
     PlaceTips();
+    RefitTexts();
 }
 
 void StatusBar::SetPartText(int part, const wchar_t* text) {
-    if (part < 0 || static_cast<std::size_t>(part) >= texts.size() || texts[static_cast<std::size_t>(part)] == text) {
+    SetPartForms(part, {text});
+}
+
+void StatusBar::SetPartForms(int part, std::vector<std::wstring> forms) {
+    if (part < 0 || static_cast<std::size_t>(part) >= texts.size() || texts[static_cast<std::size_t>(part)] == forms) {
         return;
     }
-    texts[static_cast<std::size_t>(part)] = text;
+    texts[static_cast<std::size_t>(part)] = std::move(forms);
     textDue[static_cast<std::size_t>(part)] = true;
+    PostShow();
+}
+
+void StatusBar::PostShow() {
     if (showPosted || handle == nullptr) return;
     showPosted = PostMessageW(handle, ShowTextsMessage, 0, 0) != FALSE;
     if (!showPosted) ShowTexts();
+}
+
+void StatusBar::RefitTexts() {
+    bool due = false;
+    for (std::size_t part = 0; part < texts.size(); ++part) {
+        // A text of one form shows whatever the part's width.
+        if (texts[part].size() < 2) continue;
+        textDue[part] = true;
+        due = true;
+    }
+    if (due) PostShow();
+}
+
+const std::wstring& StatusBar::FittingForm(std::size_t part) const {
+    static const std::wstring none;
+    const std::vector<std::wstring>& forms = texts[part];
+    if (forms.empty()) return none;
+    RECT area{};
+    if (forms.size() == 1 || SendMessageW(handle, SB_GETRECT, part, reinterpret_cast<LPARAM>(&area)) == FALSE) {
+        return forms.front();
+    }
+    // A part draws its text inside its edge, from a few pixels in.
+    const int room = area.right - area.left - 2 * SystemMetricForDpi(SM_CXEDGE, dpi) - Scaled(3, dpi);
+    const HDC context = GetDC(handle);
+    if (context == nullptr) return forms.front();
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0));
+    const HGDIOBJ before = font != nullptr ? SelectObject(context, font) : nullptr;
+    const std::wstring* fitting = &forms.back();
+    for (const std::wstring& form : forms) {
+        RECT extent{};
+        DrawTextW(context, form.c_str(), static_cast<int>(form.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        if (extent.right - extent.left <= room) {
+            fitting = &form;
+            break;
+        }
+    }
+    if (before != nullptr) SelectObject(context, before);
+    ReleaseDC(handle, context);
+    return *fitting;
 }
 
 void StatusBar::ShowTexts() {
@@ -73,12 +133,20 @@ void StatusBar::ShowTexts() {
     for (std::size_t part = 0; part < texts.size(); ++part) {
         if (!textDue[part]) continue;
         textDue[part] = false;
-        SendMessageW(handle, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(texts[part].c_str()));
+        const std::wstring& text = FittingForm(part);
+        if (text == shown[part]) continue;
+        shown[part] = text;
+        SendMessageW(handle, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(text.c_str()));
     }
     UpdateWindow(handle);
 }
 
 void StatusBar::HandleMessage(MessageRecord& rec) {
+    if (rec.message == WM_SETFONT) {
+        Control::HandleMessage(rec);
+        RefitTexts();
+        return;
+    }
     if (rec.message != ShowTextsMessage) {
         Control::HandleMessage(rec);
         return;
@@ -115,6 +183,7 @@ void StatusBar::FitToParent() {
     SendMessageW(handle, WM_SIZE, 0, 0);
     UpdateGeometry();
     PlaceTips();
+    RefitTexts();
 }
 
 void StatusBar::PlaceTips() {

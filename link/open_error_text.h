@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/serial_port.h"
+#include "link/serial_device.h"
 
 // Why a port did not open, in a few words for "PORT: REASON"; empty for None.
 const char* OpenErrorText(SerialOpenError error);

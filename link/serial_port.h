@@ -1,79 +1,12 @@
 #pragma once
 
-#include "framework/base_object.h"
+#include "link/serial_device.h"
 
 #include <cstdint>
 
-// Flags of SerialPort::Purge, with the values of the Win32 PURGE_* flags.
-namespace PurgeFlags {
-inline constexpr std::uint32_t TxAbort = 0x1;
-inline constexpr std::uint32_t RxAbort = 0x2;
-inline constexpr std::uint32_t TxClear = 0x4;
-inline constexpr std::uint32_t RxClear = 0x8;
-inline constexpr std::uint32_t All = TxAbort | RxAbort | TxClear | RxClear;
-}  // namespace PurgeFlags
-
-// Why SerialPort::Open failed.
-enum class SerialOpenError : std::uint8_t {
-    None,
-    Missing,       // no such device
-    Busy,          // another program holds it
-    Refused,       // anything else: no access; on Win32 also no serial device
-    NotATerminal,  // it opened but is no terminal (POSIX; Win32 says Refused)
-};
-
-enum class SerialParity : std::uint8_t { None, Odd, Even };
-enum class SerialStopBits : std::uint8_t { One, Two };
-enum class SerialFlowControl : std::uint8_t {
-    None,
-    RtsCts,   // hardware: RTS/CTS handshake
-    XonXoff,  // software: XON/XOFF both ways
-};
-
-// The line as SerialPort::SetLine sets it. Always binary (raw) and never
-// waiting for a carrier.
-struct SerialLineSettings {
-    std::uint32_t baudRate{};
-    std::uint8_t dataBits{};  // 5 to 8
-    SerialParity parity{};
-    SerialStopBits stopBits{};
-    bool dtrOn{};
-    bool rtsOn{};  // unless RtsCts drives it
-    SerialFlowControl flow{};
-    bool parityCheck{};  // checks received characters' parity
-};
-
-// What ended a device's service while its port was open (SerialPort::Loss).
-enum class SerialLossKind : std::uint8_t {
-    None,
-    HungUp,        // the line hung up: a read came back at once with nothing
-    ReadFailed,    // a read failed as only a gone device or a dead handle fails
-    WriteFailed,   // a write did
-    StatusFailed,  // the query of the line's state did
-    Unlisted,      // the system no longer lists the port (TransmitterLink::DropUnlistedPort)
-};
-
-struct SerialLoss {
-    SerialLossKind kind{};
-    std::uint32_t error{};  // the system's error code (GetLastError, errno); 0 for a hang-up
-};
-
-// Time-outs in milliseconds, field for field the Win32 COMMTIMEOUTS record.
-struct SerialTimeouts {
-    std::uint32_t readInterval{};
-    std::uint32_t readTotalMultiplier{};
-    std::uint32_t readTotalConstant{};
-    std::uint32_t writeTotalMultiplier{};
-    std::uint32_t writeTotalConstant{};
-};
-
-// One opened serial device with synchronous, bounded I/O. It chooses no
-// settings of its own; the caller passes every value. Every operation on a
-// closed port is harmless and returns at once, and so is every read and
-// write once the device is lost (a pulled converter: hung up, removed, its
-// handle failed), until the port is closed. One backend source file per
-// platform implements it.
-class SerialPort : public BaseObject {
+// The platform's serial port: one opened serial device. One backend source
+// file per platform implements it.
+class SerialPort final : public SerialDevice {
 public:
     // The native handle of a closed port (INVALID_HANDLE_VALUE, or fd -1).
     static constexpr std::intptr_t InvalidHandle = -1;
@@ -81,35 +14,25 @@ public:
     SerialPort() = default;
     ~SerialPort() override;
 
-    // Opens the port `name` as the platform names it, for reading and
-    // writing, exclusively: Win32 opens "\\.\" + name ("COM5"; a name
-    // starting with "\\" as given), POSIX a name starting with '/' as a
-    // path, any other as /dev/NAME ("ttyUSB0"). Does not close a device
-    // that is already open: the caller closes first.
-    bool Open(const char* name);
-    void Close();
-    bool IsOpen() const { return handle != InvalidHandle; }
-    // Why the last Open failed; None after a successful one.
-    SerialOpenError OpenError() const { return openError; }
+    // Win32 opens "\\.\" + name ("COM5"; a name starting with "\\" as
+    // given), POSIX a name starting with '/' as a path, any other as
+    // /dev/NAME ("ttyUSB0").
+    bool Open(const char* name) override;
+    void Close() override;
+    bool IsOpen() const override { return handle != InvalidHandle; }
+    SerialOpenError OpenError() const override { return openError; }
     // The backend's handle (a HANDLE, or a file descriptor), so that a test
     // can read the device's settings back.
     std::intptr_t NativeHandle() const { return handle; }
 
-    void SetLine(const SerialLineSettings& line);
-    bool SetTimeouts(const SerialTimeouts& timeouts);
+    void SetLine(const SerialLineSettings& line) override;
+    bool SetTimeouts(const SerialTimeouts& timeouts) override;
+    std::uint32_t Read(void* destination, std::uint32_t count) override;
+    std::uint32_t Write(const void* source, std::uint32_t count) override;
+    void Purge(std::uint32_t flags) override;
 
-    // Returns once `count` bytes have arrived or the read time-out expired,
-    // with the number of bytes delivered (0 on failure). A read that brings
-    // fewer bytes also checks the device, which a lost one fails.
-    std::uint32_t Read(void* destination, std::uint32_t count);
-    // Returns the number of bytes handed to the device within the write time-out.
-    std::uint32_t Write(const void* source, std::uint32_t count);
-    void Purge(std::uint32_t flags);
-
-    // Whether the open device was lost, and how; only a new Open mends it.
-    // Open and Close clear it.
-    bool Lost() const { return loss.kind != SerialLossKind::None; }
-    const SerialLoss& Loss() const { return loss; }
+    bool Lost() const override { return loss.kind != SerialLossKind::None; }
+    const SerialLoss& Loss() const override { return loss; }
 
 private:
     std::intptr_t handle = InvalidHandle;

@@ -1,5 +1,7 @@
 #include "link/transmitter_link.h"
 
+#include "link/serial_port.h"
+
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -16,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-TransmitterLink::TransmitterLink() : port(new SerialPort) {}
+TransmitterLink::TransmitterLink() : port(new SerialPort), platformPort(true) {}
 
 TransmitterLink::~TransmitterLink() {
     Close();
@@ -27,10 +29,19 @@ bool TransmitterLink::Open(const char* name) {
     Close();
     if (name == nullptr || *name == '\0') return false;
     portName = name;
+    UsePortFor(name);
     if (!port->Open(name)) return false;
     port->SetLine(LinkLine);
     port->SetTimeouts(LinkTimeouts);
     return true;
+}
+
+void TransmitterLink::UsePortFor(const char* name) {
+    SerialDevice* const made = portMaker != nullptr ? portMaker->MakePort(name) : nullptr;
+    if (made == nullptr && platformPort) return;
+    port->Dispose();
+    port = made != nullptr ? made : new SerialPort;
+    platformPort = made == nullptr;
 }
 
 void TransmitterLink::Close() {

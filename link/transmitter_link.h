@@ -2,7 +2,8 @@
 
 #include "framework/base_object.h"
 #include "link/link_trace.h"
-#include "link/serial_port.h"
+#include "link/port_maker.h"
+#include "link/serial_device.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,9 @@ struct ExchangeCounts {
     bool lastFailedWasSet{};
 };
 
-// The tool's one path to the transmitter: opens a serial port with the
-// fixed line settings and runs request/answer transactions on it.
+// The tool's one path to the transmitter: opens a port with the fixed line
+// settings and runs request/answer transactions on it. The port is the
+// platform's serial port, or one that the port maker makes for its name.
 //
 // Request: 01, code, N, N data bytes, checksum.
 // Answer:  06, N (at most 61), N data bytes, checksum.
@@ -37,10 +39,14 @@ public:
     TransmitterLink();
     ~TransmitterLink() override;
 
-    // Closes, then opens the port `name` (as SerialPort::Open takes it) at
-    // 9600 baud 8N1 with the link's time-outs. An empty name leaves the
-    // link closed.
+    // Closes, then opens the port `name` (as SerialPort::Open takes it, or
+    // a name of the port maker's) at 9600 baud 8N1 with the link's
+    // time-outs. An empty name leaves the link closed.
     bool Open(const char* name);
+    // From the next Open on, a name that `maker` knows opens the port it
+    // makes; null: every name is the platform's serial port. The link does
+    // not own the maker, which outlives the link's ports.
+    void SetPortMaker(PortMaker* maker) { portMaker = maker; }
     void Close();
     bool IsOpen() const { return port->IsOpen(); }
     // Whether the port was closed because its device was lost (a pulled
@@ -85,9 +91,13 @@ private:
     void Count(std::uint8_t code, bool isSet, TransactionOutcome outcome);
     std::uint32_t ReadBytes(std::uint8_t* position, std::uint32_t wanted);
     std::uint8_t FrameSum(std::uint32_t count) const;
+    // Puts the port object for `name` in place: the maker's, or the platform's.
+    void UsePortFor(const char* name);
 
     std::uint8_t frame[FrameSize]{};
-    SerialPort* port{};
+    SerialDevice* port{};
+    bool platformPort{};  // `port` is the platform's serial port
+    PortMaker* portMaker{};
     std::uint32_t received{};  // bytes of the last answer
     LinkTraceSink* trace{};
     std::string portName;

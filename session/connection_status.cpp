@@ -56,12 +56,32 @@ std::string LiveText(const ConnectionStatus& status, double now) {
     return "Live, " + AgeText(now - since) + " ago";
 }
 
+std::string StateShortText(const ConnectionStatus& status, double now) {
+    switch (status.phase) {
+    case LinkPhase::Connected:
+        if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
+            return status.port + ": another transmitter";
+        }
+        return "";
+    case LinkPhase::NoAnswer: return status.port + ": no answer";
+    default: return "";
+    }
+}
+
+std::string LiveShortText(const ConnectionStatus& status) {
+    if (!status.reading) return "";
+    const bool silent = status.phase == LinkPhase::Removed || status.liveFailing || !status.liveAnswered;
+    return silent ? "Live, no answer" : "";
+}
+
 }  // namespace
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now) {
     StatusTexts texts;
     texts.state = StateText(status, now);
+    texts.stateShort = StateShortText(status, now);
     texts.live = LiveText(status, now);
+    texts.liveShort = LiveShortText(status);
     if (status.counting) {
         texts.errors = std::to_string(status.errors) + (status.errors == 1 ? " error" : " errors");
     }

@@ -51,11 +51,15 @@ struct ConnectionStatus {
 inline constexpr double SwapNoticeSeconds = 10.0;
 
 // The parts of the status bar, from the left, and the errors part's tooltip.
+// A text too long for a narrow part has a short form, shown there instead
+// (the whole text in the part's tooltip); empty where the text is short.
 struct StatusTexts {
-    std::string state;      // "COM5: VQ8 100001"
-    std::string live;       // "Live, 0.4 s ago"; empty while "Read" is off
-    std::string errors;     // "3 errors"; empty before the first connect
-    std::string errorsTip;  // "Last error: no answer (voltage)"; empty without errors
+    std::string state;       // "COM5: VQ8 100001"
+    std::string live;        // "Live, 0.4 s ago"; empty while "Read" is off
+    std::string errors;      // "3 errors"; empty before the first connect
+    std::string errorsTip;   // "Last error: no answer (voltage)"; empty without errors
+    std::string stateShort;  // "COM5: no answer" for "COM5: no answer since 09:14:02"
+    std::string liveShort;   // "Live, no answer" for "Live, no answer for 12 s"
 };
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now);

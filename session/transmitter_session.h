@@ -139,9 +139,15 @@ public:
     // confirmed (the damping then shows the value last confirmed).
     DampingHold BeginCalibration();
     std::optional<WriteFailure> EndCalibration(const DampingHold& hold);
-    // A search of the ports: the port in use is closed and tried like any other.
+    // A search of the ports: the port in use is closed and tried like any
+    // other. The port it tries now, for the status bar (empty between searches).
     void BeginSearch();
-    void EndSearch() { searching = false; }
+    void SearchTries(const std::string& port) { searchedPort = port; }
+    const std::string& SearchedPort() const { return searchedPort; }
+    void EndSearch() {
+        searching = false;
+        searchedPort.clear();
+    }
 
     // How often a lost or silent link is tried again, in seconds.
     static constexpr double TakeUpPeriodSeconds = 2.0;
@@ -180,6 +186,7 @@ private:
     bool takeUpPending{};
     bool calibrating{};
     bool searching{};
+    std::string searchedPort;
     // The last connect's plan, for a connect to another transmitter.
     ConnectPlan lastPlan;
     // What each calibration record starts from: identity, firmware, serial number.

@@ -27,7 +27,7 @@ std::string Refusal(const Request& request, const std::optional<Command>& comman
 
 }  // namespace
 
-ReplyPlan Device::Respond(const Request& request) {
+ReplyPlan Device::Respond(const Request& request, Clock::time_point now) {
     const std::uint8_t code = request.Code();
     const Bytes data = request.Data();
     const auto command = FindCommand(code);
@@ -39,10 +39,10 @@ ReplyPlan Device::Respond(const Request& request) {
     }
     const bool isSet = !data.empty();
     const auto fault = faults_.Take(code, isSet);
-    Bytes value = isSet ? model_.Set(code, data).value_or(Bytes{}) : model_.Get(code).value_or(Bytes{});
+    Bytes value = isSet ? model_.Set(code, data).value_or(Bytes{}) : model_.Get(code, now).value_or(Bytes{});
     if (fault && fault->kind == FaultKind::Echo) {
         model_.Disturb(code);
-        value = model_.Get(code).value_or(Bytes{});
+        value = model_.Get(code, now).value_or(Bytes{});
     }
     plan.segments = ShapeAnswer(value, fault);
     plan.hangUp = fault && fault->kind == FaultKind::Hangup;

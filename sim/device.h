@@ -18,8 +18,9 @@ public:
     // A request with a bad checksum, an unknown code, the wrong data length
     // for its code, or data for a read-only code gets no answer. Any other is
     // carried out (a set changes the model) and answered; a fault changes only
-    // what goes back, except echo, which alters the value held.
-    ReplyPlan Respond(const Request& request);
+    // what goes back, except echo, which alters the value held. A voltage
+    // reading is taken at `now`.
+    ReplyPlan Respond(const Request& request, Clock::time_point now = Clock::now());
 
     TransmitterModel& Model() { return model_; }
     const TransmitterModel& Model() const { return model_; }

@@ -72,6 +72,10 @@ bool TransmitterModel::SetValue(std::string_view name, std::string_view text) {
     return data && Store(*command, *data);
 }
 
+void TransmitterModel::SetVoltage(float millivolts) {
+    Store(*FindCommand(VoltageCode), EncodeF32(millivolts));
+}
+
 void TransmitterModel::Disturb(std::uint8_t code) {
     const auto command = FindCommand(code);
     if (!command || !command->settable) return;

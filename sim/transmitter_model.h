@@ -45,6 +45,9 @@ public:
     // control commands. Also takes "voltage". False for an unknown name, a
     // derived value or a text that does not fit.
     bool SetValue(std::string_view name, std::string_view text);
+    // Stores the probe voltage in mV, as "voltage" does: the next reading
+    // starts from it.
+    void SetVoltage(float millivolts);
     // Changes the held value of a settable code so that its echo differs from
     // what was set: reals by +1.0, other values in bit 0 of their first byte.
     void Disturb(std::uint8_t code);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 
 #include "sim/wire_value.h"
 
@@ -133,10 +132,11 @@ std::string FormatValue(const Command& command, const Bytes& data) {
         case ValueEncoding::Firmware: return HexNumber(data[1], 1) + "." + HexNumber(data[0], 2);
         case ValueEncoding::Integer: return std::to_string(DecodeI32(data));
         case ValueEncoding::Real: {
-            std::ostringstream text;
-            text.precision(7);
-            text << DecodeF32(data);
-            return text.str();
+            // What a stream of precision 7 prints, without the streams in
+            // the programs that link the model.
+            std::array<char, 32> text{};
+            std::snprintf(text.data(), text.size(), "%.7g", static_cast<double>(DecodeF32(data)));
+            return text.data();
         }
         case ValueEncoding::Byte: return ByteName(command, data[0]);
         case ValueEncoding::Date:

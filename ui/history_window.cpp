@@ -11,7 +11,7 @@
 #include "framework/static_text.h"
 #include "ui/accessible_names.h"
 #include "ui/ageing_chart.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 
 #include <iterator>
 #include <utility>
@@ -78,14 +78,11 @@ const char* HistoryWindow::ClassName() {
 
 void HistoryWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
 }
 
 void HistoryWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
-        AnswerLightGrey(rec);
-        return;
-    }
+    if (AnswerPaletteMessage(rec)) return;
     if (rec.message == WM_NOTIFY) {
         OnListNotify(rec);
         return;

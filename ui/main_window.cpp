@@ -22,7 +22,7 @@
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
@@ -44,10 +44,11 @@ constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the
-// live values' age, the errors; the history's part takes the rest.
-constexpr int StateRightEdge = 282;
-constexpr int LiveRightEdge = 483;
-constexpr int ErrorsRightEdge = 572;
+// live values' age, the errors; the history's part takes the rest. Each
+// holds its texts' short forms with a fifth to spare (Segoe UI).
+constexpr int StateRightEdge = 198;
+constexpr int LiveRightEdge = 316;
+constexpr int ErrorsRightEdge = 406;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -63,7 +64,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
       voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
       valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
     SetStyle(MainStyle);
-    SetSize(MainWidth, MainHeight);
+    const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
+    SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
     Label(this, "&Port", 435, 14, 30, 18);
     portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
@@ -163,6 +165,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case AnnounceStateMessage:
         AnnounceShownState();
         return;
+    case TeamViewSilentMessage:
+        if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
+        return;
     case TakeUpMessage:
         TryTakeUp();
         return;
@@ -176,9 +181,6 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_CTLCOLOREDIT:
         OnCtlColorEdit(rec);
-        return;
-    case WM_CTLCOLORBTN:
-        AnswerLightGrey(rec);
         return;
     case WM_DPICHANGED:
         OnDpiChanged(rec);
@@ -196,7 +198,8 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         Window::HandleMessage(rec);
         return;
     default:
-        Window::HandleMessage(rec);
+        // The buttons' corners, the background, a change of the system's colours.
+        if (!AnswerPaletteMessage(rec)) Window::HandleMessage(rec);
     }
 }
 
@@ -226,7 +229,7 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
 void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
     classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
 }
 
@@ -255,12 +258,8 @@ void MainWindow::LayOut(int dpi) {
 
 void MainWindow::LayOutControls(int dpi) {
     layout.Apply(*this, dpi);
-    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1});
-}
-
-SIZE MainWindow::DesignClient(std::uint32_t style, std::uint32_t exStyle) {
-    const RECT frame = WindowRectForDpi(RECT{0, 0, 0, 0}, style, false, exStyle, DesignDpi);
-    return SIZE{MainWidth - (frame.right - frame.left), MainHeight - (frame.bottom - frame.top)};
+    statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
+                        dpi);
 }
 
 void MainWindow::Connect() {
@@ -281,7 +280,14 @@ void MainWindow::FindTransmitter() {
     session->BeginSearch();
     portList->Refresh();
     SearchInterruption interruption;
-    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(), interruption);
+    // The status bar names the port being tried: each probe holds the thread.
+    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(),
+                                                     [this](const std::string& port) {
+                                                         session->SearchTries(port);
+                                                         ShowStatus();
+                                                         PaintStatus();
+                                                     },
+                                                     interruption);
     session->EndSearch();
     const std::string found = result.Found();
     if (!found.empty() && portList->SelectName(found)) {

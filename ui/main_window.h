@@ -10,6 +10,7 @@
 #include "history/history_keeper.h"
 #include "history/history_recording.h"
 #include "history/history_uploader.h"
+#include "history/watched_server_store.h"
 #include "session/history_sink.h"
 #include "session/session_view.h"
 #include "session/transmitter_session.h"
@@ -19,9 +20,11 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CheckBox;
@@ -81,9 +84,6 @@ private:
     // window's size for `dpi` (LayOutControls: all but the window's size).
     void LayOut(int dpi);
     void LayOutControls(int dpi);
-    // The client area above the status bar in the 96-DPI design: that of a
-    // window of MainWidth x MainHeight without a menu, framed at 96 DPI.
-    static SIZE DesignClient(std::uint32_t style, std::uint32_t exStyle);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -94,13 +94,15 @@ private:
     void ShowMax(float max) override;
     void KeepCalibrationRecord(CalibrationRecord record) override;
     void KeepWrite(const WriteFacts& facts, const char* startedBy) override;
+    void KeepAction(const std::function<void()>& keep) override;
 
     // The service history (ui/main_window_history.cpp).
     // Opens the history file the technician chose, else the default one.
     void OpenHistory();
     // File > History database...: asks for another file, opens and remembers it.
     void ChooseHistoryDatabase();
-    // The title names the history file in use.
+    // The status bar's history part names the history file in use, its
+    // tooltip the whole path (with a team server chosen, ShowUploadStatus).
     void ShowHistoryFile();
     // The session's events into the history file (HistorySink).
     void Keep(const VisitEvent& visit) override;
@@ -108,6 +110,9 @@ private:
     void Keep(const CalibrationEvent& calibration) override;
     // Shows the history's message once it is the window's turn (posted).
     void TellHistoryProblem();
+    // An event was handed to the history: its message and the upload, at
+    // once or, within an action, once at the action's end.
+    void HistoryKept();
     // The team server (ui/main_window_team_server.cpp). With a server
     // chosen, an uploader hands the file's events on from a thread of its
     // own, made again for another file or server.
@@ -121,6 +126,9 @@ private:
     // What the history window reads: the team's server while the uploader
     // reaches it, else this PC's file, and the line that says which.
     HistorySource HistoryToShow();
+    // A read of the team server was given up on, in the middle of a reading
+    // of the history window: it reads again, from the file, once it is done.
+    void OnTeamViewSilent();
     // View > History: the history window, made on first use.
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
@@ -246,10 +254,11 @@ private:
     // Logs one answered poll while live values are recorded.
     void RecordPoll(float millivolts, std::optional<float> value, std::optional<float> ratioPercent);
 
-    // The window's size in the 96-DPI design, without the menu bar and the
-    // status bar; wide enough for the status bar's longest texts.
-    static constexpr int MainWidth = 1000;
-    static constexpr int MainHeight = 412;
+    // The client area above the status bar in the 96-DPI design: the
+    // groups' right and bottom edges and a margin; the menu bar and the
+    // status bar come on top (FitToBars). The status bar's texts shorten
+    // where a part is too narrow for them.
+    static constexpr SIZE DesignClient{570, 387};
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
@@ -260,8 +269,12 @@ private:
     static constexpr UINT HistoryProblemMessage = WM_APP + 20;
     // Posted by the uploader's thread when its status changed.
     static constexpr UINT HistoryUploadMessage = WM_APP + 21;
+    // Posted when a read of the history window's team server was given up on.
+    static constexpr UINT TeamViewSilentMessage = WM_APP + 22;
+    // How long the history window waits for one read of the team server.
+    static constexpr std::chrono::seconds TeamViewLimit{10};
     // Posted after the status bar's texts, so that it comes once they show.
-    static constexpr UINT AnnounceStateMessage = WM_APP + 22;
+    static constexpr UINT AnnounceStateMessage = WM_APP + 23;
 
     // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};
@@ -305,8 +318,10 @@ private:
     // Uploads to the team server while one is chosen; the server's one
     // message of this start, and one about unreadable settings.
     std::unique_ptr<HistoryUploader> uploader;
-    // The history window's own connection to the team server.
-    OdbcHistoryStore teamView;
+    // The history window's own connection to the team server, and when a
+    // read of it was last given up on: the file is shown for a minute after.
+    WatchedServerStore teamView{TeamViewLimit, [this] { OnTeamViewSilent(); }};
+    std::optional<std::chrono::steady_clock::time_point> teamViewSilentAt;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
     // What the polls read, for the trend window; fed also while it is hidden.

@@ -8,6 +8,9 @@
 #include "ui/file_dialogs.h"
 #include "ui/history_dialog.h"
 #include "ui/history_window.h"
+#include "ui/core/status_part_forms.h"
+#include "ui/main_window_ids.h"
+#include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
@@ -16,7 +19,6 @@
 namespace {
 
 constexpr const char* DatabaseCaption = "History database";
-constexpr const char* ProgramTitle = "VQ8 config";
 
 }  // namespace
 
@@ -74,38 +76,46 @@ void MainWindow::MakeCertificate() {
 }
 
 void MainWindow::ShowHistoryFile() {
-    const std::string& path = history.Path();
-    std::string file = path.empty() ? std::string("no history") : path;
-    // The default file by its name: its folder is the user's own.
-    if (!path.empty() && path == DefaultHistoryPath()) file = "history.sqlite";
-    if (!path.empty() && history.Store() == nullptr) file += " (not kept)";
-    if (history.ReadOnly()) file += " (read only)";
-    const std::optional<std::wstring> text = Utf16FromUtf8(std::string(ProgramTitle) + " - " + file);
-    if (text) SetWindowTextW(handle, text->c_str());
+    ShowPartForms(*statusBar, HistoryPart, HistoryFileForms(history.Path(), history.Store() != nullptr, history.ReadOnly()),
+                  history.StatusText());
 }
 
 void MainWindow::TellHistoryProblem() {
+    // The history part's tooltip tells an event that was not kept.
+    if (!uploader) ShowHistoryFile();
     if (historyProblemPosted) return;
     // Shown after the work in hand, which it never holds up.
     historyProblemPosted = PostMessageA(handle, HistoryProblemMessage, 0, 0) != FALSE;
 }
 
-void MainWindow::Keep(const VisitEvent& visit) {
-    history.Add(visit);
+void MainWindow::HistoryKept() {
+    if (history.InAction()) return;
     TellHistoryProblem();
     WakeUploader();
+}
+
+void MainWindow::Keep(const VisitEvent& visit) {
+    history.Add(visit);
+    HistoryKept();
 }
 
 void MainWindow::Keep(const WriteEventRecord& write) {
     history.Add(write);
-    TellHistoryProblem();
-    WakeUploader();
+    HistoryKept();
+}
+
+void MainWindow::KeepAction(const std::function<void()>& keep) {
+    {
+        // Ends the action, its commit with it, however `keep` ends.
+        const HistoryAction action(history);
+        keep();
+    }
+    HistoryKept();
 }
 
 void MainWindow::Keep(const CalibrationEvent& calibration) {
     history.Add(calibration);
-    TellHistoryProblem();
-    WakeUploader();
+    HistoryKept();
 }
 
 void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {

@@ -74,7 +74,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
 
 void MainWindow::FitToBars() {
     // The design's client area at the layout's DPI, and the status bar below it.
-    const SIZE design = DesignClient(Style(), ExStyle());
+    const SIZE design = DesignClient;
     statusBar->FitToParent();
     RECT client{};
     GetClientRect(handle, &client);

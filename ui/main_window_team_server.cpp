@@ -5,16 +5,18 @@
 #include "framework/status_bar.h"
 #include "history/connection_check.h"
 #include "history/connection_string.h"
+#include "history/upload_status_forms.h"
 #include "ui/main_window_ids.h"
+#include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
 
 constexpr const char* ServerCaption = "History team server";
-constexpr const char* ThisPcText = "History: this PC";
 
 }  // namespace
 
@@ -48,8 +50,7 @@ void MainWindow::WakeUploader() {
 
 void MainWindow::ShowUploadStatus() {
     if (!uploader) {
-        statusBar->SetPartText(HistoryPart, Utf16FromUtf8(ThisPcText).value_or(L"").c_str());
-        statusBar->SetPartTip(HistoryPart, L"");
+        ShowHistoryFile();
         if (!serverSettingsProblem.empty() && !serverProblemShown) {
             serverProblemShown = true;
             WideMessageBox(handle, serverSettingsProblem, ServerCaption, MB_ICONWARNING | MB_OK);
@@ -57,10 +58,10 @@ void MainWindow::ShowUploadStatus() {
         return;
     }
     const UploadStatus now = uploader->Status();
-    statusBar->SetPartText(HistoryPart, Utf16FromUtf8(UploadStatusText(now)).value_or(L"").c_str());
-    // Allowed, but said: over the history's part while the connection in use is in clear.
-    statusBar->SetPartTip(HistoryPart,
-                          now.unencrypted ? Utf16FromUtf8(UnencryptedLinkWarning()).value_or(L"").c_str() : L"");
+    // A connection in clear is allowed, but said over the history's part.
+    const std::string whole = UploadStatusText(now);
+    ShowPartForms(*statusBar, HistoryPart, UploadStatusForms(now),
+                  now.unencrypted ? whole + ". " + UnencryptedLinkWarning() : whole);
     using State = UploadStatus::State;
     const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly ||
                       now.state == State::NotSetUp || now.state == State::CertificateRefused;
@@ -79,8 +80,10 @@ HistorySource MainWindow::HistoryToShow() {
         return {history.Store(), history.StatusText()};
     }
     const State state = uploader->Status().state;
+    const bool silentLately =
+        teamViewSilentAt && std::chrono::steady_clock::now() - *teamViewSilentAt < UploadPeriods{}.retry;
     // Only a server the uploader reaches now: a silent one would hold the window for the login time-out.
-    if (state == State::UpToDate || state == State::Uploading) {
+    if ((state == State::UpToDate || state == State::Uploading) && !silentLately) {
         if (!teamView.Connected()) {
             const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
             std::string password = ChosenServerPassword().value_or("");
@@ -91,4 +94,9 @@ HistorySource MainWindow::HistoryToShow() {
     }
     teamView.Disconnect();
     return {history.Store(), "This PC's history, " + history.Path() + ": the team server cannot be reached now."};
+}
+
+void MainWindow::OnTeamViewSilent() {
+    teamViewSilentAt = std::chrono::steady_clock::now();
+    PostMessageW(handle, TeamViewSilentMessage, 0, 0);
 }

@@ -51,14 +51,16 @@ void ProbeDialog::OnOk() {
 bool ProbeDialog::WriteProbe(std::uint8_t type, const ProbeDefaults& row) {
     const ProbeChange change = ChangeProbeType(link, type, row);
     const DeviceConfiguration& echo = change.echoed;
-    // Into the history in writing order, each with the value before it.
-    for (const WritableValue value : change.confirmed) {
-        targets.KeepWrite({value, &change.wanted, {}, true, &echo, {}}, WriteSource::ProbeDialog);
-    }
-    for (const ValueWriteFailure& failure : change.failures) {
-        targets.KeepWrite({failure.value, &change.wanted, {}, false, nullptr, WriteFailureOf(failure.failure)},
-                          WriteSource::ProbeDialog);
-    }
+    // Into the history in writing order, each with the value before it, in one commit.
+    targets.KeepAction([&] {
+        for (const WritableValue value : change.confirmed) {
+            targets.KeepWrite({value, &change.wanted, {}, true, &echo, {}}, WriteSource::ProbeDialog);
+        }
+        for (const ValueWriteFailure& failure : change.failures) {
+            targets.KeepWrite({failure.value, &change.wanted, {}, false, nullptr, WriteFailureOf(failure.failure)},
+                              WriteSource::ProbeDialog);
+        }
+    });
     for (const WritableValue value : change.confirmed) {
         switch (value) {
         case WritableValue::ProbeType: targets.ShowProbeType(echo.probeType); break;

@@ -4,7 +4,6 @@
 
 namespace {
 
-
 bool IsUserInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
@@ -37,19 +36,14 @@ void SearchInterruption::Resume(HWND window) const {
 }
 
 SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, const std::vector<std::string>& ports,
+                                  const std::function<void(const std::string& port)>& trying,
                                   SearchInterruption& interruption) {
-    // Wide and whole: the caption names the history file, in any script.
-    std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    caption.resize(static_cast<std::size_t>(GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()))));
     auto* const link = new TransmitterLink;
     link->SetTrace(trace);
     const SearchResult result = SearchPorts(*link, ports, [&](const std::string& port) {
-        const std::wstring progress = caption + L" - Finding the transmitter: " +
-                                      std::wstring(port.begin(), port.end()) + L" (Esc stops)";
-        SetWindowTextW(window, progress.c_str());
+        trying(port);
         return PumpDuringSearch(window, interruption);
     });
     link->Dispose();
-    SetWindowTextW(window, caption.c_str());
     return result;
 }

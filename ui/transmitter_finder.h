@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct SearchInterruption {
 };
 
 // Probes `ports` in order on a link of its own (traced to `trace` when not
-// null) while `window`'s caption names the port being tried. Between
-// ports, paint and timer messages are handled; keyboard and mouse input is
-// not, except Escape, which stops the search.
+// null), calling `trying` with each port before it is tried, so that
+// `window` tells it. Between ports, paint and timer messages are handled;
+// keyboard and mouse input is not, except Escape, which stops the search.
 SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, const std::vector<std::string>& ports,
+                                  const std::function<void(const std::string& port)>& trying,
                                   SearchInterruption& interruption);

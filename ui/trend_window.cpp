@@ -4,7 +4,7 @@
 #include "framework/dpi_scale.h"
 #include "framework/static_text.h"
 #include "ui/accessible_names.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/trend_chart.h"
 
 namespace {
@@ -36,14 +36,11 @@ const char* TrendWindow::ClassName() {
 
 void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
 }
 
 void TrendWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
-        AnswerLightGrey(rec);
-        return;
-    }
+    if (AnswerPaletteMessage(rec)) return;
     if (rec.message == WM_DPICHANGED) {
         OnDpiChanged(rec);
         return;

@@ -4,8 +4,9 @@
 // a newer schema, which it opens read only and never writes (everything of
 // the history but the write); for "team-server", one keeps its file and
 // hands each event to a private PostgreSQL server, the other keeps the
-// file alone. Their runs take turns, each with its window brought to the
-// front first, so that the machine's load and the desktop meet both alike.
+// file alone. Both groups time a connect, a write and a calibration's OK.
+// Their runs take turns, each with its window brought to the front first,
+// so that the machine's load and the desktop meet both alike.
 #include "tests/bench/history_rows.h"
 
 #include "history/history_schema.h"
@@ -19,12 +20,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,12 +43,14 @@ constexpr std::size_t ConnectEntries = 30;
 constexpr std::size_t WriteEntries = 2;
 // A calibration's OK: the offset, the slope and the date written.
 constexpr std::size_t CalibrationEntries = 6;
-// Each calibration run samples its point for about 20 s, both tools at once.
-constexpr int CalibrationRuns = 3;
 constexpr int NativeEvents = 31;
 constexpr int UploadEvents = 1000;
 constexpr int UploadRuns = 3;
+constexpr int CloseRuns = 5;
 constexpr const char* UpToDate = "History: team server, up to date";
+constexpr const char* ToolTitle = "VQ8 config";
+// The history part's whole text (the part may show it shortened).
+const std::string UpToDateQuery = std::string("tooltip ") + MainField::StatusBar + " 3";
 
 std::string LinuxFolder() {
     return WinePrefix() + "/drive_c/" + Folder;
@@ -89,8 +94,8 @@ struct Comparison {
     Setting first;
     Setting second;
     std::string difference;  // "history on - off"
-    bool calibration = false;
     std::string serverCommand;  // the driver's historyserver for a setting with the team server
+    std::vector<Row>* nativeRows = nullptr;  // for the history's commits alone, natively
 };
 
 // The driver's historyserver command of the bench's server and `database`.
@@ -101,15 +106,13 @@ std::string ServerCommand(PostgresServer& server, const std::string& database) {
 
 // One tool with its history setting, simulator and port, and what its runs took.
 struct Side {
-    explicit Side(Setting chosen)
-        : setting(std::move(chosen)), name(setting.name), port(setting.port),
-          title("VQ8 config - " + WindowsFile(setting.file) + (setting.readOnly ? " (read only)" : "")),
-          device(PacedLine()) {}
+    explicit Side(Setting chosen) : setting(std::move(chosen)), name(setting.name), port(setting.port), device(PacedLine()) {}
 
     Setting setting;
     std::string name;
     std::string port;
-    std::string title;
+    // The driver's `usewindow` of this side's main window: both tools have one title.
+    std::string window;
     sim::Simulator device;
     std::unique_ptr<ComPortLink> link;
     std::unique_ptr<WineProcess> tool;
@@ -134,19 +137,19 @@ public:
             Measured(
                 "write offset and its echo, typed as 1.500", WriteEntries, runs,
                 [this](Side& side) {
-                    driver.Command("window " + side.title);
+                    driver.Command(side.window);
                     driver.Command(std::string("settext ") + MainField::Offset + " 1.500");
                 },
                 [](Side&) {}, [](const Side&) { return std::string("clickus ") + MainField::WriteOffset; });
-            if (comparison.calibration) {
-                Measured("calibration's OK, one point of a Redox probe: three writes and the record",
-                         CalibrationEntries, CalibrationRuns, [this](Side& side) { StartCalibration(side); },
-                         [this](Side&) { PointTaken(); }, [](const Side&) { return std::string("clickus id:1"); },
-                         true);
-            }
+            Measured("calibration's OK, one point of a Redox probe: three writes and the record", CalibrationEntries,
+                     CalibrationRuns, [this](Side& side) { StartCalibration(side); }, [this](Side&) { PointTaken(); },
+                     [](const Side&) { return std::string("clickus id:1"); }, true);
         }
         Stop();
-        if (ok && !Wine64() && !comparison.calibration) NativeCommits();
+        if (ok && comparison.nativeRows != nullptr) {
+            WineCommits();
+            if (!Wine64()) NativeCommits(*comparison.nativeRows);
+        }
         return ok;
     }
 
@@ -167,10 +170,9 @@ public:
             waiting.Close();
             if (!ChooseHistory(WindowsFile(file), ServerCommand(server, database))) return false;
             WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
-            const std::string title = "VQ8 config - " + WindowsFile(file);
-            if (driver.Command("window " + title, StartDeadline) != "ok") return Fail("no window " + title);
+            if (driver.Command("window " + std::string(ToolTitle), StartDeadline) != "ok") return Fail("no window on " + file);
             const Clock::time_point shown = Clock::now();
-            while (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) == std::string::npos &&
+            while (driver.Command(UpToDateQuery).find(UpToDate) == std::string::npos &&
                    MsSince(shown) < 60000) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
@@ -191,6 +193,74 @@ public:
         return true;
     }
 
+    // The close, three settings taking turns, each run a tool started
+    // afresh: the time from the driver's close to the process's end, with
+    // the file alone, with the team server up to date, and with the server
+    // silent (its processes stopped) in mid-upload.
+    bool CloseTimes(PostgresServer& server) {
+        struct Case {
+            std::string name;
+            bool server;
+            bool silent;
+            std::vector<double> ms;
+        };
+        std::vector<Case> cases{{"file alone", false, false, {}},
+                                {"team server up to date", true, false, {}},
+                                {"team server silent in mid-upload (its processes stopped)", true, true, {}}};
+        std::error_code error;
+        std::filesystem::create_directories(LinuxFolder(), error);
+        for (int run = 0; run < CloseRuns; ++run) {
+            for (std::size_t index = 0; index < cases.size(); ++index) {
+                Case& closed = cases[index];
+                const std::string name = "close_" + std::to_string(run) + "_" + std::to_string(index);
+                const std::string file = name + ".sqlite";
+                const std::string database = server.CreateDatabase("bench_" + name);
+                SqliteHistoryStore waiting;
+                if (database.empty() || !waiting.Open(LinuxFolder() + "/" + file).ok ||
+                    (closed.silent && !AddWaitingWrites(waiting, UploadEvents, 100001))) {
+                    return Fail("no history file for the close");
+                }
+                waiting.Close();
+                if (!ChooseHistory(WindowsFile(file), closed.server ? ServerCommand(server, database) : "historyserver")) {
+                    return false;
+                }
+                WineProcess tool(WindowsBuildDir() + "/vq8config.exe");
+                if (driver.Command("newwindow " + std::string(ToolTitle), StartDeadline) != "ok") {
+                    return Fail("no window for the close");
+                }
+                const std::string handle = driver.Command("handle");
+                if (handle.rfind("ok ", 0) != 0) return Fail("no handle of the close's window");
+                const std::string window = "usewindow " + handle.substr(3);
+                if (closed.server && !closed.silent && !WaitForUpToDate(window)) return Fail("not up to date");
+                if (closed.silent) {
+                    const Clock::time_point start = Clock::now();
+                    while (server.Sql("SELECT count(*) FROM write_event", database).rows == "0" && MsSince(start) < 30000) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    if (!server.Pause()) return Fail("the server did not stop");
+                }
+                std::this_thread::sleep_for(Settle);
+                driver.Command(window);
+                const Clock::time_point start = Clock::now();
+                driver.Command("close");
+                const bool ended = tool.Wait(std::chrono::seconds(60)).has_value();
+                const double took = MsSince(start);
+                if (closed.silent && !server.Resume()) return Fail("the server did not go on");
+                if (!ended) return Fail("the tool did not end after its close (" + closed.name + ")");
+                closed.ms.push_back(took);
+            }
+        }
+        driver.Command("historyfile");
+        driver.Command("historyserver");
+        std::filesystem::remove_all(LinuxFolder(), error);
+        for (const Case& closed : cases) {
+            rows.push_back({"from the close to the process's end, " + closed.name + " (" + std::to_string(CloseRuns) +
+                                " runs)",
+                            Median(closed.ms), 0.0, "ms", "", -1.0});
+        }
+        return true;
+    }
+
 private:
     bool Start() {
         std::error_code error;
@@ -200,7 +270,7 @@ private:
             if (side->setting.readOnly && !MakeNewerHistory(LinuxFolder() + "/" + side->setting.file)) {
                 return Fail("the read-only history file was not made");
             }
-            if (comparison.calibration && !side->device.SetValue("probe", "1")) return Fail("no Redox probe");
+            if (!side->device.SetValue("probe", "1")) return Fail("no Redox probe");
         }
         if (!on.device.Start() || !off.device.Start()) return Fail("the simulators did not start");
         if (driver.Command("ports COM5 " + on.port + " " + off.port) != "ok") return Fail("no port list");
@@ -217,12 +287,12 @@ private:
             }
         }
         for (Side* side : {&on, &off}) {
-            driver.Command("window " + side->title);
+            driver.Command(side->window);
             driver.Command(std::string("select ") + MainField::PortList + " " + side->port);
         }
         // The connect's events on the server before the first run.
         for (Side* side : {&on, &off}) {
-            if (side->setting.server && !WaitForUpToDate(*side)) return Fail("the team server is not up to date");
+            if (side->setting.server && !WaitForUpToDate(side->window)) return Fail("the team server is not up to date");
         }
         return true;
     }
@@ -232,7 +302,12 @@ private:
             return false;
         }
         side.tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
-        if (driver.Command("window " + side.title, StartDeadline) != "ok") return Fail("no window " + side.title);
+        if (driver.Command("newwindow " + std::string(ToolTitle), StartDeadline) != "ok") {
+            return Fail("no window for " + side.name);
+        }
+        const std::string handle = driver.Command("handle");
+        if (handle.rfind("ok ", 0) != 0) return Fail("no handle of " + side.name + "'s window");
+        side.window = "usewindow " + handle.substr(3);
         return true;
     }
 
@@ -243,11 +318,12 @@ private:
         return true;
     }
 
-    bool WaitForUpToDate(Side& side) {
+    // `window`: the driver's command that makes the tool's window the current one.
+    bool WaitForUpToDate(const std::string& window) {
         const Clock::time_point start = Clock::now();
         while (MsSince(start) < 30000) {
-            driver.Command("window " + side.title);
-            if (driver.Command(std::string("statusbar ") + MainField::StatusBar).find(UpToDate) != std::string::npos) {
+            driver.Command(window);
+            if (driver.Command(UpToDateQuery).find(UpToDate) != std::string::npos) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -257,7 +333,7 @@ private:
 
     // Opens the side's calibration dialog and starts its one point (Redox, 200 mV).
     void StartCalibration(Side& side) {
-        driver.Command("window " + side.title);
+        driver.Command(side.window);
         driver.Command(std::string("postclick ") + MainField::CalibrationButton);
         driver.Command("owned Calibration");
         driver.Command("settext id:104 200");
@@ -276,7 +352,7 @@ private:
     void Stop() {
         for (Side* side : {&on, &off}) {
             if (side->tool == nullptr) continue;
-            if (side->tool->Running() && driver.Command("window " + side->title, std::chrono::seconds(5)) == "ok") {
+            if (side->tool->Running() && !side->window.empty() && driver.Command(side->window) == "ok") {
                 driver.Command("close");
             }
             if (!side->tool->Wait(std::chrono::seconds(10)).has_value()) side->tool->Kill();
@@ -324,7 +400,7 @@ private:
 
     void Turn(Side& side, bool counted, std::size_t entries, const std::function<void(Side&)>& ready,
               const std::string& command) {
-        driver.Command("window " + side.title);
+        driver.Command(side.window);
         ready(side);
         driver.Command("activate");
         std::this_thread::sleep_for(Settle);
@@ -405,13 +481,31 @@ private:
                         -1.0});
     }
 
-    // The history's commit alone: a store of the tool's own on the same
-    // disk, natively, each event a transaction of its own.
-    void NativeCommits() {
+    // The history's commits alone under Wine, on the disk of the tools'
+    // files (vq8historycalls): a calibration's OK as four transactions and
+    // as one, in turns.
+    void WineCommits() {
+        std::error_code error;
+        std::filesystem::create_directories(LinuxFolder(), error);
+        WineProcess calls(WindowsBuildDir() + "/tests/vq8historycalls.exe", {WindowsFile("calls.sqlite")});
+        while (const std::optional<std::string> line = calls.ReadLine(std::chrono::seconds(60))) {
+            const std::size_t blank = line->rfind(' ');
+            if (blank == std::string::npos) continue;
+            const double ms = std::strtod(line->c_str() + blank + 1, nullptr) / 1000.0;
+            rows.push_back({"Wine: " + line->substr(0, blank), ms, 0.0, "ms", "", -1.0});
+        }
+        calls.Wait(std::chrono::seconds(10));
+        std::filesystem::remove_all(LinuxFolder(), error);
+    }
+
+    // The history's commits alone: a store of the tool's own on the same
+    // disk, natively: each event a transaction of its own, and a
+    // calibration's OK, its four events in one.
+    void NativeCommits(std::vector<Row>& nativeRows) {
         std::error_code error;
         std::filesystem::create_directories(LinuxFolder(), error);
         const std::string path = LinuxFolder() + "/native.sqlite";
-        std::vector<double> writes, visits;
+        std::vector<double> writes, visits, actions;
         {
             SqliteHistoryStore store;
             if (!store.Open(path).ok) {
@@ -420,6 +514,18 @@ private:
             }
             WriteEventRecord write{BenchPlace(), 100001, "offset", "1.5", "0", "1.5", true, "", "Write button"};
             VisitEvent visit{BenchPlace(), 100001, "VQ8", 260, 1, 2, 20261221, 3, 1.5f, 1.0f, 2.0f, 0.0f, 14.0f};
+            CalibrationEvent calibration{BenchPlace(), {}};
+            calibration.record.serialNumber = 100001;
+            calibration.record.points[0] = {true, 200.0f, 198.5f, true, 0.01, 0.02, true, ""};
+            calibration.record.offsetLeft = calibration.record.slopeLeft = calibration.record.dateLeft = true;
+            std::vector<KeptEvent> action;
+            for (const char* value : {"offset", "slope", "calibration date"}) {
+                WriteEventRecord written = write;
+                written.value = value;
+                written.startedBy = "calibration";
+                action.push_back(written);
+            }
+            action.push_back(calibration);
             for (int event = 0; event < NativeEvents; ++event) {
                 Clock::time_point start = Clock::now();
                 const bool written = store.AddWrite(write).ok;
@@ -427,17 +533,24 @@ private:
                 start = Clock::now();
                 const bool visited = store.AddVisit(visit).ok;
                 const double visitMs = MsSince(start);
+                start = Clock::now();
+                const bool acted = store.AddEvents(action).ok;
+                const double actionMs = MsSince(start);
                 if (event == 0) continue;
                 if (written) writes.push_back(writeMs);
                 if (visited) visits.push_back(visitMs);
+                if (acted) actions.push_back(actionMs);
             }
         }
         std::filesystem::remove_all(LinuxFolder(), error);
         const std::string where = " (native, a file on the same disk, " + std::to_string(NativeEvents - 1) + " events)";
-        rows.push_back({"SqliteHistoryStore::AddWrite, one write event in its transaction" + where, Median(writes), 0.0,
-                        "ms", "", -1.0});
-        rows.push_back({"SqliteHistoryStore::AddVisit, one visit in its transaction" + where, Median(visits), 0.0, "ms",
-                        "", -1.0});
+        nativeRows.push_back({"SqliteHistoryStore::AddWrite, one write event in its transaction" + where, Median(writes),
+                              0.0, "ms", "", -1.0});
+        nativeRows.push_back({"SqliteHistoryStore::AddVisit, one visit in its transaction" + where, Median(visits), 0.0,
+                              "ms", "", -1.0});
+        nativeRows.push_back({"SqliteHistoryStore::AddEvents, a calibration's three writes and record in one transaction"
+                              " (native, a file on the same disk, " + std::to_string(NativeEvents - 1) + " actions)",
+                              Median(actions), 0.0, "ms", "", -1.0});
     }
 
     DriverClient& driver;
@@ -450,13 +563,13 @@ private:
 
 }  // namespace
 
-bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
+bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows, std::vector<Row>& nativeRows) {
     HistoryBench bench(driver, runs, rows,
                        {{"history on", "on", "COM6", "on.sqlite", false, false},
                         {"history off", "off", "COM7", "off.sqlite", true, false},
                         "history on - off",
-                        false,
-                        ""});
+                        "",
+                        &nativeRows});
     return bench.Run();
 }
 
@@ -474,7 +587,6 @@ bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
                        {{"history to the team server", "team server", "COM6", "server.sqlite", false, true},
                         {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false},
                         "team server - file alone",
-                        true,
                         ServerCommand(server, database)});
-    return bench.Run() && bench.Upload(server);
+    return bench.Run() && bench.Upload(server) && bench.CloseTimes(server);
 }

@@ -27,17 +27,21 @@ struct Ran {
     std::string out;
 };
 
-// vq8ctl.exe with `arguments` and the simulator's port, its standard output.
-Ran RunCtl(const std::string& arguments) {
-    const char* port = std::getenv("VQ8_TEST_PORT");
-    const std::string command = "\"\"" + ProgramFolder() + "\\vq8ctl.exe\" " + arguments + " --port " +
-                                (port != nullptr ? port : "COM5") + "\"";
+// vq8ctl.exe with `arguments` and `port`, its standard output.
+Ran RunCtlOn(const std::string& port, const std::string& arguments) {
+    const std::string command = "\"\"" + ProgramFolder() + "\\vq8ctl.exe\" " + arguments + " --port " + port + "\"";
     FILE* pipe = _popen(command.c_str(), "rb");
     if (pipe == nullptr) return {-1, {}};
     std::string out;
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     return {_pclose(pipe), out};
+}
+
+// vq8ctl.exe with `arguments` and the simulator's port.
+Ran RunCtl(const std::string& arguments) {
+    const char* port = std::getenv("VQ8_TEST_PORT");
+    return RunCtlOn(port != nullptr ? port : "COM5", arguments);
 }
 
 TEST(ConsoleProgram, ReadPrintsTheWindowsFieldsLineByLine) {
@@ -53,6 +57,19 @@ TEST(ConsoleProgram, ReadPrintsTheWindowsFieldsLineByLine) {
     ASSERT_EQ(got.size(), 15u) << ran.out;
     for (std::size_t index = 0; index < expected.size(); ++index) EXPECT_EQ(got[index], expected[index]);
     EXPECT_EQ(got[12].rfind("Voltage: ", 0), 0u);
+}
+
+// The demonstration transmitter inside the program, its probe in air.
+TEST(ConsoleProgram, ReadsTheDemoTransmitterInsideIt) {
+    const Ran ran = RunCtlOn("demo", "read --demo-buffer air");
+    ASSERT_EQ(ran.exitCode, 0) << ran.out;
+    std::istringstream lines(ran.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 15u) << ran.out;
+    EXPECT_EQ(got[0], "Converter: VQ8\r");
+    EXPECT_EQ(got[2], "Serial number: 900001\r");
+    EXPECT_EQ(got[14], "Ratio: 0.00\r") << "air is out of the range";
 }
 
 TEST(ConsoleProgram, SaveWritesTheConfigurationFileAndStandardOutputGetsTheSameBytes) {

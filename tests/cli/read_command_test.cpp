@@ -179,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"serialNumber\" is no key the tool writes"},
                     UsageCase{"ThreeStandards", {"calibrate", "--standard", "4", "--standard", "7", "--standard", "10"},
                               2, "one --standard, or two"},
+                    UsageCase{"UnknownDemoBuffer", {"read", "--port", "demo", "--demo-buffer", "5"}, 2,
+                              "--demo-buffer \"5\": choose 4.01, 7.00, 10.01 or air"},
+                    UsageCase{"DemoBufferWithoutTheDemo", {"read", "--demo-buffer", "air", "--port", "/dev/null"}, 2,
+                              "--demo-buffer is for --port demo"},
                     UsageCase{"UnwritableTrace", {"read", "--trace", "/no/such/folder/t.log", "--port", "/dev/null"}, 2,
                               "/no/such/folder/t.log: the communication trace cannot be written there"}),
     ByName());

@@ -323,7 +323,7 @@ TEST_F(AccessibilityTest, TheStateIsAnnouncedOncePerChangeAndTheReadingsNever) {
     Fault("silence@voltage");
     ASSERT_TRUE(WaitForStatus(0, R"(COM5: no answer since \d\d:\d\d:\d\d)"));
     ASSERT_TRUE(WaitForRequests(Requests().size() + 3));
-    ASSERT_TRUE(WaitForStatus(1, R"(Live, no answer for [1-9]\d* s)"));
+    ASSERT_TRUE(WaitForStatusTip(1, R"(Live, no answer for [1-9]\d* s)"));
     device.ClearFaults();
     ASSERT_TRUE(WaitForStatus(0, Connected));
     EXPECT_TRUE(WaitForEvents("name:1|name:1|name:1|name:1"));

@@ -254,6 +254,9 @@ TEST_F(CalibrationDialogTest, RedoxOpensInSinglePointMode) {
     StartPoint(1, "-100");
     EXPECT_EQ(Ask(std::string("text ") + Item::Value1), "-100.00") << "point 1 of a Redox probe may be negative";
     EXPECT_EQ(Ask(std::string("enabled ") + Item::Point1), "0") << "sampling";
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_EQ(Ask("title"), Title) << "during a calibration";
+    ASSERT_TRUE(Ok("dialog Calibration"));
     ASSERT_TRUE(Ok("close"));
     DialogClosed();
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));

@@ -108,6 +108,31 @@ protected:
         }
     }
 
+    // The tooltip over status bar part `part`: the part's whole text, which
+    // the part itself may show in a short form.
+    std::string StatusTip(std::size_t part) {
+        const std::string answer = driver->Command(std::string("tooltip ") + MainField::StatusBar + " " + std::to_string(part));
+        return answer.rfind("ok ", 0) == 0 ? answer.substr(3) : std::string();
+    }
+
+    // Waits until the tooltip of status bar part `part` matches `pattern`
+    // (a regular expression); its last text when it never does.
+    testing::AssertionResult WaitForStatusTip(std::size_t part, const std::string& pattern,
+                                              std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+        const std::regex wanted(pattern);
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        std::string last;
+        for (;;) {
+            last = StatusTip(part);
+            if (std::regex_match(last, wanted)) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > end) {
+                return testing::AssertionFailure() << "the tooltip of status part " << part << " is \"" << last
+                                                   << "\", not " << pattern;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
     // The requests made after the first `first` ones.
     std::vector<DeviceRequest> RequestsFrom(std::size_t first) const {
         std::vector<DeviceRequest> all = Requests();

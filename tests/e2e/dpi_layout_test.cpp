@@ -68,8 +68,6 @@ const DesignPlace MainPlaces[] = {
     {MainField::CertificateButton, 310, 134, 90, 22, false},
 };
 
-// The client area above the status bar in the design: that of a 1000 x 412
-// window without a menu, framed by Wine at 96 DPI.
 // The history window's controls made in code, in its 96-DPI design.
 const DesignPlace HistoryPlaces[] = {
     {history_session::StatusLine, 8, 8, 764, 18, false},        {history_session::Transmitters, 8, 50, 764, 122, false},
@@ -81,8 +79,14 @@ const DesignPlace HistoryPlaces[] = {
 constexpr int HistoryClientWidth = 780;
 constexpr int HistoryClientHeight = 556;
 
-constexpr int DesignClientWidth = 994;
-constexpr int DesignClientHeight = 387;
+// The screen that a window at a DPI is to fit on whole, less a taskbar
+// (Windows 11's, 48 pixels at 96 DPI): 100 % on a 1366 x 768 laptop, 125 %
+// and 150 % on a 1920 x 1080 one, 200 % on 2560 x 1440.
+struct Screen {
+    int dpi, width, height;
+};
+constexpr Screen Screens[] = {{96, 1366, 768}, {120, 1920, 1080}, {144, 1920, 1080}, {192, 2560, 1440}};
+constexpr int TaskbarHeight = 48;
 
 // The longest texts each field can show, set by the driver, with the
 // percentage they must fit at: the main window's fields leave the room for
@@ -111,30 +115,42 @@ const LongText MainLongTexts[] = {
     {MainField::Ratio, "-99999.99"},
 };
 
-// The status bar's longest texts, by part (ui/core/connection_status.cpp,
-// history/history_uploader.cpp).
+// The status bar's longest texts, by part, each with the short form that a
+// part too narrow for it shows (ui/core/connection_status.cpp,
+// ui/core/status_part_forms.cpp, history/history_uploader.cpp and
+// upload_status_forms.cpp); none where the text is short enough. What a
+// part shows is measured by the tool in its font: the short forms (and the
+// texts without one) always fit, with the room for Segoe UI.
 struct PartText {
     int part;
     const char* text;
+    const char* shortForm;
 };
 
 const PartText StatusLongTexts[] = {
-    {0, "Not connected"},
-    {0, "Connecting to COM256\u2026"},
-    {0, "COM256: another transmitter (2147483647)"},
-    {0, "COM256: VQ8 2147483647"},
-    {0, "COM256: no answer since 23:59:59"},
-    {0, "COM256: converter removed"},
-    {1, "Live, no answer since 23:59:59"},
-    {1, "Live, no answer for 99999 s"},
-    {1, "Live, 9999 s ago"},
-    {2, "99999 errors"},
-    {3, "History: this PC"},
-    {3, "History: 9999 events waiting for the server (offline since 23:59)"},
-    {3, "History: 9999 events waiting, the server refused the login"},
-    {3, "History: 9999 events waiting, the server's history is newer"},
-    {3, "History: 9999 events waiting, the server is not set up"},
-    {3, "History: 9999 events waiting, the server's certificate was refused"},
+    {0, "Not connected", nullptr},
+    {0, "Connecting to COM256\u2026", nullptr},
+    {0, "COM256: another transmitter (2147483647)", "COM256: another transmitter"},
+    {0, "COM256: VQ8 2147483647", nullptr},
+    {0, "COM256: no answer since 23:59:59", "COM256: no answer"},
+    {0, "COM256: converter removed", nullptr},
+    {0, "Finding the transmitter: COM256 (Esc stops)", "Trying COM256 (Esc stops)"},
+    {1, "Live, no answer since 23:59:59", "Live, no answer"},
+    {1, "Live, no answer for 99999 s", "Live, no answer"},
+    {1, "Live, 9999 s ago", nullptr},
+    {2, "99999 errors", nullptr},
+    {3, "History: history.sqlite", "History: this PC"},
+    {3, "History: history.sqlite (read only)", "History: read only"},
+    {3, "History: off (history.sqlite cannot be used)", "History: off"},
+    {3, "History: team server, connecting", "History: connecting"},
+    {3, "History: team server, up to date", "History: up to date"},
+    {3, "History: 9999 events going to the server", "History: 9999 uploading"},
+    {3, "History: 9999 events waiting for the server (offline since 23:59)", "History: 9999 waiting"},
+    {3, "History: 9999 events waiting, the server refused the login", "History: login refused"},
+    {3, "History: 9999 events waiting, no ODBC driver", "History: no ODBC driver"},
+    {3, "History: 9999 events waiting, the server's history is newer", "History: newer server"},
+    {3, "History: 9999 events waiting, the server is not set up", "History: not set up"},
+    {3, "History: 9999 events waiting, the server's certificate was refused", "History: TLS refused"},
 };
 
 // Test connection's longest answers: a login that can do everything on a
@@ -243,8 +259,9 @@ protected:
         int clientWidth = 0, clientHeight = 0;
         ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
         const Place bar = ParsePlace(Ask(std::string("place ") + MainField::StatusBar));
-        EXPECT_TRUE(Near(clientWidth, Scaled(DesignClientWidth, dpi))) << clientWidth;
-        EXPECT_TRUE(Near(bar.top, Scaled(DesignClientHeight, dpi))) << "the bar below the design's client area: " << bar.top;
+        EXPECT_TRUE(Near(clientWidth, Scaled(MainField::DesignClientWidth, dpi))) << clientWidth;
+        EXPECT_TRUE(Near(bar.top, Scaled(MainField::DesignClientHeight, dpi)))
+            << "the bar below the design's client area: " << bar.top;
         EXPECT_EQ(bar.left, 0);
         EXPECT_EQ(bar.width, clientWidth);
         EXPECT_EQ(bar.top + bar.height, clientHeight);
@@ -278,6 +295,51 @@ protected:
 
     // The texts that do not fit in the current window, at `percent`.
     std::string Cut(int percent = 100) { return Ask("cut " + std::to_string(percent)); }
+
+    // The same for the main window, whose status bar shows each text as it
+    // fits there in the bar's own font (measured by the tool): the bar's
+    // texts whole at 100, the rest at `percent`.
+    std::string CutInMainWindow(int percent) {
+        std::string cut;
+        std::istringstream texts(Cut(percent));
+        for (std::string text; std::getline(texts, text, '|');) {
+            if (text.rfind(std::string(MainField::StatusBar) + " ", 0) == 0) continue;
+            cut += (cut.empty() ? "" : "|") + text;
+        }
+        const std::string bar = Ask(std::string("room ") + MainField::StatusBar + " 100");
+        if (bar != "yes") cut += (cut.empty() ? "" : "|") + std::string(MainField::StatusBar) + " " + bar;
+        return cut;
+    }
+
+    // The current window's outer size within the screen that a window at
+    // its DPI is to fit on, less a taskbar.
+    void ExpectFitsTheScreen(const std::string& window) {
+        const Screen* screen = nullptr;
+        for (const Screen& candidate : Screens) {
+            if (candidate.dpi == windowDpi) screen = &candidate;
+        }
+        ASSERT_NE(screen, nullptr) << "no screen for " << windowDpi << " DPI";
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &width, &height), 2);
+        EXPECT_LE(width, screen->width) << window << " at " << windowDpi << " DPI";
+        EXPECT_LE(height, screen->height - Scaled(TaskbarHeight, windowDpi)) << window << " at " << windowDpi << " DPI";
+    }
+
+    // A status bar part shows its whole text (its tooltip's) where the tool
+    // measures room for it, else its short form; the driver measures the same.
+    void ExpectWholeOrShort(int part, const std::string& shortForm) {
+        const std::string bar = MainField::StatusBar;
+        std::string whole, shown;
+        for (int read = 0; read < 20; ++read) {
+            // The live part's age moves on once a second: the tooltip before and after agree.
+            whole = Ask("tooltip " + bar + " " + std::to_string(part));
+            shown = StatusParts().at(static_cast<std::size_t>(part));
+            if (Ask("tooltip " + bar + " " + std::to_string(part)) == whole) break;
+        }
+        const bool fits = Ask("roomfor " + bar + " 100 " + std::to_string(part) + " " + whole) == "yes";
+        EXPECT_EQ(shown, fits ? whole : shortForm) << "part " << part << " at " << windowDpi << " DPI, whole \"" << whole
+                                                   << "\"";
+    }
 
     // Sets each text into its field and checks that it fits there at `percent`.
     void ExpectLongTextsFit(const LongText* texts, std::size_t count, int percent) {
@@ -314,36 +376,55 @@ protected:
 TEST_F(DpiLayoutTest, EveryMainControlSitsAtItsDesignPlaceScaledInTheMessageFont) {
     ExpectMainLayout(windowDpi);
     ExpectMessageFont(MainControls(), windowDpi);
+    ExpectFitsTheScreen("the main window");
 }
 
 // Before a connect, connected, with the longest texts and after a write;
-// the menu bar's entries in one row.
+// the menu bar's entries in one row. The status bar: the longest texts'
+// short forms fit, and with the line silent under "Read" each part shows
+// its whole text where it fits and its short form otherwise, the whole
+// text in its tooltip.
 TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
-    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
     Connect();
-    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
     ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " 1.5"));
     ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteOffset));
     EXPECT_EQ(Text(MainField::Offset), "1.500") << "the write's echo";
-    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
     ExpectLongTextsFit(MainLongTexts, std::size(MainLongTexts), SegoeRoomPercent);
     for (const PartText& long_ : StatusLongTexts) {
+        const char* shown = long_.shortForm != nullptr ? long_.shortForm : long_.text;
         EXPECT_EQ(Ask(std::string("roomfor ") + MainField::StatusBar + " " + std::to_string(SegoeRoomPercent) + " " +
-                      std::to_string(long_.part) + " " + long_.text),
+                      std::to_string(long_.part) + " " + shown),
                   "yes")
-            << long_.text;
+            << shown;
     }
     EXPECT_EQ(Ask("menuroom").rfind("yes", 0), 0u) << Ask("menuroom");
+
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
+    Fault("silence@voltage");
+    EXPECT_TRUE(WaitForStatusTip(0, R"(COM5: no answer since \d\d:\d\d:\d\d)"));
+    EXPECT_TRUE(WaitForStatusTip(1, R"(Live, no answer for \d+ s)"));
+    ExpectWholeOrShort(0, "COM5: no answer");
+    ExpectWholeOrShort(1, "Live, no answer");
+    EXPECT_EQ(StatusParts().at(3), "History: " + std::string(history_session::HistoryFile));
+    EXPECT_EQ(StatusTip(3), "History: " + files.WinePath(history_session::HistoryFile));
+    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
+    device.ClearFaults();
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
 }
 
 // The probe dialog, the calibration dialog with the assistant's longest
 // lines, the differences dialog with every row, the trend window, the
-// history window (its controls at their places) and the certificate's dialog.
+// history window (its controls at their places) and the certificate's
+// dialog; each, and the history database dialog, whole on the screen.
 TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     Connect();
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
     ASSERT_TRUE(Ok("dialog Probe"));
     EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the probe dialog");
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone Probe"));
 
@@ -351,6 +432,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
     ASSERT_TRUE(Ok("dialog Calibration"));
     EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the calibration dialog");
     ExpectLongTextsFit(CalibrationLongTexts, std::size(CalibrationLongTexts), 100);
     // The live voltage changes every 300 ms: measured, not set.
     EXPECT_EQ(Ask("roomfor id:102 100 0 -9999.999"), "yes");
@@ -367,6 +449,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok(std::string("dialog ") + LoadCaption));
     EXPECT_EQ(Ask("text id:118"), "Calibration") << "every row shown";
     EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the differences dialog");
     ASSERT_TRUE(Ok("postclick id:2"));
     ASSERT_TRUE(Ok(std::string("gone ") + LoadCaption));
 
@@ -375,6 +458,14 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("window Trend"));
     EXPECT_EQ(Cut(SegoeRoomPercent), "");
     ExpectMessageFont({"Static#0", "Static#1"}, windowDpi);
+    ExpectFitsTheScreen("the trend window");
+
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
+    ASSERT_TRUE(Ok("dialog History database"));
+    ExpectFitsTheScreen("the history database dialog");
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone History database"));
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
@@ -394,9 +485,11 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     SelectEvent("2026-06-10 10:00:00", "Calibration");
     EXPECT_EQ(Cut(SegoeRoomPercent), "");
     ExpectHistoryLayout(windowDpi);
+    ExpectFitsTheScreen("the history window");
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog Certificate"));
     EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the certificate's dialog");
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone Certificate"));
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,8 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* Title = "VQ8 config";
-// The main window's caption on the default history file.
-constexpr const char* ShownTitle = "VQ8 config - history.sqlite";
 constexpr const char* Caption = "Find transmitter";
 constexpr auto StartDeadline = 30s;
 const std::vector<std::uint8_t> IdentityRequest{0x01, 0x21, 0x00, 0xDE};
@@ -107,7 +106,7 @@ TEST_F(FindTransmitterTest, ConnectsToTheTransmitterAfterTheOthersAndNamesTheFor
     EXPECT_EQ(driver->Value(std::string("selection ") + MainField::PortList), "3 COM10");
     EXPECT_EQ(Field(MainField::Converter), "VQ8");
     EXPECT_EQ(Field(MainField::Serial), "100001");
-    EXPECT_EQ(driver->Value("title"), ShownTitle) << "the caption is back";
+    EXPECT_EQ(driver->Value("title"), Title);
 
     // The transmitter: the probe, then a connect as a user's choice makes it.
     EXPECT_EQ(RequestCodes(transmitter),
@@ -173,19 +172,25 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
     Link("COM99", transmitter.SlavePath());
     Start(ports + " COM99");
     ASSERT_TRUE(driver->Ok("command " + std::to_string(FindTransmitterCommandId)));
-    std::string title;
+    // The status bar's state part names the port being tried, whole in its
+    // tooltip and shortened in the part where it is too narrow; the title stays.
+    const std::regex tried(R"((Finding the transmitter:|Trying) COM1\d \(Esc stops\))");
+    std::string state;
     for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-        title = driver->Value("title");
-        if (title.find("Finding the transmitter: COM1") != std::string::npos) break;
+        const std::string parts = driver->Value(std::string("statusbar ") + MainField::StatusBar);
+        state = parts.substr(0, parts.find('|'));
+        if (std::regex_match(state, tried)) break;
         std::this_thread::sleep_for(20ms);
     }
-    ASSERT_NE(title.find(" - Finding the transmitter: COM1"), std::string::npos) << title;
-    EXPECT_NE(title.find("(Esc stops)"), std::string::npos) << title;
+    ASSERT_TRUE(std::regex_match(state, tried)) << state;
+    const std::string tip = driver->Value(std::string("tooltip ") + MainField::StatusBar + " 0");
+    EXPECT_TRUE(std::regex_match(tip, std::regex(R"(Finding the transmitter: COM[12]\d \(Esc stops\))"))) << tip;
+    EXPECT_EQ(driver->Value("title"), Title) << "while a search runs";
     ASSERT_TRUE(driver->Ok("keys esc"));
     ASSERT_TRUE(driver->Ok(std::string("box ") + Caption));
     const std::string text = driver->Value("text id:65535");
     // The key may reach the tool while it still looks at its queue before the
-    // port the title names, or while that port is tried: the list holds COM8
+    // port the status bar names, or while that port is tried: the list holds COM8
     // and the silent ports tried before the stop, in order, never COM99.
     std::vector<std::string> accepted;
     std::string stoppedAfter = "The search was stopped.\\n\\nCOM8: silent";
@@ -197,7 +202,9 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
     EXPECT_NE(std::find(accepted.begin(), accepted.end(), text), accepted.end()) << text;
     ASSERT_TRUE(driver->Ok("dismiss"));
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
-    EXPECT_EQ(driver->Value("title"), ShownTitle);
+    EXPECT_EQ(driver->Value("title"), Title);
+    EXPECT_NE(driver->Value(std::string("statusbar ") + MainField::StatusBar).find("Not connected|"), std::string::npos)
+        << "the state again after the search";
     EXPECT_EQ(Field(MainField::Converter), "");
     EXPECT_TRUE(transmitter.Trace().empty()) << "the ports after the stop see nothing";
 }

@@ -52,7 +52,8 @@ TEST_F(HangUpTest, AHungUpLineIsClosedAndCostsNoProcessorTime) {
 
     EXPECT_TRUE(WaitUntilReleased(terminal)) << "the port is closed";
     EXPECT_TRUE(WaitForStatus(0, "COM5: converter removed"));
-    EXPECT_TRUE(WaitForStatus(1, R"(Live, no answer since \d\d:\d\d:\d\d)")) << "a time that stands";
+    EXPECT_TRUE(WaitForStatusTip(1, R"(Live, no answer since \d\d:\d\d:\d\d)")) << "a time that stands";
+    EXPECT_TRUE(WaitForStatus(1, R"(Live, no answer( since \d\d:\d\d:\d\d)?)")) << "whole or short in the part";
     // What the loss changed is painted before the span starts: the span is the dead port's alone.
     ASSERT_TRUE(Ok("paint"));
     const double before = ProcessorSeconds(tool->Pid());

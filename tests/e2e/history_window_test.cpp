@@ -149,6 +149,11 @@ TEST_F(HistoryWindowTest, ShowsAnotherFileAsSoonAsItIsChosen) {
     EXPECT_EQ(Ask("cut 100"), "");
     EXPECT_EQ(Count(Transmitters), 0) << "a new, empty history";
     EXPECT_EQ(Count(Events), 0);
+    // The main window's title stays; its history part names the file, its tooltip the path.
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_EQ(Ask("title"), Title);
+    EXPECT_TRUE(WaitForStatus(3, R"(History: (other\.sqlite|this PC))"));
+    EXPECT_EQ(StatusTip(3), "History: " + files.WinePath(other));
 }
 
 // The export of the selected transmitter or all, as CSV or JSON: every event once.

@@ -64,17 +64,20 @@ TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
 
 // The status bar's height comes on top (status_bar_test.cpp).
 TEST_F(MenuTest, WindowGrowsByTheMenuBarAndEveryControlKeepsItsPlace) {
+    // The frame and caption around a client area, without a menu.
     int framedWidth = 0, framedHeight = 0, clientWidth = 0, clientHeight = 0, barTop = 0;
-    ASSERT_EQ(std::sscanf(Ask("framed 1000 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
+    ASSERT_EQ(std::sscanf(Ask("framed 600 400 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
+    const int frameWidth = 600 - framedWidth;
+    const int frameHeight = 400 - framedHeight;
     ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
     ASSERT_EQ(std::sscanf(Ask(std::string("place ") + MainField::StatusBar).c_str(), "%*d %d", &barTop), 1);
-    EXPECT_EQ(clientWidth, framedWidth);
-    EXPECT_EQ(barTop, framedHeight) << "the client area of the window without a menu, above the status bar";
+    EXPECT_EQ(clientWidth, MainField::DesignClientWidth);
+    EXPECT_EQ(barTop, MainField::DesignClientHeight) << "the design's client area, above the status bar";
     int width = 0;
     int height = 0;
     ASSERT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &width, &height), 2);
-    EXPECT_EQ(width, 1000);
-    EXPECT_GT(height, 412 + 10 + (clientHeight - barTop)) << "a menu bar's height more, and the status bar's";
+    EXPECT_EQ(width, clientWidth + frameWidth);
+    EXPECT_GT(height, clientHeight + frameHeight + 10) << "a menu bar's height more";
     EXPECT_EQ(Ask(std::string("place ") + MainField::WriteOffset), "190 220 60 24");
     EXPECT_EQ(Ask(std::string("place ") + MainField::ReadCheck), "280 347 90 20");
     EXPECT_EQ(Ask(std::string("place ") + MainField::Max), "95 340 85 24");

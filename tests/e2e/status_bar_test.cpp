@@ -33,6 +33,10 @@ constexpr const char* Connected = "COM5: VQ8 100001";
 constexpr const char* NoAnswerSince = R"(COM5: no answer since \d\d:\d\d:\d\d)";
 constexpr const char* LiveAnswered = R"(Live, \d\.\d s ago)";
 constexpr const char* LiveSilent = R"(Live, no answer for \d+ s)";
+// The part shows it whole or, where it is too narrow, shortened.
+constexpr const char* LiveSilentShown = R"(Live, no answer( for \d+ s)?)";
+constexpr const char* DefaultHistory = "History: history.sqlite";
+constexpr const char* DefaultHistoryPath = R"(History: [A-Z]:\\.*\\VQ8 config\\history\.sqlite)";
 
 class StatusBarTest : public DialogSession {
 protected:
@@ -45,9 +49,10 @@ protected:
     }
 };
 
+// The tool on the default history file of the prefix's user: the title is
+// the program's, the history part names the file and its tooltip the path.
 TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
-    int framedWidth = 0, framedHeight = 0, clientWidth = 0, clientHeight = 0;
-    ASSERT_EQ(std::sscanf(Ask("framed 1000 412 00CA0000").c_str(), "%d %d", &framedWidth, &framedHeight), 2);
+    int clientWidth = 0, clientHeight = 0;
     ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
     int left = -1, top = -1, width = 0, height = 0;
     ASSERT_EQ(std::sscanf(Ask(std::string("place ") + MainField::StatusBar).c_str(), "%d %d %d %d", &left, &top,
@@ -55,16 +60,18 @@ TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
               4);
     EXPECT_EQ(Ask(std::string("class ") + MainField::StatusBar), "msctls_statusbar32");
     EXPECT_GT(height, 10);
-    EXPECT_EQ(clientWidth, framedWidth);
-    EXPECT_EQ(clientHeight, framedHeight + height) << "the client area above the bar keeps its size";
+    EXPECT_EQ(clientWidth, MainField::DesignClientWidth);
+    EXPECT_EQ(clientHeight, MainField::DesignClientHeight + height) << "the design's client area above the bar";
     EXPECT_EQ(left, 0);
-    EXPECT_EQ(top, framedHeight) << "the bar lies below the old client area";
+    EXPECT_EQ(top, MainField::DesignClientHeight) << "the bar lies below the design's client area";
     EXPECT_EQ(width, clientWidth);
     for (const Placed& control : Controls) {
         EXPECT_EQ(Ask(std::string("place ") + control.control), control.place) << control.control;
         EXPECT_EQ(Text(control.control), control.text) << control.control;
     }
-    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{"Not connected", "", "", "History: this PC"}));
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{"Not connected", "", "", DefaultHistory}));
+    EXPECT_TRUE(WaitForStatusTip(3, DefaultHistoryPath));
+    EXPECT_EQ(Ask("title"), Title);
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -73,14 +80,16 @@ TEST_F(StatusBarTest, WindowGrowsByItsHeightAndEveryControlKeepsItsPlace) {
 // tooltip names the last one; all of it comes back when the device answers.
 TEST_F(StatusBarTest, SilenceUnderReadIsToldAndTheAnswerEndsIt) {
     Connect();
-    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{Connected, "", "0 errors", "History: this PC"}));
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{Connected, "", "0 errors", DefaultHistory}));
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
     EXPECT_TRUE(WaitForStatus(1, LiveAnswered));
 
     const std::size_t from = Requests().size();
     Fault("silence@voltage");
     EXPECT_TRUE(WaitForStatus(0, NoAnswerSince));
-    EXPECT_TRUE(WaitForStatus(1, LiveSilent));
+    EXPECT_TRUE(WaitForStatus(1, LiveSilentShown));
+    EXPECT_TRUE(WaitForStatusTip(1, LiveSilent));
+    EXPECT_TRUE(WaitForStatusTip(0, NoAnswerSince));
     EXPECT_GE(Errors(), 1);
     EXPECT_EQ(Ask(std::string("tooltip ") + MainField::StatusBar + " 2"), "Last error: no answer (voltage)");
     const std::vector<DeviceRequest> silent = RequestsFrom(from);
@@ -96,13 +105,13 @@ TEST_F(StatusBarTest, SilenceUnderReadIsToldAndTheAnswerEndsIt) {
     EXPECT_TRUE(WaitForStatus(1, "")) << "nothing live without \"Read\"";
 
     Connect();
-    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{Connected, "", "0 errors", "History: this PC"})) << "a connect counts afresh";
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{Connected, "", "0 errors", DefaultHistory})) << "a connect counts afresh";
 }
 
 TEST_F(StatusBarTest, AFailedConnectIsNotConnectedWithItsError) {
     Fault("silence@identity");
     Connect();
-    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{"Not connected", "", "1 error", "History: this PC"}));
+    EXPECT_TRUE(WaitForStatusParts(std::vector<std::string>{"Not connected", "", "1 error", DefaultHistory}));
     EXPECT_EQ(Ask(std::string("tooltip ") + MainField::StatusBar + " 2"), "Last error: no answer (identity)");
     EXPECT_EQ(RequestCodes(), std::vector<int>{IdentityCode});
 }

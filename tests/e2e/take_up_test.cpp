@@ -112,7 +112,7 @@ TEST_F(TakeUpTest, AnotherTransmitterBehindTheSameNameIsReadWhole) {
 TEST_F(TakeUpTest, ASilentLineNeitherFloodsNorHoldsTheWindow) {
     ConnectAndRead();
     Fault("silence");
-    ASSERT_TRUE(WaitForStatus(1, R"(Live, no answer for ([3-9]|\d\d) s)"));
+    ASSERT_TRUE(WaitForStatusTip(1, R"(Live, no answer for ([3-9]|\d\d) s)"));
     EXPECT_EQ(Ask("count Write"), "0");
     EXPECT_EQ(Ask("count VQ8"), "0");
     EXPECT_TRUE(Ok("alive"));

@@ -4,8 +4,10 @@
 // laptops (two prefixes) share it; a
 // stopped server gets everything once and in order when it is back, a wrong
 // password is told once after one login, a hung server never holds the
-// window up, a connection in clear is warned about over the status bar's
-// history part, and the password never lies in the prefix's registry as text.
+// window up, a server that falls silent in mid-upload is told within 20 s
+// and never holds the tool's end, a connection in clear is warned about
+// over the status bar's history part, and the password never lies in the
+// prefix's registry as text.
 // The server is set up as the user guide says, and the tool connects as it
 // says: TLS, the certificate checked against the CA's file (a Linux path:
 // under Wine the driver runs on the Linux side, odbc32 hands it the calls).
@@ -26,9 +28,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <iterator>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -57,6 +63,8 @@ protected:
         return DialogSession::PrepareProgram();
     }
     void TearDown() override {
+        // A case that paused the server: the tool's end and the next case meet it running.
+        server.Resume();
         driver->Command("historyfile");
         driver->Command("historyserver");
         DialogSession::TearDown();
@@ -106,8 +114,7 @@ TEST_F(TeamServerTest, AConnectAndAWriteReachTheServer) {
     WriteOffset("1.25", "1.250");
     EXPECT_TRUE(WaitForRows("SELECT serial_number, identity, user_name <> '' FROM visit", "100001|VQ8|t"));
     EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.25|1|Write button"));
-    EXPECT_TRUE(WaitForStatus(3, UpToDate));
-    EXPECT_EQ(HistoryTip(), "") << "encrypted: no warning";
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate)) << "encrypted: the whole text, no warning";
 }
 
 // Allowed, but said once in the tooltip of the history's part, with no message.
@@ -122,8 +129,8 @@ protected:
 
 TEST_F(InClearTest, AConnectionInClearIsWarnedAboutInTheTooltip) {
     Connect();
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
-    EXPECT_EQ(HistoryTip(), UnencryptedLinkWarning());
+    ASSERT_TRUE(WaitForStatusTip(3, std::string(UpToDate) + "\\. .*"));
+    EXPECT_EQ(HistoryTip(), std::string(UpToDate) + ". " + UnencryptedLinkWarning());
     EXPECT_EQ(Ask(std::string("count ") + ServerCaption), "0") << "no message";
     EXPECT_TRUE(WaitForRows("SELECT count(*) FROM visit", "1"));
 }
@@ -132,7 +139,7 @@ TEST_F(InClearTest, AConnectionInClearIsWarnedAboutInTheTooltip) {
 // it answers (here another laptop's visit), and this PC's file otherwise.
 TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
     Connect();
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
     ASSERT_EQ(server.Sql("INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
                          " identity, event_id) VALUES ('2026-12-20T08:00:00Z', 60, 'tech2', 'LAPTOP-2', 'COM3',"
                          " 200002, 'VQ8', gen_random_uuid()::text)",
@@ -150,7 +157,7 @@ TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
     ASSERT_TRUE(Ok("close"));
     ASSERT_TRUE(server.Stop());
     WriteOffset("1.1", "1.100");
-    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatusTip(3, Offline, 30s));
     openHistory();
     EXPECT_EQ(Text("id:110"), "This PC's history, " + files.WinePath("history.sqlite") +
                                   ": the team server cannot be reached now.");
@@ -159,20 +166,53 @@ TEST_F(TeamServerTest, TheHistoryWindowShowsTheTeamWhileTheServerAnswers) {
     ASSERT_TRUE(server.Restart());
 }
 
+// A server that falls silent while the uploader has nothing to hand over
+// (up to date, so it asks the server nothing): the history window's read
+// is given up on after 10 s, and the window shows this PC's file instead.
+TEST_F(TeamServerTest, TheHistoryWindowGivesUpOnASilentServerAndShowsTheFile) {
+    Connect();
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
+    ASSERT_EQ(server.Sql("INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
+                         " identity, event_id) VALUES ('2026-12-20T08:00:00Z', 60, 'tech2', 'LAPTOP-2', 'COM3',"
+                         " 200002, 'VQ8', gen_random_uuid()::text)",
+                         database)
+                  .status,
+              0);
+    const std::string history = "command " + std::to_string(HistoryWindowCommand);
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(history));
+    ASSERT_TRUE(Ok("window History"));
+    EXPECT_EQ(Text("id:110"), "The team's history on the server: every technician's events.");
+    EXPECT_EQ(Ask("listcount id:101"), "2");
+    ASSERT_TRUE(Ok("close"));
+    ASSERT_TRUE(server.Pause());
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(history));
+    ASSERT_TRUE(Ok("window History"));
+    EXPECT_TRUE(WaitForText("id:110",
+                            "This PC's history, " + files.WinePath("history.sqlite") +
+                                ": the team server cannot be reached now.",
+                            60s));
+    EXPECT_EQ(Ask("listcount id:101"), "1");
+    EXPECT_TRUE(Ok("alive"));
+    ASSERT_TRUE(server.Resume());
+}
+
 TEST_F(TeamServerTest, EventsMadeWhileTheServerIsStoppedArriveOnceInOrder) {
     Connect();
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
     ASSERT_TRUE(server.Stop());
     WriteOffset("1.1", "1.100");
     WriteOffset("1.2", "1.200");
-    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatusTip(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatus(3, R"(History: \d+ waiting)")) << "the part's short form";
     ASSERT_TRUE(server.Restart());
     // The next event wakes the uploader before its next try of its own.
     WriteOffset("1.3", "1.300");
     EXPECT_TRUE(WaitForRows(WritesSql, "offset|1.1|1|Write button\noffset|1.2|1|Write button\n"
                                        "offset|1.3|1|Write button"));
     EXPECT_TRUE(WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM visit", "1|1"));
-    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
 }
 
 // A second laptop: the tool in another prefix of the pool, on a transmitter
@@ -207,12 +247,12 @@ public:
 
     bool Started() const { return started; }
     std::string Command(const std::string& line) { return driver->Command(line); }
-    // Waits until the history's part of the status bar holds `text`.
+    // Waits until the history's part of the status bar holds `text` in its tooltip (its whole text).
     bool WaitForHistoryStatus(const std::string& text) {
         const auto end = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < end) {
             if (driver->Command("window VQ8 config") == "ok" &&
-                driver->Command(std::string("statusbar ") + MainField::StatusBar).find(text) != std::string::npos) {
+                driver->Command(std::string("tooltip ") + MainField::StatusBar + " 3").find(text) != std::string::npos) {
                 return true;
             }
             std::this_thread::sleep_for(100ms);
@@ -239,7 +279,7 @@ TEST_F(TeamServerTest, TwoLaptopsShareOneServerAndEachShowsBoth) {
     EXPECT_TRUE(WaitForRows("SELECT serial_number, count(DISTINCT event_id) FROM visit GROUP BY serial_number"
                             " ORDER BY serial_number",
                             "100001|1\n200002|1"));
-    ASSERT_TRUE(WaitForStatus(3, UpToDate));
+    ASSERT_TRUE(WaitForStatusTip(3, UpToDate));
     ASSERT_TRUE(other.WaitForHistoryStatus(UpToDate));
     const std::string history = "command " + std::to_string(HistoryWindowCommand);
     ASSERT_TRUE(UseMainWindow());
@@ -277,7 +317,7 @@ TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
     ASSERT_TRUE(server.Kill());
     ASSERT_GT(before, 0) << "the upload never began";
     ASSERT_LT(before, Waiting) << "the upload was over before the kill";
-    EXPECT_TRUE(WaitForStatus(3, Offline, 30s));
+    EXPECT_TRUE(WaitForStatusTip(3, Offline, 30s));
     ASSERT_TRUE(server.Restart());
     // The visit of a connect wakes the uploader before its next try of its own.
     Connect();
@@ -285,7 +325,115 @@ TEST_F(KilledInMidUploadTest, GetsEachEventExactlyOnce) {
     std::string listed;
     for (const std::string& id : ids) listed += (listed.empty() ? "" : "\n") + id;
     EXPECT_EQ(server.Sql("SELECT event_id FROM write_event ORDER BY event_id", database).rows, listed);
-    EXPECT_TRUE(WaitForStatus(3, UpToDate));
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
+}
+
+// The server's processes stopped (SIGSTOP, as a hung host or a cut VPN
+// looks: the system still takes the bytes, nothing answers) while the tool
+// hands over the 200 events that waited in its file.
+class SilentInMidUploadTest : public KilledInMidUploadTest {
+protected:
+    // Pauses the server once the first events are on it, not all; the time of the pause.
+    std::chrono::system_clock::time_point PauseOnceTheUploadBegan() {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        int before = 0;
+        while ((before = Writes()) == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(server.Pause());
+        const auto paused = std::chrono::system_clock::now();
+        EXPECT_GT(before, 0) << "the upload never began";
+        EXPECT_LT(before, Waiting) << "the upload was over before the pause";
+        return paused;
+    }
+
+    // The event ids that the file notes as on the server.
+    std::vector<std::string> NotedAsUploaded() {
+        SqliteHistoryStore local;
+        EXPECT_TRUE(local.Open(files.LinuxPath("history.sqlite")).ok);
+        std::vector<std::string> waiting;
+        for (const WaitingEvent& event : local.WaitingEvents(Waiting)) waiting.push_back(event.eventId);
+        std::sort(waiting.begin(), waiting.end());
+        std::vector<std::string> noted;
+        std::set_difference(ids.begin(), ids.end(), waiting.begin(), waiting.end(), std::back_inserter(noted));
+        return noted;
+    }
+
+    std::vector<std::string> OnTheServer() {
+        std::vector<std::string> held;
+        std::istringstream rows(server.Sql("SELECT event_id FROM write_event ORDER BY event_id", database).rows);
+        for (std::string id; std::getline(rows, id);) held.push_back(id);
+        return held;
+    }
+
+    testing::AssertionResult EachEventOnceOnTheServer() {
+        if (testing::AssertionResult rows = WaitForRows("SELECT count(*), count(DISTINCT event_id) FROM write_event",
+                                                        std::to_string(Waiting) + "|" + std::to_string(Waiting));
+            !rows) {
+            return rows;
+        }
+        if (OnTheServer() != ids) return testing::AssertionFailure() << "the server holds other events than the file";
+        return testing::AssertionSuccess();
+    }
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Closing the window gives up on the upload: the process ends within 2 s
+// whatever the server does, the file notes only what the server confirmed,
+// and the next start hands over the rest, each event once.
+TEST_F(SilentInMidUploadTest, TheToolEndsAndTheNextStartHandsEachEventOnce) {
+    PauseOnceTheUploadBegan();
+    ASSERT_TRUE(UseMainWindow());
+    const auto closed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Ok("close"));
+    const std::optional<int> ended = tool->Wait(60s);
+    const double seconds = SecondsSince(closed);
+    RecordProperty("seconds_to_the_end", std::to_string(seconds));
+    std::printf("the tool ended %.3f s after its close, the server silent\n", seconds);
+    ASSERT_TRUE(ended.has_value()) << "the tool still runs";
+    EXPECT_EQ(*ended, 0);
+    EXPECT_LT(seconds, 2.0) << "the tool must end within 2 s of its close, whatever the server does";
+    ASSERT_TRUE(server.Resume());
+    const std::vector<std::string> noted = NotedAsUploaded();
+    const std::vector<std::string> held = OnTheServer();
+    EXPECT_TRUE(std::includes(held.begin(), held.end(), noted.begin(), noted.end()))
+        << "the file notes events the server does not hold";
+    EXPECT_LT(noted.size(), ids.size());
+    tool = std::make_unique<WineProcess>(WindowsBuildDir() + "/vq8config.exe");
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_TRUE(EachEventOnceOnTheServer());
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
+}
+
+// The local clock's "HH:MM" at `time`.
+std::string ClockAt(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[8];
+    std::strftime(text, sizeof text, "%H:%M", &local);
+    return text;
+}
+
+// A server that stops answering in mid-upload is told within 20 s: the
+// events wait, since the minute it went silent; once it answers, the next
+// try (woken by a connect's visit) hands over the rest, each event once.
+TEST_F(SilentInMidUploadTest, IsToldWithin20SecondsAndTheNextTryHandsOverTheRest) {
+    const auto paused = PauseOnceTheUploadBegan();
+    const auto pausedHere = std::chrono::steady_clock::now();
+    const testing::AssertionResult told = WaitForStatusTip(3, Offline, 20s);
+    const double seconds = SecondsSince(pausedHere);
+    RecordProperty("seconds_to_the_status", std::to_string(seconds));
+    std::printf("the status bar told the silence %.3f s after the pause\n", seconds);
+    EXPECT_TRUE(told) << "within 20 s of the server's silence";
+    const std::string shown = StatusTip(3);
+    const std::string since = shown.substr(shown.rfind("since ") + 6, 5);
+    EXPECT_TRUE(since == ClockAt(paused - 2s) || since == ClockAt(paused + 2s)) << shown;
+    ASSERT_TRUE(server.Resume());
+    Connect();
+    EXPECT_TRUE(EachEventOnceOnTheServer());
+    EXPECT_TRUE(WaitForStatusTip(3, UpToDate));
 }
 
 // File > History database...: Test connection on the case's server, and
@@ -334,7 +482,8 @@ TEST_F(WrongPasswordTest, IsToldOnceAfterOneLogin) {
     ASSERT_TRUE(Ok("dismiss"));
     Connect();
     WriteOffset("1.25", "1.250");
-    EXPECT_TRUE(WaitForStatus(3, "History: \\d+ events? waiting, the server refused the login"));
+    EXPECT_TRUE(WaitForStatusTip(3, "History: \\d+ events? waiting, the server refused the login"));
+    EXPECT_TRUE(WaitForStatus(3, "History: login refused")) << "the part's short form";
     ASSERT_TRUE(UseMainWindow());
     EXPECT_EQ(Ask(std::string("count ") + ServerCaption), "0") << "one message";
     EXPECT_EQ(server.LogLinesWith(Refusal), refusedBefore + 1) << "one login attempt";
@@ -355,7 +504,7 @@ TEST_F(HungServerTest, TheWindowStaysResponsiveAndSaysWaiting) {
     EXPECT_TRUE(Ok("alive")) << "while the login waits";
     Connect();
     EXPECT_TRUE(Ok("alive"));
-    EXPECT_TRUE(WaitForStatus(3, R"(History: \d+ events? waiting for the server.*)", 6s));
+    EXPECT_TRUE(WaitForStatusTip(3, R"(History: \d+ events? waiting for the server.*)", 6s));
 }
 
 // Wine writes the registry to user.reg some seconds after a change.
@@ -391,3 +540,4 @@ TEST_F(TeamServerTest, ThePasswordIsNotInThePrefixsRegistry) {
 }
 
 }  // namespace
+

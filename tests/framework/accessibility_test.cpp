@@ -200,7 +200,7 @@ TEST(AccessibleStatusBar, ItsPartsAreChildrenNamedByTheirTextsAndDescribedByWhat
     bar->Accessibility().name = "Status";
     bar->Accessibility().partDescriptions = {"Connection", "Live values", "Errors"};
     ASSERT_TRUE(host->Create());
-    bar->SetParts({100, 200, -1});
+    bar->SetParts({100, 200, -1}, 96);
     bar->SetPartText(0, L"COM5: VQ8 100001");
     bar->SetPartText(2, L"0 errors");
     bar->ShowTexts();

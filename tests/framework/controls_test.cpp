@@ -1,5 +1,6 @@
 #include "framework/check_box.h"
 #include "framework/dialog.h"
+#include "framework/dpi_scale.h"
 #include "framework/edit_field.h"
 #include "framework/group_box.h"
 #include "framework/progress_bar.h"
@@ -191,7 +192,7 @@ TEST_F(ControlsTest, StaticTextGetsSetsAndClearsItsText) {
 TEST_F(ControlsTest, StatusBarShowsItsPartsTextsAndTooltips) {
     auto* bar = new StatusBar(host, Id);
     Realize();
-    bar->SetParts({60, 120, -1});
+    bar->SetParts({60, 120, -1}, DesignDpi);
     bar->FitToParent();
     RECT client{};
     GetClientRect(host->handle, &client);
@@ -234,6 +235,74 @@ TEST_F(ControlsTest, StatusBarShowsItsPartsTextsAndTooltips) {
     ASSERT_TRUE(SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
     EXPECT_EQ(tool.rect.left, part.left) << "the tool covers the part";
     EXPECT_EQ(tool.rect.right, part.right);
+}
+
+// What a part shows of a text in forms, as `ShowTexts` hands it to the bar.
+std::wstring PartText(StatusBar& bar, int part) {
+    bar.ShowTexts();
+    wchar_t text[128]{};
+    SendMessageW(bar.handle, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The width of `text` in `font`, one line, as a part draws it.
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+    const HDC context = GetDC(window);
+    const HGDIOBJ before = SelectObject(context, font);
+    RECT extent{};
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(context, before);
+    ReleaseDC(window, context);
+    return extent.right - extent.left;
+}
+
+// A part shows the whole text where it fits inside the part's edges in the
+// bar's font at its DPI, to the pixel, else the next form that fits, else
+// the last; chosen again when the parts or the font change.
+TEST_F(ControlsTest, StatusBarPartShowsTheFirstFormThatFits) {
+    auto* bar = new StatusBar(host, Id);
+    Realize();
+    SetWindowPos(host->handle, nullptr, 0, 0, 1200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    const std::wstring whole = L"History: 9999 events waiting for the server (offline since 23:59)";
+    const std::wstring middle = L"History: 9999 waiting for the server";
+    const std::wstring shortest = L"History: 9999 waiting";
+    for (const int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        const LOGFONTW logical = MessageFontForDpi(dpi);
+        const HFONT font = CreateFontIndirectW(&logical);
+        SendMessageW(bar->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // The room inside the edges of a part that ends at `edge`.
+        const auto roomAt = [bar, dpi](int edge) {
+            bar->SetParts({edge, -1}, dpi);
+            bar->FitToParent();
+            RECT area{};
+            SendMessageW(bar->handle, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+            return area.right - area.left - 2 * SystemMetricForDpi(SM_CXEDGE, dpi) - Scaled(3, dpi);
+        };
+        const int wholeWidth = TextWidth(bar->handle, font, whole);
+        const int edge = Scaled(100, dpi) + wholeWidth - roomAt(Scaled(100, dpi));
+        ASSERT_EQ(roomAt(edge), wholeWidth);
+        bar->SetPartForms(0, {whole, middle, shortest});
+        bar->SetPartForms(1, {L"Live, 0.4 s ago"});
+        EXPECT_EQ(PartText(*bar, 0), whole) << "room for it to the pixel";
+        EXPECT_EQ(PartText(*bar, 1), L"Live, 0.4 s ago");
+        roomAt(edge - 1);
+        EXPECT_EQ(PartText(*bar, 0), middle) << "a pixel short";
+        roomAt(Scaled(100, dpi));
+        EXPECT_EQ(PartText(*bar, 0), shortest);
+        roomAt(Scaled(30, dpi));
+        EXPECT_EQ(PartText(*bar, 0), shortest) << "the last form where none fits";
+        // A larger font in the same part: chosen again.
+        roomAt(edge);
+        EXPECT_EQ(PartText(*bar, 0), whole);
+        const LOGFONTW larger = MessageFontForDpi(dpi * 2);
+        const HFONT largerFont = CreateFontIndirectW(&larger);
+        SendMessageW(bar->handle, WM_SETFONT, reinterpret_cast<WPARAM>(largerFont), FALSE);
+        EXPECT_NE(PartText(*bar, 0), whole) << "the font grew";
+        SendMessageW(bar->handle, WM_SETFONT, 0, FALSE);
+        DeleteObject(largerFont);
+        DeleteObject(font);
+    }
 }
 
 TEST_F(ControlsTest, TextTransferRecordHoldsTextLimitCharacters) {

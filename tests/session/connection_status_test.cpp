@@ -48,35 +48,37 @@ TEST_P(StatusBarText, TellsTheState) {
     EXPECT_EQ(texts.live, row.texts.live);
     EXPECT_EQ(texts.errors, row.texts.errors);
     EXPECT_EQ(texts.errorsTip, row.texts.errorsTip);
+    EXPECT_EQ(texts.stateShort, row.texts.stateShort);
+    EXPECT_EQ(texts.liveShort, row.texts.liveShort);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusBarText,
     testing::Values(
-        TextCase{"BeforeAnyConnect", ConnectionStatus{}, {"Not connected", "", "", ""}},
+        TextCase{"BeforeAnyConnect", ConnectionStatus{}, {"Not connected", "", "", "", "", ""}},
         TextCase{"AfterAFailedConnect", With([](ConnectionStatus& s) { s.phase = LinkPhase::NotConnected; }),
-                 {"Not connected", "", "0 errors", ""}},
+                 {"Not connected", "", "0 errors", "", "", ""}},
         TextCase{"Connecting", With([](ConnectionStatus& s) { s.phase = LinkPhase::Connecting; }),
-                 {"Connecting to COM5\u2026", "", "0 errors", ""}},
-        TextCase{"Connected", Connected(), {"COM5: VQ8 100001", "", "0 errors", ""}},
+                 {"Connecting to COM5\u2026", "", "0 errors", "", "", ""}},
+        TextCase{"Connected", Connected(), {"COM5: VQ8 100001", "", "0 errors", "", "", ""}},
         TextCase{"NoAnswer", With([](ConnectionStatus& s) { s.phase = LinkPhase::NoAnswer; }),
-                 {"COM5: no answer since 10:31:05", "", "0 errors", ""}},
+                 {"COM5: no answer since 10:31:05", "", "0 errors", "", "COM5: no answer", ""}},
         TextCase{"Removed", With([](ConnectionStatus& s) { s.phase = LinkPhase::Removed; }),
-                 {"COM5: converter removed", "", "0 errors", ""}},
+                 {"COM5: converter removed", "", "0 errors", "", "", ""}},
         TextCase{"SwapJustNoticed",
                  With([](ConnectionStatus& s) {
                      s.serialNumber = 100002;
                      s.swapNoticed = true;
                      s.swapNoticedAt = Now - 9.9;
                  }),
-                 {"COM5: another transmitter (100002)", "", "0 errors", ""}},
+                 {"COM5: another transmitter (100002)", "", "0 errors", "", "COM5: another transmitter", ""}},
         TextCase{"SwapNoticedTenSecondsAgo",
                  With([](ConnectionStatus& s) {
                      s.serialNumber = 100002;
                      s.swapNoticed = true;
                      s.swapNoticedAt = Now - 10.0;
                  }),
-                 {"COM5: VQ8 100002", "", "0 errors", ""}},
+                 {"COM5: VQ8 100002", "", "0 errors", "", "", ""}},
         TextCase{"LiveJustAnswered",
                  With([](ConnectionStatus& s) {
                      s.reading = true;
@@ -84,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                      s.liveAnswered = true;
                      s.lastLiveAnswerAt = Now - 0.45;
                  }),
-                 {"COM5: VQ8 100001", "Live, 0.4 s ago", "0 errors", ""}},
+                 {"COM5: VQ8 100001", "Live, 0.4 s ago", "0 errors", "", "", ""}},
         TextCase{"LiveHeldOffLong",
                  With([](ConnectionStatus& s) {
                      s.reading = true;
                      s.liveAnswered = true;
                      s.lastLiveAnswerAt = Now - 12.7;
                  }),
-                 {"COM5: VQ8 100001", "Live, 12 s ago", "0 errors", ""}},
+                 {"COM5: VQ8 100001", "Live, 12 s ago", "0 errors", "", "", ""}},
         TextCase{"LiveFailing",
                  With([](ConnectionStatus& s) {
                      s.phase = LinkPhase::NoAnswer;
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.lastErrorCode = static_cast<std::uint8_t>(Command::Voltage);
                  }),
                  {"COM5: no answer since 10:31:05", "Live, no answer for 12 s", "12 errors",
-                  "Last error: no answer (voltage)"}},
+                  "Last error: no answer (voltage)", "COM5: no answer", "Live, no answer"}},
         TextCase{"LiveWhileRemoved",
                  With([](ConnectionStatus& s) {
                      s.phase = LinkPhase::Removed;
@@ -113,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                      s.lastLiveAnswerAt = Now - 12.3;
                      s.liveFailing = true;
                  }),
-                 {"COM5: converter removed", "Live, no answer since 10:31:05", "0 errors", ""}},
+                 {"COM5: converter removed", "Live, no answer since 10:31:05", "0 errors", "", "", "Live, no answer"}},
         TextCase{"LiveNeverAnswered",
                  With([](ConnectionStatus& s) {
                      s.reading = true;
                      s.readingSince = Now - 3.5;
                  }),
-                 {"COM5: VQ8 100001", "Live, no answer for 3 s", "0 errors", ""}},
+                 {"COM5: VQ8 100001", "Live, no answer for 3 s", "0 errors", "", "", "Live, no answer"}},
         TextCase{"OneErrorOfASet",
                  With([](ConnectionStatus& s) {
                      s.errors = 1;
@@ -127,14 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                      s.lastErrorCode = static_cast<std::uint8_t>(Command::Offset);
                      s.lastErrorWasSet = true;
                  }),
-                 {"COM5: VQ8 100001", "", "1 error", "Last error: NAK (set offset)"}},
+                 {"COM5: VQ8 100001", "", "1 error", "Last error: NAK (set offset)", "", ""}},
         TextCase{"ErrorKinds",
                  With([](ConnectionStatus& s) {
                      s.errors = 3;
                      s.lastErrorKind = TransactionOutcome::WrongLength;
                      s.lastErrorCode = static_cast<std::uint8_t>(Command::SerialNumber);
                  }),
-                 {"COM5: VQ8 100001", "", "3 errors", "Last error: wrong length (serial number)"}},
+                 {"COM5: VQ8 100001", "", "3 errors", "Last error: wrong length (serial number)", "", ""}},
         TextCase{"LostPort",
                  With([](ConnectionStatus& s) {
                      s.phase = LinkPhase::Removed;
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.lastErrorKind = TransactionOutcome::PortLost;
                      s.lastErrorCode = static_cast<std::uint8_t>(Command::Voltage);
                  }),
-                 {"COM5: converter removed", "", "2 errors", "Last error: port lost (voltage)"}}),
+                 {"COM5: converter removed", "", "2 errors", "Last error: port lost (voltage)", "", ""}}),
     ByName{});
 
 ExchangeCounts CountsOf(std::uint32_t answered, std::uint32_t failed, std::uint32_t inARow) {

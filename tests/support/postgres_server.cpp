@@ -1,6 +1,7 @@
 #include "tests/support/postgres_server.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -154,6 +156,16 @@ SqlResult PostgresServer::SqlAs(const std::string& user, const std::string& pass
     return result;
 }
 
+SqlResult PostgresServer::SqlWithin(int seconds, const std::string& sql, const std::string& database) const {
+    const std::string connection = "host=" + Host() + " port=" + std::to_string(Port()) +
+                                   " dbname=" + (database.empty() ? Database() : database) + " user=" + SuperUser() +
+                                   " password=" + SuperPassword() + " sslmode=require connect_timeout=" + std::to_string(seconds);
+    SqlResult result = Run(Setting("VQ8_PG_BIN") + "/psql",
+                           {"-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-d", connection, "-c", sql});
+    if (!result.rows.empty() && result.rows.back() == '\n') result.rows.pop_back();
+    return result;
+}
+
 SqlResult PostgresServer::SqlFile(const std::string& path, const std::string& database) const {
     const std::string connection = "host=" + Host() + " port=" + std::to_string(Port()) + " dbname=" + database +
                                    " user=" + SuperUser() + " password=" + SuperPassword() + " sslmode=require";
@@ -197,6 +209,60 @@ int PostgresServer::LogLinesWith(const std::string& text) const {
 int PostgresServer::Script(const std::string& command) const {
     if (!Running()) return -1;
     return Run("/bin/bash", {ServerScript, command, Folder()}).status;
+}
+
+std::vector<pid_t> PostgresServer::Processes() const {
+    std::vector<pid_t> pids;
+    if (!Running()) return pids;
+    char* data = realpath((Folder() + "/data").c_str(), nullptr);
+    if (data == nullptr) return pids;
+    const std::string dataFolder = data;
+    std::free(data);
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return pids;
+    while (const dirent* entry = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+        const std::string place = std::string("/proc/") + entry->d_name;
+        std::array<char, 4096> exe{};
+        std::array<char, 4096> cwd{};
+        const ssize_t exeLength = readlink((place + "/exe").c_str(), exe.data(), exe.size() - 1);
+        const ssize_t cwdLength = readlink((place + "/cwd").c_str(), cwd.data(), cwd.size() - 1);
+        if (exeLength <= 0 || cwdLength <= 0) continue;
+        const std::string program(exe.data(), static_cast<size_t>(exeLength));
+        if (program.size() < 9 || program.compare(program.size() - 9, 9, "/postgres") != 0) continue;
+        if (std::string(cwd.data(), static_cast<size_t>(cwdLength)) == dataFolder) pids.push_back(std::atoi(entry->d_name));
+    }
+    closedir(proc);
+    return pids;
+}
+
+namespace {
+
+// Whether /proc/PID/stat says the process is stopped (state 'T').
+bool Stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name = text.rfind(')');
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'T';
+}
+
+}  // namespace
+
+bool PostgresServer::Signal(int signal) const {
+    const std::vector<pid_t> pids = Processes();
+    bool all = !pids.empty();
+    for (const pid_t pid : pids) all = kill(pid, signal) == 0 && all;
+    // A signal is taken when the process next runs: until each is in the state asked for.
+    const bool stopping = signal == SIGSTOP;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const pid_t pid : pids) {
+        while (kill(pid, 0) == 0 && Stopped(pid) != stopping && std::chrono::steady_clock::now() < end) {
+            poll(nullptr, 0, 5);
+        }
+        all = all && (kill(pid, 0) != 0 || Stopped(pid) == stopping);
+    }
+    return all;
 }
 
 SilentListener::SilentListener() {

@@ -6,8 +6,10 @@
 // One per program (Shared()), each case in a database of its own.
 #include <sys/types.h>
 
+#include <csignal>
 #include <map>
 #include <string>
+#include <vector>
 
 struct SqlResult {
     int status = -1;     // psql's exit status; 0 when every statement ran
@@ -58,6 +60,8 @@ public:
     // win over it ("sslmode=verify-full sslrootcert=...").
     SqlResult SqlAs(const std::string& user, const std::string& password, const std::string& sql,
                     const std::string& database = "", const std::string& options = "") const;
+    // As Sql, giving up when the server has not answered the login within `seconds`.
+    SqlResult SqlWithin(int seconds, const std::string& sql, const std::string& database = "") const;
     // A file of SQL (psql -f, ON_ERROR_STOP) as the superuser.
     SqlResult SqlFile(const std::string& path, const std::string& database) const;
 
@@ -78,10 +82,19 @@ public:
     bool Kill() const { return Script("kill") == 0; }
     // Starts it again on the same data and port.
     bool Restart() const { return Script("restart") == 0; }
+    // SIGSTOP of every process of the server (a hung host): the system still
+    // takes connections and bytes, nothing answers. Returns once each one
+    // is stopped; false when none was found.
+    bool Pause() const { return Signal(SIGSTOP); }
+    // SIGCONT of them again, once each one runs; true also when there are none.
+    bool Resume() const { return Signal(SIGCONT) || Processes().empty(); }
+    // The server's processes: those working in its data folder.
+    std::vector<pid_t> Processes() const;
 
 private:
     std::string Setting(const std::string& key) const;
     int Script(const std::string& command) const;
+    bool Signal(int signal) const;
 
     pid_t guard_ = -1;
     int guard_input_ = -1;

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(PostgresServerTest, TheCaseDatabaseIsSetUpAsTheGuideSays) {
     EXPECT_NE(made.errors.find("permission denied for schema public"), std::string::npos) << made.errors;
     EXPECT_EQ(server.Sql("SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'", database).rows,
               server.SuperUser());
-    EXPECT_EQ(server.Sql("SELECT max(version) FROM history_version", database).rows, "2");
+    EXPECT_EQ(server.Sql("SELECT max(version) FROM history_version", database).rows, "3");
 }
 
 TEST_F(PostgresServerTest, AnEmptyCaseDatabaseHasNoTables) {
@@ -110,6 +111,29 @@ TEST_F(PostgresServerTest, StoppedServerRefusesAndStartsAgain) {
     EXPECT_NE(server.Sql("SELECT 1").status, 0);
     ASSERT_TRUE(server.Restart());
     EXPECT_EQ(server.Sql("SELECT 1").rows, "1");
+}
+
+// The state letter of /proc/PID/stat: 'T' for a stopped process.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name = text.rfind(')');
+    return name == std::string::npos || name + 2 >= text.size() ? '?' : text[name + 2];
+}
+
+TEST_F(PostgresServerTest, PausedServerTakesNoLoginAndGoesOnWithItsDataWhenResumed) {
+    ASSERT_EQ(server.Sql("CREATE TABLE kept (n int); INSERT INTO kept VALUES (7)", database).status, 0);
+    const std::vector<pid_t> processes = server.Processes();
+    ASSERT_GE(processes.size(), 2u) << "the postmaster and its helpers";
+    ASSERT_TRUE(server.Pause());
+    for (const pid_t pid : processes) EXPECT_EQ(ProcessState(pid), 'T') << pid;
+    const SqlResult silent = server.SqlWithin(1, "SELECT 1", database);
+    EXPECT_NE(silent.status, 0);
+    EXPECT_NE(silent.errors.find("timeout expired"), std::string::npos) << silent.errors;
+    ASSERT_TRUE(server.Resume());
+    for (const pid_t pid : processes) EXPECT_NE(ProcessState(pid), 'T') << pid;
+    EXPECT_EQ(server.SqlWithin(30, "SELECT n FROM kept", database).rows, "7");
 }
 
 TEST(SilentListener, AcceptsAndNeverAnswers) {

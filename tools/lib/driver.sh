@@ -30,7 +30,7 @@ stop_driver() {
 # title on DISPLAY, Wine's frame and caption included.
 window_picture() {
   local window
-  window=$(xdotool search --onlyvisible --name "^$1( - .*)?\$" 2>/dev/null | tail -n 1)
+  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
   [ -n "$window" ] || { echo "no window \"$1\" to take a picture of" >&2; return 1; }
   mkdir -p "$(dirname "$2")"
   import -display "$DISPLAY" -window "$window" "$2"
@@ -44,15 +44,27 @@ same_pixels() {
 
 # still_picture TITLE FILE: window_picture once the driver's current window
 # (TITLE) is the active one, is painted afresh and two pictures in a row
-# agree: what it painted may reach the display a moment later.
+# agree: what it painted may reach the display a moment later. The picture
+# of the current window is the window whole, its outer size (a screen too
+# small cuts it).
 still_picture() {
-  local previous="$2.previous.png" _
+  local previous="$2.previous.png" _ size=""
   ask activate || return 1
   ask paint || return 1
+  ask title || return 1
+  if [ "$ANSWER" = "$1" ]; then
+    ask size || return 1
+    size=$ANSWER
+  fi
   window_picture "$1" "$previous" || return 1
   for _ in $(seq 50); do
     window_picture "$1" "$2" || return 1
-    same_pixels "$previous" "$2" && { rm -f "$previous"; return 0; }
+    if same_pixels "$previous" "$2"; then
+      rm -f "$previous"
+      [ -z "$size" ] || [ "$(identify -format '%w %h' "$2")" = "$size" ] && return 0
+      echo "the picture of \"$1\" is $(identify -format '%w x %h' "$2"), not the window's $size" >&2
+      return 1
+    fi
     mv "$2" "$previous"
   done
   echo "the picture of \"$1\" did not come to rest" >&2
@@ -62,7 +74,7 @@ still_picture() {
 # window_place TITLE: the shown top-level window's left, top, width and height on the display.
 window_place() {
   local window
-  window=$(xdotool search --onlyvisible --name "^$1( - .*)?\$" 2>/dev/null | tail -n 1)
+  window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
   [ -n "$window" ] || { echo "no window \"$1\"" >&2; return 1; }
   xdotool getwindowgeometry --shell "$window" | awk -F= '
     $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }

@@ -7,6 +7,7 @@
 #include "tests/e2e/driver/accessible_events.h"
 #include "tests/e2e/driver/accessible_reading.h"
 #include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/contrast_reading.h"
 #include "tests/e2e/driver/layout_commands.h"
 #include "tests/e2e/driver/list_view_reading.h"
 #include "tests/e2e/driver/look_reading.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -56,12 +58,15 @@ public:
             return SetHistoryServer(password, command.TextAfter(1)) ? "ok" : "error registry";
         }
         if (verb == "window" || verb == "dialog") return UseWindow(command.TextAfter(0));
+        if (verb == "newwindow") return UseNewWindow(command.TextAfter(0));
+        if (verb == "usewindow") return UseHandle(command.TextAfter(0));
         if (verb == "hold") return Hold(command.TextAfter(0));
         if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
         if (verb == "face") return FaceOfName(command.TextAfter(0));
         if (verb == "theme") return ThemeState();
+        if (verb == "syscolours") return SystemColours();
         if (current == nullptr || !IsWindow(current)) return "error no window";
         if (verb == "box") return UseMessageBox(command.TextAfter(0));
         if (verb == "owned") return UseOwned(command.TextAfter(0));
@@ -88,6 +93,7 @@ public:
         if (verb == "devicechange") return DeviceChange(current, command.TextAfter(0));
         if (verb == "commandwait") return SendCommand(command);
         if (verb == "title") return "ok " + WindowText(current);
+        if (verb == "handle") return "ok " + Hex(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(current)));
         if (verb == "paint") return Paint(current);
         if (verb == "activate") return Activate(current);
         if (verb == "focus") return Focus(current);
@@ -99,7 +105,8 @@ public:
         }
         if (IsLayoutCommand(verb)) return RunLayoutCommand(current, command);
         if (command.words.empty()) return "error missing control";
-        HWND control = FindChild(current, command.words[0]);
+        // "window" names the current window itself.
+        HWND control = command.words[0] == "window" ? current : FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
         if (verb == "text") return "ok " + OneLine(WindowText(control));
         if (verb == "settext") return SetText(control, command.TextAfter(1));
@@ -129,6 +136,7 @@ public:
         if (verb == "listrow" || verb == "listselect" || verb == "columnclick") return ListCommand(control, command);
         if (verb == "fontface") return ControlFontFace(control);
         if (verb == "pixels") return ScreenColours(control, command);
+        if (verb == "textpixels") return TextRegions(control);
         if (verb == "idealsize") return IdealSize(control);
         if (verb == "textcolour") return TextColour(control);
         if (verb == "accessible") {
@@ -170,6 +178,25 @@ private:
     std::string UseWindow(const std::string& title) {
         HWND window = WaitForTopLevel(title, WaitDeadline);
         if (window == nullptr) return "error no window " + title + " (shown: " + ShownTopLevels() + ")";
+        current = window;
+        used.insert(window);
+        return "ok";
+    }
+
+    // Windows of the same title (two tools side by side): the one no
+    // window command has made current yet.
+    std::string UseNewWindow(const std::string& title) {
+        HWND window = WaitForTopLevel(title, WaitDeadline, &used);
+        if (window == nullptr) return "error no new window " + title + " (shown: " + ShownTopLevels() + ")";
+        current = window;
+        used.insert(window);
+        return "ok";
+    }
+
+    // A window by the handle that `handle` answered.
+    std::string UseHandle(const std::string& text) {
+        const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
+        if (window == nullptr || !IsWindow(window)) return "error no window " + text;
         current = window;
         return "ok";
     }
@@ -596,6 +623,8 @@ private:
     }
 
     HWND current = nullptr;
+    // Every top-level window that `window` or `newwindow` made current.
+    std::set<HWND> used;
     HANDLE held = INVALID_HANDLE_VALUE;
 };
 

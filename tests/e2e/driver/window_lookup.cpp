@@ -3,6 +3,7 @@
 #include "tests/e2e/driver/utf8_text.h"
 
 #include <cstdlib>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -13,15 +14,14 @@ struct TopLevelSearch {
     HWND found = nullptr;
     HWND owner = nullptr;  // when set, only message boxes that it owns
     bool anyOwned = false;  // with owner: any window that it owns
+    const std::set<HWND>* passedOver = nullptr;  // windows not to be found
 };
 
 constexpr int MessageBoxTextId = 65535;
 
-// A window is named by its whole title, or by the part before " - " where
-// the title goes on with what the window shows ("VQ8 config - history.sqlite").
+// A window is named by its whole title, as a script finds it.
 bool TitleMatches(const std::string& text, const std::string& title) {
-    return text == title || (text.size() > title.size() + 3 && text.compare(0, title.size(), title) == 0 &&
-                             text.compare(title.size(), 3, " - ") == 0);
+    return text == title;
 }
 
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
@@ -32,6 +32,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data) {
          (!search->anyOwned && GetDlgItem(window, MessageBoxTextId) == nullptr))) {
         return TRUE;
     }
+    if (search->passedOver != nullptr && search->passedOver->count(window) != 0) return TRUE;
     if (TitleMatches(WindowText(window), search->title)) {
         search->found = window;
         return FALSE;
@@ -103,10 +104,11 @@ std::string ShownTopLevels() {
     return text.empty() ? "none" : text;
 }
 
-HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline) {
+HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline, const std::set<HWND>* passedOver) {
     auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         TopLevelSearch search{title};
+        search.passedOver = passedOver;
         EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
         if (search.found != nullptr || std::chrono::steady_clock::now() > end) return search.found;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 
 // Finding the tool's windows from another process.
@@ -13,9 +14,10 @@
 std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
 
-// A visible top-level window of this desktop with exactly this title, or
-// null once `deadline` has passed.
-HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline);
+// A visible top-level window of this desktop with exactly this title, none
+// of `passedOver` (when given), or null once `deadline` has passed.
+HWND WaitForTopLevel(const std::string& title, std::chrono::milliseconds deadline,
+                     const std::set<HWND>* passedOver = nullptr);
 
 // A visible message box (a window with the text control 65535) with
 // exactly this title whose owner is `owner`, or null once `deadline` has

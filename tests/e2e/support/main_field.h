@@ -31,6 +31,9 @@ inline constexpr const char* WriteDepth = "id:109";
 inline constexpr const char* WriteMin = "id:110";
 inline constexpr const char* WriteMax = "id:111";
 inline constexpr const char* ReadCheck = "id:112";
-// The status bar: the state, the live values' age, the errors (parts 0 to 2).
+// The status bar: the state, the live values' age, the errors, the history (parts 0 to 3).
 inline constexpr const char* StatusBar = "id:113";
+// The client area above the status bar in the 96-DPI design (MainWindow::DesignClient).
+inline constexpr int DesignClientWidth = 570;
+inline constexpr int DesignClientHeight = 387;
 }  // namespace MainField
