@@ -2,6 +2,8 @@
 
 #include "framework/application.h"
 #include "framework/dialog_text_size.h"
+#include "framework/focus_cues.h"
+#include "framework/unbound_item_accessibility.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,7 +49,25 @@ void Dialog::HandleMessage(MessageRecord& rec) {
         OnWmInitDialog(rec);
         return;
     }
+    if (IsUiStateMessage(rec.message)) {
+        OnUiState(rec);
+        return;
+    }
     WindowObject::HandleMessage(rec);
+}
+
+void Dialog::OnUiState(MessageRecord& rec) {
+    WPARAM kept = rec.wParam;
+    const bool anything = KeepFocusShown(kept);
+    if (anything && kept == rec.wParam) {
+        DefaultProcessing(rec);
+        return;
+    }
+    // The dialog manager takes the message as it came: this one is answered
+    // here, and what is left of it goes to the dialog again (a request that
+    // KeepFocusShown leaves as it is).
+    rec.result = 1;
+    if (anything) SendMessageW(handle, rec.message, kept, rec.lParam);
 }
 
 void Dialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -87,6 +107,12 @@ void Dialog::OnWmQueryEndSession(MessageRecord& rec) {
 void Dialog::OnWmInitDialog(MessageRecord& rec) {
     handle = rec.window;
     OnCreated();
+    // The template's items that no child object binds answer screen readers too.
+    DescribeUnboundItems(handle, itemDescriptions);
+}
+
+void Dialog::DescribeItem(int itemId, AccessibleDescription description) {
+    itemDescriptions.emplace_back(itemId, std::move(description));
 }
 
 void Dialog::OnOk() {

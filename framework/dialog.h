@@ -1,10 +1,12 @@
 #pragma once
 
+#include "framework/accessible_description.h"
 #include "framework/window_object.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A dialog box built by the native dialog manager from a template in the
@@ -35,6 +37,9 @@ public:
 
     // Called when the native dialog initialises: binds the dialog items.
     virtual void OnWmInitDialog(MessageRecord& rec);
+    // Called when the dialog's UI state is to change: the focus rectangle
+    // is never hidden (framework/focus_cues.h).
+    virtual void OnUiState(MessageRecord& rec);
     // Called when OK is chosen (id 1, or the Enter key).
     virtual void OnOk();
     // Called when Cancel is chosen (id 2) or the dialog is closed.
@@ -47,6 +52,9 @@ public:
     void EndModal(INT_PTR result);
 
     bool IsModal() const { return isModal; }
+    // What screen readers announce for the template's item `itemId` that no
+    // child object binds (framework/unbound_item_accessibility.h); before Create.
+    void DescribeItem(int itemId, AccessibleDescription description);
     // The template reference as the native calls take it.
     const char* TemplateName() const { return templateName; }
     // The layout DPI of the dialog at `dpi`: its font (and so its dialog
@@ -64,4 +72,5 @@ private:
     bool isModal{};
     int templatePoints{};
     int points{};
+    std::vector<std::pair<int, AccessibleDescription>> itemDescriptions;
 };

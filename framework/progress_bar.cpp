@@ -38,6 +38,10 @@ void ProgressBar::SetPosition(int position) {
     SendMessageA(handle, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
+void ProgressBar::SetBackground(COLORREF colour) {
+    SendMessageA(handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
+}
+
 void ProgressBar::Step() {
     SendMessageA(handle, PBM_STEPIT, 0, 0);
 }

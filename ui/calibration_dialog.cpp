@@ -10,11 +10,13 @@
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
+#include "ui/window_palette.h"
 
 #include <utility>
 
@@ -54,6 +56,7 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
+    NameControls(*this, CalibrationDialogNames);
 }
 
 CalibrationDialog::~CalibrationDialog() {
@@ -68,6 +71,8 @@ void CalibrationDialog::HandleMessage(MessageRecord& rec) {
     ShadedDialog::HandleMessage(rec);
     // The dialog manager has scaled the template's items by now.
     if (rec.message == WM_DPICHANGED) PlaceTrend(LowWord(rec.wParam));
+    // The palette has followed the system by now.
+    if (rec.message == WM_SYSCOLORCHANGE || rec.message == WM_SETTINGCHANGE) ShowPalette();
 }
 
 void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -85,6 +90,7 @@ void CalibrationDialog::OnCreated() {
     trend->SetBounds(bounds);
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
+    ShowPalette();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
         probeNameField->SetText(CommunicationError);
@@ -113,6 +119,10 @@ void CalibrationDialog::OnCreated() {
     samplingTimer = SetTimer(handle, SamplingTimerId, CalibrationSamplingPeriodMs, nullptr);
 }
 
+void CalibrationDialog::ShowPalette() {
+    progressBar->SetBackground(ColourRef(CurrentPalette().surface));
+}
+
 void CalibrationDialog::PlaceTrend(int dpi) {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
@@ -134,8 +144,11 @@ void CalibrationDialog::OnOk() {
     GetLocalTime(&today);
     const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
     const CalibrationEchoes echoes = WriteCalibration(link, result, date);
-    KeepWrites(result, date, echoes);
-    KeepRecord(result, echoes);
+    // In the history before the main window shows the echoes.
+    targets.KeepAction([&] {
+        KeepWrites(result, date, echoes);
+        KeepRecord(result, echoes);
+    });
     if (echoes.offsetWritten) targets.ShowOffset(echoes.offset);
     if (echoes.slopeWritten) targets.ShowSlope(echoes.slope);
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);

@@ -2,6 +2,7 @@
 
 #include "framework/check_box.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 
 #include <utility>
 
@@ -12,6 +13,7 @@ DifferencesDialog::DifferencesDialog(WindowObject* parentObject, const std::vect
       noteText(std::move(note)),
       chosenRows(chosen) {
     for (int row = 0; row < DifferenceRowCount; ++row) checks.push_back(new CheckBox(this, DifferenceCheckItem + row));
+    NameControls(*this, DifferencesDialogNames);
 }
 
 void DifferencesDialog::OnCreated() {

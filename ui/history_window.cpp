@@ -10,8 +10,9 @@
 #include "framework/list_view.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
+#include "ui/accessible_names.h"
 #include "ui/ageing_chart.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 
 #include <iterator>
 #include <utility>
@@ -51,20 +52,21 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
     // A long path loses its middle to "...", never the file's name or what follows it.
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
-    new StaticText(this, "Transmitters", 8, 32, 200, 18, 0, 0);
+    new StaticText(this, "&Transmitters", 8, 32, 200, 18, 0, 0);
     transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
-    new StaticText(this, "Events", 8, 180, 300, 18, 0, 0);
+    new StaticText(this, "&Events", 8, 180, 300, 18, 0, 0);
     eventList = new ListView(this, 8, 198, 470, 208, EventListId);
-    new StaticText(this, "Details", 486, 180, 200, 18, 0, 0);
+    new StaticText(this, "&Details", 486, 180, 200, 18, 0, 0);
     details = new EditField(this, "", 486, 198, 286, 208, DetailsId, 0, true);
     details->SetStyle(DetailsStyle);
     ageingChart = new AgeingChart(this, AgeingChartId);
     ageingChart->SetDesignPlace(8, 414, 470, 112);
     ageingText = new StaticText(this, "", 8, 530, 470, 18, AgeingTextId, 0);
     ageingText->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
-    allTransmitters = new CheckBox(this, "All transmitters", 486, 416, 160, 20, AllTransmittersId);
-    exportButton = new PushButton(this, "Export...", 486, 442, 100, 24, ExportButtonId);
-    certificateButton = new PushButton(this, "Certificate...", 596, 442, 110, 24, CertificateButtonId);
+    allTransmitters = new CheckBox(this, "&All transmitters", 486, 416, 160, 20, AllTransmittersId);
+    exportButton = new PushButton(this, "E&xport...", 486, 442, 100, 24, ExportButtonId);
+    certificateButton = new PushButton(this, "&Certificate...", 596, 442, 110, 24, CertificateButtonId);
+    NameControls(*this, HistoryWindowNames);
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -77,14 +79,11 @@ const char* HistoryWindow::ClassName() {
 
 void HistoryWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
 }
 
 void HistoryWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
-        AnswerLightGrey(rec);
-        return;
-    }
+    if (AnswerPaletteMessage(rec)) return;
     if (rec.message == WM_NOTIFY) {
         OnListNotify(rec);
         return;
@@ -95,6 +94,10 @@ void HistoryWindow::HandleMessage(MessageRecord& rec) {
     }
     // The text size: a new message font.
     if (rec.message == WM_SETTINGCHANGE && rec.wParam == SPI_SETNONCLIENTMETRICS) ApplyDpi(layout.Dpi());
+    if (rec.message == WM_CONTEXTMENU) {
+        OnContextMenu(rec);
+        return;
+    }
     Window::HandleMessage(rec);
 }
 
@@ -107,6 +110,16 @@ void HistoryWindow::OnCreated() {
 
 void HistoryWindow::OnWmClose(MessageRecord&) {
     Show(SW_HIDE);
+}
+
+void HistoryWindow::OnCommand(MessageRecord& rec, int command) {
+    if (command == IDCANCEL) {
+        Show(SW_HIDE);
+        return;
+    }
+    // Enter has nothing to do here; the main window's commands are not this window's.
+    if (command == IDOK) return;
+    Window::OnCommand(rec, command);
 }
 
 void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {

@@ -4,7 +4,8 @@
 #include "framework/dpi_scale.h"
 #include "framework/screen_fit.h"
 #include "framework/static_text.h"
-#include "ui/light_grey.h"
+#include "ui/accessible_names.h"
+#include "ui/window_palette.h"
 #include "ui/trend_chart.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, Tren
     voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
     valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);
     valueChart = new TrendChart(this, ValueChartId, values, "");
+    NameControls(*this, TrendWindowNames);
 }
 
 TrendWindow::~TrendWindow() {
@@ -37,20 +39,23 @@ const char* TrendWindow::ClassName() {
 
 void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
 }
 
 void TrendWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
-        AnswerLightGrey(rec);
-        return;
-    }
+    if (AnswerPaletteMessage(rec)) return;
     if (rec.message == WM_DPICHANGED) {
         OnDpiChanged(rec);
         return;
     }
     // The text size: a new message font.
     if (rec.message == WM_SETTINGCHANGE && rec.wParam == SPI_SETNONCLIENTMETRICS) ApplyDpi(layout.Dpi());
+    // The window has no control to take the focus: Escape reaches it, and it hides as on its close box.
+    if (rec.message == WM_KEYDOWN && rec.wParam == VK_ESCAPE) {
+        Show(SW_HIDE);
+        rec.result = 0;
+        return;
+    }
     Window::HandleMessage(rec);
 }
 

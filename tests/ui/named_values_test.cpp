@@ -183,7 +183,8 @@ TEST_F(DialogTemplates, ProbeDialogStyles) {
     EXPECT_EQ(styles.dialog, 0x00C800C8u);
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
-    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50030003}));
+    // In the order Tab visits them: the type list, then OK, the default button.
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50030003, 0x50030001}));
 }
 
 TEST_F(DialogTemplates, CalibrationDialogStyles) {
@@ -191,10 +192,11 @@ TEST_F(DialogTemplates, CalibrationDialogStyles) {
     EXPECT_EQ(styles.dialog, 0x00C800C8u);
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
-    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50800002, 0x50020000, 0x50800002,
-                                                        0x50020003, 0x50020001, 0x50020001, 0x50020001, 0x50830002,
-                                                        0x50800002, 0x50800002, 0x50030000, 0x50830002, 0x50800002,
-                                                        0x50800002, 0x50030000, 0x50020000, 0x50020000, 0x50000080,
+    // In the order Tab visits them: the check box (a tab stop), the rows, then OK, the default button.
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50800002, 0x50020000, 0x50800002, 0x50030003,
+                                                        0x50020001, 0x50020001, 0x50020001, 0x50830002, 0x50800002,
+                                                        0x50800002, 0x50030000, 0x50830002, 0x50800002, 0x50800002,
+                                                        0x50030000, 0x50020000, 0x50030001, 0x50020000, 0x50000080,
                                                         0x50000080, 0x50020000, 0x50000080, 0x50000080, 0x50000080,
                                                         0x50000080, 0x50000080}));
 }
