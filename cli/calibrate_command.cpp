@@ -1,12 +1,14 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_code.h"
+#include "cli/history_policy.h"
 #include "cli/output.h"
 #include "cli/record_appending.h"
 #include "cli/session.h"
 #include "core/calibration.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "core/calibration_verdict.h"
 #include "core/damping_hold.h"
 #include "core/local_time.h"
 #include "core/point_stability.h"
@@ -214,8 +216,20 @@ int TerminalCalibration::Finish() {
         PointsTooClose(static_cast<double>(calibration.Point(1).normal), static_cast<double>(calibration.Point(2).normal))) {
         report.Line(PointsTooCloseText);
     }
+    // The plant's limits: from the history's file, read only, with no request to the transmitter.
+    const CurrentPolicyReading policy = PolicyOfHistory(line);
+    if (!policy.problem.empty()) PrintMessage("history: " + policy.problem + "; the tool's defaults apply");
+    const ProbeRules rules = RulesOf(policy.inForce.policy, calibration.ProbeType());
+    const Verdict verdict = JudgeFigures(rules, ResultFigures(calibration, judgements, result));
+    report.Line("Verdict: " + VerdictText(verdict, calibration.ProbeType()));
+    if (found.known) {
+        const JudgedFigures asFound{calibration.ProbeType(), found.offset, found.slope, {}};
+        report.Line("As found: " + VerdictText(JudgeFigures(rules, asFound), calibration.ProbeType()));
+    }
     if (!line.Has("--yes")) {
-        const std::optional<bool> yes = Ask("Write this calibration to the transmitter?");
+        // A failing result is written only when the technician says so, knowing which limit it fails.
+        const std::optional<bool> yes =
+            Ask(verdict.Passes() ? std::string("Write this calibration to the transmitter?") : FailingWriteQuestion(verdict));
         if (!yes) {
             if (Interrupted()) return EndInterrupted("before writing");
             PrintMessage("no answer to the question (--yes answers it): nothing was written");
@@ -231,29 +245,36 @@ int TerminalCalibration::Finish() {
     const std::uint32_t date = CalibrationDate(static_cast<std::uint16_t>(now.year),
                                                static_cast<std::uint16_t>(now.month), static_cast<std::uint16_t>(now.day));
     const CalibrationEchoes echoes = WriteCalibration(link, result, date);
-    KeepCalibrationWrites(result, date, echoes);
-    if (echoes.offsetWritten) report.Line("offset = " + FormatReal(echoes.offset, OffsetDecimals));
-    if (echoes.slopeWritten) report.Line("slope = " + FormatReal(echoes.slope, SlopeDecimals));
-    if (echoes.dateWritten) report.Line("calibration date = " + DateText(echoes.date));
     CalibrationRecord record = MakeCalibrationRecord(TimeText(now), calibration, judgements, found, result, echoes);
     record.identity = session.Identity();
     record.serialNumber = serialNumber;
     record.firmware = firmware;
-    session.KeepCalibration(record);
+    {
+        // The three writes and the record in one commit, before the echoes are shown.
+        const CommandHistory::Action action = session.HistoryAction();
+        KeepCalibrationWrites(result, date, echoes);
+        JudgeRecord(record, policy.inForce);
+        session.KeepCalibration(record);
+    }
+    if (echoes.offsetWritten) report.Line("offset = " + FormatReal(echoes.offset, OffsetDecimals));
+    if (echoes.slopeWritten) report.Line("slope = " + FormatReal(echoes.slope, SlopeDecimals));
+    if (echoes.dateWritten) report.Line("calibration date = " + DateText(echoes.date));
     int code = ExitDone;
     const bool complete = echoes.offsetWritten && echoes.slopeWritten && echoes.dateWritten;
     if (!complete) {
         PrintMessage("The calibration was not completely written to the transmitter.");
         code = ExitDeviceFailed;
-    } else if (result.outOfRange) {
-        PrintMessage(OutOfRangeText);
+    } else {
+        if (result.outOfRange) PrintMessage(OutOfRangeText);
+        // Written, but a rule of the plant is not met.
+        if (!record.leftPasses) code = ExitRuleNotMet;
     }
     if (!RestoreDampingSaid()) code = ExitDeviceFailed;
     if (line.json) PrintResult(CalibrationRecordsJson({record}, VQ8_VERSION_TEXT));
     if (const std::optional<std::string> file = line.Value("--record")) {
         if (const std::optional<std::string> error = AppendRecord(*file, record, VQ8_VERSION_TEXT)) {
             PrintMessage(*file + ": the calibration record could not be written: " + *error);
-            code = code == ExitDone ? ExitUsage : code;
+            code = code == ExitDone || code == ExitRuleNotMet ? ExitUsage : code;
         }
     }
     return code;

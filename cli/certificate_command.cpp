@@ -1,11 +1,13 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_code.h"
+#include "cli/history_policy.h"
 #include "cli/history_text.h"
 #include "cli/number_argument.h"
 #include "cli/output.h"
 #include "cli/text_file.h"
 #include "core/calibration_certificate.h"
+#include "core/certificate_number.h"
 #include "history/history_location.h"
 
 #include "commit.h"
@@ -63,7 +65,8 @@ int RunCertificate(const CommandLine& line) {
                      (calibrations.size() == 1 ? " calibration" : " calibrations") + ": nothing was written");
         return ExitUsage;
     }
-    const CalibrationRecord& record = calibrations[static_cast<std::size_t>(number - 1)].record;
+    const CalibrationEvent& calibration = calibrations[static_cast<std::size_t>(number - 1)];
+    const CalibrationRecord& record = calibration.record;
     CertificateDetails details;
     details.technician = Technician(line);
     details.lots[0] = line.Value("--lot").value_or("");
@@ -72,8 +75,25 @@ int RunCertificate(const CommandLine& line) {
         PrintMessage("--lot2: the calibration of " + record.time + " has one point: nothing was written");
         return ExitUsage;
     }
+    const char* const expiryOptions[] = {"--expiry", "--expiry2"};
+    for (std::size_t index = 0; index < 2; ++index) {
+        details.expiries[index] = line.Value(expiryOptions[index]).value_or("");
+        if (const std::optional<std::string> problem = ExpiryProblem(details.expiries[index])) {
+            PrintMessage(std::string(expiryOptions[index]) + " " + *problem + ": nothing was written");
+            return ExitUsage;
+        }
+    }
+    if (!details.expiries[1].empty() && record.singlePoint) {
+        PrintMessage("--expiry2: the calibration of " + record.time + " has one point: nothing was written");
+        return ExitUsage;
+    }
     details.toolVersion = VQ8_VERSION_TEXT;
     details.commit = VQ8_COMMIT_TEXT;
+    if (!calibration.place.eventId.empty()) details.number = CertificateNumber(calibration.place.eventId);
+    // The organisation that issues the certificate now: the policy's in force.
+    const CurrentPolicyReading policy = PolicyOfHistory(line);
+    if (!policy.problem.empty()) PrintMessage("history: " + policy.problem + "; the certificate names no organisation");
+    details.organisation = policy.inForce.policy.organisation;
     const std::string html = CertificateHtml(record, details);
     if (*output == "-") {
         MakeStandardOutputBinary();

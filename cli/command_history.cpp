@@ -48,3 +48,8 @@ void CommandHistory::Keep(const CalibrationEvent& calibration) {
     history->Add(calibration);
     TellProblem();
 }
+
+void CommandHistory::EndAction() {
+    keeper.EndAction();
+    TellProblem();
+}

@@ -29,7 +29,23 @@ public:
     void Keep(const WriteEventRecord& write) override;
     void Keep(const CalibrationEvent& calibration) override;
 
+    // One action of the command for as long as it lives (a calibration's
+    // writes and record, a load's writes, set's and probe's visit and
+    // writes): its events go to the file in one commit when it ends, before
+    // the command shows the action as done.
+    class Action {
+    public:
+        explicit Action(CommandHistory& commandHistory) : history(commandHistory) { history.keeper.BeginAction(); }
+        ~Action() { history.EndAction(); }
+        Action(const Action&) = delete;
+        Action& operator=(const Action&) = delete;
+
+    private:
+        CommandHistory& history;
+    };
+
 private:
+    void EndAction();
     // The keeper with its file open, or null with --no-history and for the demo.
     HistoryKeeper* Keeper(const std::string& port);
     void TellProblem();

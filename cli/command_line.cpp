@@ -14,13 +14,16 @@ const std::map<std::string, std::vector<CommandOption>> Commands = {
     {"save", {}},
     {"load", {{"--only", true, true}, {"--dry-run", false, false}, {"--yes", false, false}}},
     {"calibrate", {{"--standard", true, true}, {"--yes", false, false}, {"--record", true, false}}},
-    {"history", {{"--csv", false, false}}},
+    {"history", {{"--csv", false, false}, {"--due", false, false, true}}},
     {"certificate",
      {{"--calibration", true, false},
       {"--technician", true, false},
       {"--lot", true, false},
       {"--lot2", true, false},
+      {"--expiry", true, false},
+      {"--expiry2", true, false},
       {"--output", true, false}}},
+    {"policy", {{"--reason", true, false}}},
 };
 
 const CommandOption* FindOption(const std::vector<CommandOption>& options, const std::string& name) {
@@ -105,6 +108,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         std::vector<std::string>& values = line.options[name];
         if (!values.empty() && !option->repeatable) return {std::nullopt, name + " given twice"};
+        if (option->optionalNumber) {
+            const auto number = [](const std::string& text) {
+                return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            };
+            if (!value && index + 1 < arguments.size() && number(arguments[index + 1])) value = arguments[++index];
+            values.push_back(value.value_or(""));
+            continue;
+        }
         if (!option->takesValue) {
             if (value) return {std::nullopt, name + " takes no value"};
             values.emplace_back();

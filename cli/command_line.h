@@ -13,6 +13,9 @@ struct CommandOption {
     const char* name;
     bool takesValue;
     bool repeatable;
+    // A value that may be left out: `--due 30`, `--due=30`, or `--due` alone;
+    // the next word is its value only when it is a whole number.
+    bool optionalNumber{};
 };
 
 // The command line taken apart: the global options (anywhere on the

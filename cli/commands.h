@@ -14,3 +14,4 @@ int RunLoad(const CommandLine& line);
 int RunCalibrate(const CommandLine& line);
 int RunHistory(const CommandLine& line);
 int RunCertificate(const CommandLine& line);
+int RunPolicy(const CommandLine& line);

@@ -29,6 +29,7 @@ Commands:
   calibrate             a one- or two-point calibration at the terminal
   history [SERIAL]      the service history: the transmitters, or one's events
   certificate SERIAL    a calibration's certificate from the history, as HTML
+  policy ACTION         the plant's calibration rules: show, changes, set, load, save
 
 Options (before or after the command):
   --port PORT           the transmitter's port (/dev/ttyUSB0, COM3, or demo:
@@ -40,7 +41,7 @@ Options (before or after the command):
   --history FILE        keeps the service history in FILE instead of the
                         user's own (see vq8ctl history --help)
   --no-history          keeps no history of this run
-  --json                read, calibrate and history print JSON
+  --json                read, calibrate, history and policy show print JSON
   --help                this text; vq8ctl COMMAND --help tells of a command
   --version             the version and the commit it was built from
 
@@ -49,6 +50,8 @@ Exit codes:
   1  the transmitter failed or did not answer (the message names the request)
   2  a usage error, a refused port or a refused file
   3  no compatible transmitter: none found, or another identity
+  4  done, but a rule of the plant is not met: the calibration written fails
+     the plant's limits, or history --due found transmitters due
   130  interrupted (Ctrl-C) before the work was done
 )");
 
@@ -122,10 +125,14 @@ Calibrates the probe as the calibration dialog does: in one point with one
 --standard, in two with two. For each standard it asks for the probe to be
 put in (Enter starts the sampling), samples the voltage, and shows the drift,
 the noise and whether the point is stable, and the hint when the voltage
-fits another buffer. Then it shows the result and its quality and writes it
-when confirmed (--yes confirms), with the damping held at 0 while it runs and
-set back after. --json prints the calibration record as JSON; --record FILE
-appends it to FILE (CSV, or JSON for a name ending in .json).
+fits another buffer. Then it shows the result and its quality, its verdict
+by the plant's limits of the probe type (vq8ctl policy) and that of the
+calibration as found, and writes it when confirmed (--yes confirms): a
+result that fails the limits is asked about, naming the limit it fails. The
+damping is held at 0 while it runs and set back after. --json prints the calibration record as
+JSON, its verdict with it; --record FILE appends it to FILE (CSV, or JSON
+for a name ending in .json). Exit code 4 when the result written fails the
+plant's limits.
 
 With --port demo the probe goes into each standard's buffer when it is
 asked for (4.01, 7.00 or 10.01; it stays where --demo-buffer put it) and
@@ -133,6 +140,7 @@ settles in a few seconds, as a real one does: wait half a minute before
 Enter, or the point is unstable.
 )")},
     {"history", TrNoop(R"(Usage: vq8ctl history [SERIAL] [--csv | --json]
+       vq8ctl history --due [DAYS] [--csv | --json]
 
 The service history that vq8ctl and the window keep: every command that
 connects adds a visit with the values it read, each write it makes (with
@@ -148,20 +156,66 @@ probe, last visit, last calibration, its age in days, visits). With SERIAL:
 that transmitter's events, newest first (local time, event, what, user,
 port), and for a pH probe with two or more two-point calibrations the
 trend of its slope. --csv and --json print the whole history of those
-transmitters instead, every field. The file is only read. Exit code 2 for
-a serial number the history does not hold or a file it cannot read.
-Nothing is kept of the demonstration transmitter (--port demo).
+transmitters instead, every field, and every change of the calibration
+policy. The file is only read. Exit code 2 for a serial number the history
+does not hold or a file it cannot read. Nothing is kept of the
+demonstration transmitter (--port demo).
+
+With --due: the transmitters due within DAYS days (0 unless given: due
+today, overdue, or never calibrated), the most overdue first (serial,
+identity, probe, calibration date, due date, due), by the calibration date
+the history knows last of each and the interval of its probe type (vq8ctl
+policy). Exit code 4 when any is due, 0 when none is: for a scheduled task.
 )")},
     {"certificate", TrNoop(R"(Usage: vq8ctl certificate SERIAL --output FILE [--calibration N] [--technician NAME]
-                          [--lot LOT] [--lot2 LOT]
+                          [--lot LOT] [--lot2 LOT] [--expiry DATE] [--expiry2 DATE]
 
 Writes the one-page calibration certificate (HTML, to print or keep) of the
 transmitter's newest calibration in the service history, or of the N-th
 newest with --calibration N (1 is the newest). --technician names who
 calibrated (the user by default); --lot and --lot2 the standards' lots of
-the first and the second point. FILE - is standard output; a FILE that
+the first and the second point, --expiry and --expiry2 their expiry dates
+(2027-01-31; a standard expired on the day of calibration is said). The
+certificate's number comes from the calibration's id; the issuing
+organisation, its address and logo from the calibration policy (vq8ctl
+policy); the limits, the verdicts and the next due date from the rules
+the calibration was judged by. FILE - is standard output; a FILE that
 exists is replaced whole. Exit code 2, nothing written, for a serial number
 without calibrations or an N beyond them.
+)")},
+    {"policy", TrNoop(R"(Usage: vq8ctl policy show
+       vq8ctl policy changes
+       vq8ctl policy set KEY VALUE [KEY VALUE...] --reason TEXT
+       vq8ctl policy load FILE --reason TEXT
+       vq8ctl policy save FILE
+
+The plant's calibration rules per probe type, kept in the service history
+(--history FILE, else the user's own): show prints every key and value and
+who set them when and why (--json: the policy file); changes lists every
+change, newest first, with who, when, why and what it changed. set and load
+keep a new policy: every value is checked, and the whole, and nothing is
+changed on a refusal; --reason is required. load takes a policy file whole
+or not at all; save writes the policy in force (- for standard output).
+
+Keys (PROBE is ph, redox, chlorine or oxygen; "none" for no limit):
+  PROBE.interval-days       days from one calibration to the next, 1 to
+                            3650 (none: nothing is ever due)
+  PROBE.slope-min, .slope-max
+                            pH: % of the Nernst slope, one decimal; the
+                            others: the device's slope, three decimals
+  ph.offset-within          the pH offset's magnitude in mV, one decimal
+  PROBE.offset-min, .offset-max
+                            (not pH) the offset in mV, one decimal
+  PROBE.stable-seconds-max  the longest a point may take to become stable
+  ph.standards              the standards a calibration must use, at most
+                            two pH values ("4.01 7.00")
+  ph.standard-tolerance     how far a point's standard may lie from one
+  organisation.name, organisation.address
+                            who issues the certificates
+  organisation.logo         a PNG or JPEG file (at most 256 KiB), or none
+The defaults are the calibration assistant's acceptable band for pH
+(slope 90.0 to 105.0 %, offset within 25.0 mV), no limit for the others,
+and no interval. Exit code 2 for a refused value, file or reason.
 )")},
 };
 

@@ -4,9 +4,80 @@
 #include "cli/output.h"
 #include "core/local_time.h"
 #include "core/time_stamp.h"
+#include "core/csv_text.h"
+#include "core/formatted_text.h"
+#include "core/value_text.h"
 #include "history/history_export.h"
+#include "history/policy_history.h"
+#include "history/transmitter_due.h"
+
+#include <nlohmann/json.hpp>
 
 #include "version.h"
+
+namespace {
+
+constexpr long MaxDueDays = 3650;
+
+// `history --due [DAYS]`: the transmitters due within DAYS, the most overdue
+// first; ExitRuleNotMet when there are any.
+int ListDue(const CommandLine& line, SqliteHistoryStore& store) {
+    const std::string given = line.Value("--due").value_or("");
+    long days = 0;
+    if (!given.empty()) {
+        if (given.size() > 4 || given.find_first_not_of("0123456789") != std::string::npos ||
+            std::stol(given) > MaxDueDays) {
+            PrintMessage("--due \"" + given + "\" is not a number of days from 0 to 3650");
+            return ExitUsage;
+        }
+        days = std::stol(given);
+    }
+    const CurrentPolicyReading policy = CurrentPolicy(store);
+    if (!policy.problem.empty()) PrintMessage("history: " + store.Path() + ": " + policy.problem);
+    const TimeStamp now = LocalTimeNow();
+    std::vector<TransmitterDue> due;
+    for (TransmitterDue& transmitter : DueOfTransmitters(store, policy.inForce.policy, {now.year, now.month, now.day})) {
+        if (DueWithin(transmitter.due, days)) due.push_back(std::move(transmitter));
+    }
+    const auto dateText = [](const TransmitterDue& row) {
+        return row.calibrationDate ? DateText(*row.calibrationDate) : std::string();
+    };
+    const auto dueDay = [](const TransmitterDue& row) {
+        return row.due.dueDay ? CalendarDayText(*row.due.dueDay) : std::string();
+    };
+    if (line.json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const TransmitterDue& row : due) {
+            list.push_back({{"serialNumber", *row.transmitter.serialNumber},
+                            {"identity", row.transmitter.identity},
+                            {"probeType", row.probeType ? nlohmann::ordered_json(ProbeTypeName(*row.probeType)) : nullptr},
+                            {"calibrationDate", row.calibrationDate ? nlohmann::ordered_json(dateText(row)) : nullptr},
+                            {"dueDate", row.due.dueDay ? nlohmann::ordered_json(dueDay(row)) : nullptr},
+                            {"due", DueText(row.due)}});
+        }
+        PrintResult(nlohmann::ordered_json{{"withinDays", days}, {"due", list}}.dump(2, ' ', false,
+                                                                                  nlohmann::ordered_json::error_handler_t::replace) +
+                    "\n");
+    } else if (line.Has("--csv")) {
+        std::string text = CsvRecord({"serial number", "identity", "probe type", "calibration date", "due date", "due"});
+        for (const TransmitterDue& row : due) {
+            text += CsvRecord({std::to_string(*row.transmitter.serialNumber), row.transmitter.identity,
+                               row.probeType ? ProbeTypeName(*row.probeType) : "", dateText(row), dueDay(row),
+                               DueText(row.due)});
+        }
+        PrintResult(text);
+    } else if (due.empty()) {
+        PrintResult(days == 0 ? std::string("No transmitter is due.\n")
+                              : FormattedText(days == 1 ? "No transmitter is due within %ld day.\n"
+                                                        : "No transmitter is due within %ld days.\n",
+                                              days));
+    } else {
+        PrintResult(DueTable(due));
+    }
+    return due.empty() ? ExitDone : ExitRuleNotMet;
+}
+
+}  // namespace
 
 int RunHistory(const CommandLine& line) {
     if (line.words.size() > 1) {
@@ -25,8 +96,13 @@ int RunHistory(const CommandLine& line) {
             return ExitUsage;
         }
     }
+    if (line.Has("--due") && !line.words.empty()) {
+        PrintMessage("history --due lists every transmitter: it takes no SERIAL");
+        return ExitUsage;
+    }
     SqliteHistoryStore store;
     if (const int opened = OpenHistoryToRead(line, store); opened != ExitDone) return opened;
+    if (line.Has("--due")) return ListDue(line, store);
     std::vector<TransmitterSummary> transmitters = store.Transmitters();
     if (serial) {
         const std::optional<TransmitterSummary> found = TransmitterOf(store, *serial);

@@ -184,6 +184,18 @@ std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterS
     return Columns(rows);
 }
 
+std::string DueTable(const std::vector<TransmitterDue>& due) {
+    std::vector<std::vector<std::string>> rows = {{"serial", "identity", "probe", "calibrated", "due date", "due"}};
+    for (const TransmitterDue& row : due) {
+        rows.push_back({row.transmitter.serialNumber ? std::to_string(*row.transmitter.serialNumber) : None,
+                        row.transmitter.identity.empty() ? None : row.transmitter.identity,
+                        row.probeType ? ProbeTypeName(*row.probeType) : None,
+                        row.calibrationDate ? DateText(*row.calibrationDate) : None,
+                        row.due.dueDay ? CalendarDayText(*row.due.dueDay) : None, DueText(row.due)});
+    }
+    return Columns(rows);
+}
+
 std::string EventLines(const TransmitterEvents& events) {
     std::vector<std::vector<std::string>> rows;
     for (const EventIndex& event : NewestFirst(events)) {

@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "history/history_export.h"
 #include "history/sqlite_history_store.h"
+#include "history/transmitter_due.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,10 @@ long DaysSince(const EventPlace& place, const std::string& today);
 // last calibration, its age in days, visits; "-" for none.
 std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters,
                              const std::string& today);
+
+// The transmitters due: serial, identity, probe, calibration date, due date
+// and the due text; "-" for none.
+std::string DueTable(const std::vector<TransmitterDue>& due);
 
 // One line per event, newest first: local time, event, what, user, port.
 std::string EventLines(const TransmitterEvents& events);

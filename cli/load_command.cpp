@@ -143,15 +143,25 @@ int RunLoad(const CommandLine& line) {
             return ExitDone;
         }
     }
+    DeviceConfiguration echoed;
+    std::vector<WriteOutcome> outcomes;
+    {
+        // The writes in one commit, before any of them is shown.
+        const CommandHistory::Action action = session.HistoryAction();
+        for (const ValueDifference& difference : differences) {
+            const WriteOutcome outcome = WriteValue(session.Link(), difference.value, wanted, echoed);
+            WriteFacts facts{difference.value, &wanted, WritableValueText(difference.value, device), outcome.confirmed,
+                             &echoed, {}};
+            if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
+            session.KeepWrite(facts);
+            outcomes.push_back(outcome);
+        }
+    }
     std::vector<const char*> written;
     std::vector<const char*> refused;
-    DeviceConfiguration echoed;
-    for (const ValueDifference& difference : differences) {
-        const WriteOutcome outcome = WriteValue(session.Link(), difference.value, wanted, echoed);
-        WriteFacts facts{difference.value, &wanted, WritableValueText(difference.value, device), outcome.confirmed,
-                         &echoed, {}};
-        if (!outcome.confirmed) facts.failure = WriteFailureOf(outcome.failure);
-        session.KeepWrite(facts);
+    for (std::size_t index = 0; index < differences.size(); ++index) {
+        const ValueDifference& difference = differences[index];
+        const WriteOutcome& outcome = outcomes[index];
         if (outcome.confirmed) {
             written.push_back(difference.name);
             PrintResult(EchoText(difference.value, echoed) + "\n");

@@ -74,20 +74,26 @@ int RunProbe(const CommandLine& line) {
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), BeforeReads, device);
     std::vector<ConfigurationValue> reads = BeforeReads;
     reads.push_back(ConfigurationValue::ProbeType);
-    session.KeepVisit(device, reads, failed);
-    const ProbeChange change = ChangeProbeType(session.Link(), *type, *defaults);
-    for (const WritableValue written : ProbeWrites) {
-        const bool confirmed =
-            std::find(change.confirmed.begin(), change.confirmed.end(), written) != change.confirmed.end();
-        const bool before = std::none_of(failed.begin(), failed.end(), [written](const ValueReadFailure& f) {
-            return f.value == ValueOf(written);
-        });
-        WriteFacts facts{written, &change.wanted, before ? WritableValueText(written, device) : std::string(),
-                         confirmed, &change.echoed, {}};
-        for (const ValueWriteFailure& failure : change.failures) {
-            if (failure.value == written) facts.failure = WriteFailureOf(failure.failure);
+    ProbeChange change;
+    {
+        // The visit, the type and its defaults in one commit, after the
+        // writes and before their echoes are shown.
+        const CommandHistory::Action action = session.HistoryAction();
+        session.KeepVisit(device, reads, failed);
+        change = ChangeProbeType(session.Link(), *type, *defaults);
+        for (const WritableValue written : ProbeWrites) {
+            const bool confirmed =
+                std::find(change.confirmed.begin(), change.confirmed.end(), written) != change.confirmed.end();
+            const bool before = std::none_of(failed.begin(), failed.end(), [written](const ValueReadFailure& f) {
+                return f.value == ValueOf(written);
+            });
+            WriteFacts facts{written, &change.wanted, before ? WritableValueText(written, device) : std::string(),
+                             confirmed, &change.echoed, {}};
+            for (const ValueWriteFailure& failure : change.failures) {
+                if (failure.value == written) facts.failure = WriteFailureOf(failure.failure);
+            }
+            session.KeepWrite(facts);
         }
-        session.KeepWrite(facts);
     }
     std::string echoes;
     for (const WritableValue value : change.confirmed) echoes += EchoText(value, change.echoed) + "\n";

@@ -16,7 +16,7 @@ using CommandRun = int (*)(const CommandLine&);
 const std::map<std::string, CommandRun> Runs = {
     {"ports", RunPorts}, {"find", RunFind},   {"read", RunRead}, {"watch", RunWatch},         {"set", RunSet},
     {"probe", RunProbe}, {"save", RunSave},   {"load", RunLoad}, {"calibrate", RunCalibrate},
-    {"history", RunHistory}, {"certificate", RunCertificate},
+    {"history", RunHistory}, {"certificate", RunCertificate}, {"policy", RunPolicy},
 };
 
 int UsageError(const std::string& error) {

@@ -50,6 +50,8 @@ public:
     }
     void KeepWrite(const WriteFacts& facts) { device.KeepWrite(facts, history.StartedBy()); }
     void KeepCalibration(const CalibrationRecord& record);
+    // The events kept while it lives are one action's, in one commit.
+    CommandHistory::Action HistoryAction() { return CommandHistory::Action(history); }
 
 private:
     const CommandLine& line;

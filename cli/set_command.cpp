@@ -70,9 +70,15 @@ int RunSet(const CommandLine& line) {
     Session session(line);
     // For the history: whose value it is and what it was before (the write's own when read).
     const ConnectPlan reads{{ConfigurationValue::SerialNumber, ValueOf(*value)}, false, true};
-    if (const int connected = session.Connect(reads); connected != ExitDone) return connected;
     DeviceConfiguration echoed;
-    const WriteOutcome outcome = session.Device().Write(*value, wanted, echoed, session.StartedBy());
+    WriteOutcome outcome;
+    {
+        // The visit and the write in one commit after the write (the disk never
+        // stands between the reads and it), before the echo is shown.
+        const CommandHistory::Action action = session.HistoryAction();
+        if (const int connected = session.Connect(reads); connected != ExitDone) return connected;
+        outcome = session.Device().Write(*value, wanted, echoed, session.StartedBy());
+    }
     if (!outcome.confirmed) {
         PrintMessage(name + " was not written: " + FailureText(outcome.failure));
         return ExitDeviceFailed;

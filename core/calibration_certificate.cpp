@@ -1,99 +1,318 @@
+// The certificate's one trick: every table's label column is as wide as
+// the widest label of all the tables, and still no wider, in any browser
+// and font. Each table's first label cell carries a "sizer": every label of
+// the page, one a line, in a block of no height whose overflow is hidden.
+// It is never seen nor printed, but a table's automatic layout takes its
+// width into the column's, so that each label column takes the width of
+// the widest label; the other columns take their own content's.
 #include "core/calibration_certificate.h"
 
 #include "core/calibration.h"
+#include "core/calibration_due.h"
 #include "core/calibration_quality.h"
+#include "core/calibration_verdict.h"
+#include "core/figure_text.h"
+#include "core/formatted_text.h"
 #include "core/html_text.h"
+#include "core/logo_image.h"
 #include "core/point_stability.h"
 #include "core/real_format.h"
 #include "core/value_text.h"
 #include "link/transmitter_commands.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr std::int32_t NormalDecimals = 2;
 
 // Printed on one A4 page from any browser.
-constexpr const char* Stylesheet = R"(@page { size: A4; margin: 18mm 16mm; }
+constexpr const char* Stylesheet = R"(@page { size: A4; margin: 12mm 13mm; }
 * { box-sizing: border-box; }
-body { font-family: "Segoe UI", Tahoma, "Liberation Sans", Arial, sans-serif; font-size: 10pt; color: #000; margin: 0; }
-h1 { font-size: 16pt; margin: 0 0 4mm; }
-h2 { font-size: 11pt; margin: 5mm 0 2mm; border-bottom: 0.3mm solid #000; }
-table { border-collapse: collapse; width: 100%; }
-th, td { text-align: left; padding: 1mm 2mm; vertical-align: top; }
-table.grid th, table.grid td { border: 0.2mm solid #777; }
+body { font-family: "Segoe UI", Tahoma, "Liberation Sans", Arial, sans-serif; font-size: 8.5pt; color: #000; margin: 0; }
+.top { display: flex; justify-content: space-between; align-items: flex-start; gap: 8mm; margin-bottom: 2mm; }
+.top img { max-height: 16mm; max-width: 45mm; display: block; margin-bottom: 1mm; }
+.organisation { font-weight: bold; }
+.address { white-space: pre-line; }
+.title { text-align: right; }
+h1 { font-size: 15pt; margin: 0 0 1mm; }
+.number { font-size: 11pt; font-weight: bold; }
+h2 { font-size: 9.5pt; margin: 2.5mm 0 1mm; border-bottom: 0.3mm solid #000; }
+table { border-collapse: collapse; }
+th, td { text-align: left; padding: 0.5mm 2mm; vertical-align: top; border: 0.2mm solid transparent; }
+th.label { white-space: nowrap; }
+table th.label { font-size: 8.5pt; }
+table.grid th, table.grid td { border-color: #777; }
+table.grid { font-size: 8pt; }
 td.figure { text-align: right; white-space: nowrap; }
-.warning { font-weight: bold; margin: 3mm 0; }
-.signature { margin-top: 14mm; display: flex; gap: 12mm; }
+.sizer { height: 0; overflow: hidden; visibility: hidden; }
+.warning { font-weight: bold; margin: 1.5mm 0; }
+p { margin: 1mm 0; }
+.signature { margin-top: 8mm; display: flex; gap: 10mm; }
 .signature div { flex: 1; border-top: 0.3mm solid #000; padding-top: 1mm; }
-.tool { margin-top: 6mm; font-size: 8pt; color: #333; }
+.tool { margin-top: 3mm; font-size: 7.5pt; color: #333; }
 )";
 
 std::string Cell(const std::string& text, bool figure = false) {
     return std::string(figure ? "<td class=\"figure\">" : "<td>") + HtmlText(text) + "</td>";
 }
 
-std::string Pair(const std::string& label, const std::string& value) {
-    return "<tr><th>" + HtmlText(label) + "</th>" + Cell(value) + "</tr>\n";
-}
-
 std::string Or(const std::string& text, bool known) {
     return known ? text : "not known";
 }
 
+// The local day of the record's time, "2026-12-21".
+std::optional<CalendarDay> RecordDay(const CalibrationRecord& record) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (record.time.size() < 10 || std::sscanf(record.time.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3) {
+        return std::nullopt;
+    }
+    return CalendarDay{year, month, day};
+}
+
+std::optional<CalendarDay> ExpiryDay(const std::string& expiry) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char rest = 0;
+    if (expiry.size() != 10 || expiry[4] != '-' || expiry[7] != '-' ||
+        std::sscanf(expiry.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3) {
+        return std::nullopt;
+    }
+    for (std::size_t at = 0; at < expiry.size(); ++at) {
+        if (at != 4 && at != 7 && (expiry[at] < '0' || expiry[at] > '9')) return std::nullopt;
+    }
+    if (month < 1 || month > 12 || day < 1 || year < 1) return std::nullopt;
+    const CalendarDay civil{year, month, day};
+    const CalendarDay back = CivilFromDays(DaysFromCivil(civil));
+    if (back.year != year || back.month != month || back.day != day) return std::nullopt;
+    return civil;
+}
+
+// The page's tables, each a list of rows whose first cell is a label.
+class Page {
+public:
+    // Every label of the page, for the sizers.
+    void Label(const std::string& label) { labels.push_back(label); }
+
+    std::string LabelCell(const std::string& label, bool first) const {
+        std::string cell = "<th class=\"label\">" + HtmlText(label);
+        if (first) {
+            cell += "<div class=\"sizer\" aria-hidden=\"true\">";
+            for (std::size_t index = 0; index < labels.size(); ++index) {
+                cell += (index == 0 ? "" : "<br>") + HtmlText(labels[index]);
+            }
+            cell += "</div>";
+        }
+        return cell + "</th>";
+    }
+
+private:
+    std::vector<std::string> labels;
+};
+
+struct Row {
+    std::string label;
+    std::string cells;  // the row's other cells, made
+};
+
+struct Table {
+    bool grid{};
+    std::string header;  // a grid's header cells after its label cell
+    std::string headerLabel;
+    std::vector<Row> rows;
+};
+
+std::string TableHtml(const Page& page, const Table& table) {
+    std::string html = table.grid ? "<table class=\"grid\">\n" : "<table>\n";
+    bool first = true;
+    if (table.grid) {
+        html += "<tr>" + page.LabelCell(table.headerLabel, first) + table.header + "</tr>\n";
+        first = false;
+    }
+    for (const Row& row : table.rows) {
+        html += "<tr>" + page.LabelCell(row.label, first) + row.cells + "</tr>\n";
+        first = false;
+    }
+    return html + "</table>\n";
+}
+
+std::string HeaderCells(const std::vector<const char*>& names) {
+    std::string cells;
+    for (const char* name : names) cells += "<th>" + HtmlText(name) + "</th>";
+    return cells;
+}
+
+const char* PassText(bool passes) {
+    return passes ? "passes" : "fails";
+}
+
+// A criterion's figure and verdict cells, or "not judged" where the criterion has none.
+std::string CriterionCells(const CriterionVerdict* criterion) {
+    if (criterion == nullptr) return Cell("not judged") + Cell("");
+    return Cell(criterion->figure) + Cell(PassText(criterion->passes));
+}
+
+const CriterionVerdict* Find(const Verdict& verdict, const std::string& criterion) {
+    for (const CriterionVerdict& judged : verdict.criteria) {
+        if (judged.criterion == criterion) return &judged;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<std::string> ExpiryProblem(const std::string& expiry) {
+    if (expiry.empty() || ExpiryDay(expiry)) return std::nullopt;
+    return FormattedText("\"%s\" is no date such as 2027-01-31", expiry.c_str());
+}
+
+bool ExpiredOnCalibrationDay(const CalibrationRecord& record, const std::string& expiry) {
+    const std::optional<CalendarDay> expires = ExpiryDay(expiry);
+    const std::optional<CalendarDay> calibrated = RecordDay(record);
+    return expires && calibrated && DaysFromCivil(*expires) < DaysFromCivil(*calibrated);
+}
+
+std::optional<std::string> NextDueText(const CalibrationRecord& record) {
+    if (!record.policyJudged || !record.rules.intervalDays || !record.dateLeft) return std::nullopt;
+    const std::optional<CalendarDay> calibrated = DayOfDeviceDate(record.leftDate);
+    if (!calibrated) return std::nullopt;
+    return CalendarDayText(CivilFromDays(DaysFromCivil(*calibrated) + *record.rules.intervalDays));
+}
 
 std::string CertificateHtml(const CalibrationRecord& record, const CertificateDetails& details) {
     const bool ph = record.probeType == ProbePh;
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Calibration certificate " +
-                       HtmlText(IntegerText(record.serialNumber)) + "</title>\n<style>\n" + Stylesheet +
-                       "</style>\n</head>\n<body>\n<h1>Calibration certificate</h1>\n";
+    const Organisation& organisation = details.organisation;
+    Page page;
 
-    html += "<h2>Transmitter</h2>\n<table>\n";
-    html += Pair("Identity", record.identity);
-    html += Pair("Serial number", IntegerText(record.serialNumber));
-    html += Pair("Firmware", VersionText(record.firmware));
-    html += Pair("Probe type", ProbeTypeName(record.probeType));
-    html += "</table>\n";
+    // The tables first, so that the sizers know every label.
+    Table transmitter;
+    transmitter.rows = {{"Identity", Cell(record.identity)},
+                        {"Serial number", Cell(IntegerText(record.serialNumber))},
+                        {"Firmware", Cell(VersionText(record.firmware))},
+                        {"Probe type", Cell(ProbeTypeName(record.probeType))}};
 
-    html += "<h2>Calibration</h2>\n<table>\n";
-    html += Pair("Date and time", record.time);
-    html += Pair("Technician", details.technician);
-    html += Pair("Points", record.singlePoint ? "one" : "two");
-    html += "</table>\n";
+    Table calibration;
+    calibration.rows = {{"Date and time", Cell(record.time)},
+                        {"Technician", Cell(details.technician)},
+                        {"Points", Cell(record.singlePoint ? "one" : "two")}};
+    if (record.policyJudged) {
+        const std::optional<std::string> due = NextDueText(record);
+        const std::string interval =
+            record.rules.intervalDays ? FormattedText("%s (every %d days)", due.value_or("not known").c_str(),
+                                                      *record.rules.intervalDays)
+                                      : std::string("none: the plant sets no interval");
+        calibration.rows.push_back({"Next calibration due", Cell(interval)});
+        calibration.rows.push_back(
+            {"Plant's rules", Cell(record.policyRow.empty() ? std::string("the tool's defaults")
+                                                            : FormattedText("policy %s", record.policyRow.c_str()))});
+    }
 
-    html += "<h2>Standards</h2>\n<table class=\"grid\">\n<tr><th>Point</th><th>Standard</th><th>Lot</th>"
-            "<th>Mean voltage</th><th>Drift, noise, stability</th><th>Hint</th></tr>\n";
+    Table standards;
+    standards.grid = true;
+    standards.headerLabel = "Point";
+    standards.header = HeaderCells({"Standard", "Lot", "Expiry", "Mean voltage", "Drift, noise, stability",
+                                    "Stable after", "Hint"});
+    std::vector<std::string> expired;
     for (int index = 0; index < 2; ++index) {
         const CalibrationRecord::Point& point = record.points[index];
         if (!point.used) continue;
         const std::string figures =
-            point.judged ? StabilityText(Stability{point.drift, point.noise, static_cast<double>(point.voltage), point.stable})
+            point.judged ? StabilityText(Stability{point.drift, point.noise, static_cast<double>(point.voltage), point.stable, {}})
                          : "not judged";
-        html += "<tr>" + Cell(std::to_string(index + 1)) + Cell(FormatReal(point.normal, NormalDecimals), true) +
-                Cell(details.lots[index]) + Cell(FormatReal(point.voltage, VoltageDecimals) + " mV", true) +
-                Cell(figures) + Cell(point.hint) + "</tr>\n";
+        const std::string stableAfter =
+            point.secondsToStable ? FigureText(*point.secondsToStable, PolicySecondsDecimals) + " s" : std::string();
+        const std::string& expiry = details.expiries[static_cast<std::size_t>(index)];
+        const bool isExpired = ExpiredOnCalibrationDay(record, expiry);
+        if (isExpired) {
+            expired.push_back(FormattedText("Standard %d (lot %s) had expired on %s, before the calibration.", index + 1,
+                                            details.lots[index].empty() ? "not given" : details.lots[index].c_str(),
+                                            expiry.c_str()));
+        }
+        standards.rows.push_back(
+            {std::to_string(index + 1),
+             Cell(FormatReal(point.normal, NormalDecimals), true) + Cell(details.lots[index]) +
+                 Cell(isExpired ? FormattedText("%s (expired)", expiry.c_str()) : expiry) +
+                 Cell(FormatReal(point.voltage, VoltageDecimals) + " mV", true) + Cell(figures) +
+                 Cell(stableAfter, true) + Cell(point.hint)});
     }
-    html += "</table>\n";
 
-    html += "<h2>Result</h2>\n<table>\n";
-    const CalibrationResult result{record.leftOffset, record.leftSlope, record.outOfRange};
-    html += Pair("Result", ResultText(result, record.probeType));
-    if (record.graded) html += Pair("Quality", record.quality);
-    html += "</table>\n";
+    Table limits;
+    limits.grid = true;
+    limits.headerLabel = "Criterion";
+    limits.header = HeaderCells({"Limit", "As found", "Verdict", "As left", "Verdict"});
+    Verdict left;
+    Verdict found;
+    if (record.policyJudged) {
+        left = JudgeFigures(record.rules, LeftFigures(record));
+        if (const std::optional<JudgedFigures> figures = FoundFigures(record)) found = JudgeFigures(record.rules, *figures);
+        for (const CriterionVerdict& criterion : left.criteria) {
+            const CriterionVerdict* before = record.foundJudged ? Find(found, criterion.criterion) : nullptr;
+            limits.rows.push_back({criterion.criterion, Cell(criterion.limit) + CriterionCells(before) +
+                                                            CriterionCells(&criterion)});
+        }
+        if (!limits.rows.empty()) {
+            limits.rows.push_back({"verdict", Cell("all limits") + Cell("") +
+                                                  Cell(record.foundJudged ? PassText(record.foundPasses) : "not judged") +
+                                                  Cell("") + Cell(PassText(record.leftPasses))});
+        }
+    }
+
+    Table result;
+    const CalibrationResult written{record.leftOffset, record.leftSlope, record.outOfRange};
+    result.rows.push_back({"Result", Cell(ResultText(written, record.probeType))});
+    if (record.graded) result.rows.push_back({"Quality", Cell(record.quality)});
+    // Without limits the verdict says so in the limits' section.
+
+    Table states;
+    states.grid = true;
+    states.header = HeaderCells({"Offset", "Slope", "Calibration date"});
+    states.rows.push_back({"As found", Cell(Or(FormatReal(record.foundOffset, OffsetDecimals), record.foundKnown), true) +
+                                           Cell(Or(FormatReal(record.foundSlope, SlopeDecimals), record.foundKnown), true) +
+                                           Cell(Or(DateText(record.foundDate), record.foundKnown))});
+    states.rows.push_back({"As left", Cell(Or(FormatReal(record.leftOffset, OffsetDecimals), record.offsetLeft), true) +
+                                          Cell(Or(FormatReal(record.leftSlope, SlopeDecimals), record.slopeLeft), true) +
+                                          Cell(Or(DateText(record.leftDate), record.dateLeft))});
+
+    for (const Table* table : {&transmitter, &calibration, &standards, &limits, &result, &states}) {
+        if (table->grid) page.Label(table->headerLabel);
+        for (const Row& row : table->rows) page.Label(row.label);
+    }
+
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Calibration certificate " +
+                       HtmlText(IntegerText(record.serialNumber)) + "</title>\n<style>\n" + Stylesheet +
+                       "</style>\n</head>\n<body>\n<div class=\"top\">\n<div>";
+    if (!organisation.logo.empty() && !LogoProblem(organisation.logo)) {
+        html += "<img src=\"" + LogoDataUri(organisation.logo) + "\" alt=\"\">";
+    }
+    html += "<div class=\"organisation\">" + HtmlText(organisation.name) + "</div><div class=\"address\">" +
+            HtmlText(organisation.address) + "</div></div>\n";
+    html += "<div class=\"title\"><h1>Calibration certificate</h1><div class=\"number\">" +
+            HtmlText(details.number.empty() ? std::string() : FormattedText("No. %s", details.number.c_str())) +
+            "</div></div>\n</div>\n";
+
+    html += "<h2>Transmitter</h2>\n" + TableHtml(page, transmitter);
+    html += "<h2>Calibration</h2>\n" + TableHtml(page, calibration);
+    html += "<h2>Standards</h2>\n" + TableHtml(page, standards);
+    for (const std::string& line : expired) html += "<p class=\"warning\">" + HtmlText(line) + "</p>\n";
+    html += "<h2>Acceptance limits and verdict</h2>\n";
+    if (!record.policyJudged) {
+        html += "<p>Not judged against the plant's limits: the calibration was kept before the tool knew them.</p>\n";
+    } else if (limits.rows.empty()) {
+        html += "<p>" + HtmlText(record.leftVerdict) + "</p>\n";
+    } else {
+        html += TableHtml(page, limits);
+    }
+    html += "<h2>Result</h2>\n" + TableHtml(page, result);
     if (record.outOfRange) html += "<p class=\"warning\">" + HtmlText(OutOfRangeText) + "</p>\n";
-
-    html += "<h2>As found and as left</h2>\n<table class=\"grid\">\n<tr><th></th><th>Offset</th><th>Slope</th>"
-            "<th>Calibration date</th></tr>\n";
-    html += "<tr><th>As found</th>" + Cell(Or(FormatReal(record.foundOffset, OffsetDecimals), record.foundKnown), true) +
-            Cell(Or(FormatReal(record.foundSlope, SlopeDecimals), record.foundKnown), true) +
-            Cell(Or(DateText(record.foundDate), record.foundKnown)) + "</tr>\n";
-    html += "<tr><th>As left</th>" + Cell(Or(FormatReal(record.leftOffset, OffsetDecimals), record.offsetLeft), true) +
-            Cell(Or(FormatReal(record.leftSlope, SlopeDecimals), record.slopeLeft), true) +
-            Cell(Or(DateText(record.leftDate), record.dateLeft)) + "</tr>\n";
-    html += "</table>\n";
+    html += "<h2>As found and as left</h2>\n" + TableHtml(page, states);
     if (ph) html += "<p>Slope in per cent of the Nernst slope at 25 °C (59.16 mV/pH).</p>\n";
 
-    html += "<div class=\"signature\"><div>Date</div><div>Signature</div></div>\n";
+    html += "<div class=\"signature\"><div>Signature of the technician, date</div><div>Signature of the reviewer, "
+            "name, date</div></div>\n";
     html += "<p class=\"tool\">Made by VQ8 config " + HtmlText(details.toolVersion) + ", commit " +
             HtmlText(details.commit) + ".</p>\n</body>\n</html>\n";
     return html;

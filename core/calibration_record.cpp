@@ -1,5 +1,6 @@
 #include "core/calibration_record.h"
 
+#include "core/calibration_verdict.h"
 #include "core/csv_text.h"
 #include "core/figure_text.h"
 #include "core/round_trip_real.h"
@@ -72,7 +73,13 @@ Json PointJson(const CalibrationRecord::Point& point) {
     item["noise"] = FigureJson(point.judged, point.noise, FigureDecimals);
     item["stable"] = point.judged ? Json(point.stable) : Json(nullptr);
     item["hint"] = point.hint.empty() ? Json(nullptr) : Json(point.hint);
+    item["secondsToStable"] = point.secondsToStable ? Json(ShownFigure(*point.secondsToStable, PolicySecondsDecimals))
+                                                    : Json(nullptr);
     return item;
+}
+
+std::string SecondsText(const CalibrationRecord::Point& point) {
+    return point.used && point.secondsToStable ? FigureText(*point.secondsToStable, PolicySecondsDecimals) : std::string();
 }
 
 }  // namespace
@@ -83,7 +90,8 @@ std::string CalibrationRecordsCsv(const std::vector<CalibrationRecord>& records)
                                   "calibration date as found", "offset as left", "slope as left",
                                   "calibration date as left", "range warning", "drift 1 [mV/min]", "noise 1 [mV]",
                                   "stability 1", "hint 1", "drift 2 [mV/min]", "noise 2 [mV]", "stability 2", "hint 2",
-                                  "slope [%]", "quality"});
+                                  "slope [%]", "quality", "stable 1 [s]", "stable 2 [s]", "policy", "limits",
+                                  "verdict as found", "verdict as left"});
     for (const CalibrationRecord& record : records) {
         const CalibrationRecord::Point& one = record.points[0];
         const CalibrationRecord::Point& two = record.points[1];
@@ -100,6 +108,13 @@ std::string CalibrationRecordsCsv(const std::vector<CalibrationRecord>& records)
         }
         fields.push_back(KnownFigureText(record.graded, record.slopePercent, PercentDecimals));
         fields.push_back(record.graded ? record.quality : std::string());
+        fields.push_back(SecondsText(one));
+        fields.push_back(SecondsText(two));
+        const bool judged = record.policyJudged;
+        fields.push_back(judged ? (record.policyRow.empty() ? std::string("defaults") : record.policyRow) : std::string());
+        fields.push_back(judged ? LimitsText(record.rules, record.probeType) : std::string());
+        fields.push_back(judged && record.foundJudged ? record.foundVerdict : std::string());
+        fields.push_back(judged ? record.leftVerdict : std::string());
         text += CsvRecord(fields);
     }
     return text;
@@ -130,6 +145,17 @@ std::string CalibrationRecordsJson(const std::vector<CalibrationRecord>& records
         item["rangeWarning"] = record.outOfRange;
         item["slopePercent"] = FigureJson(record.graded, record.slopePercent, PercentDecimals);
         item["quality"] = record.graded ? Json(record.quality) : Json(nullptr);
+        if (record.policyJudged) {
+            const auto verdict = [](bool passes, const std::string& text) { return Json{{"passes", passes}, {"text", text}}; };
+            item["policy"] = {{"id", record.policyRow.empty() ? Json(nullptr) : Json(record.policyRow)},
+                              {"limits", LimitsText(record.rules, record.probeType)},
+                              {"intervalDays", record.rules.intervalDays ? Json(*record.rules.intervalDays) : Json(nullptr)}};
+            item["verdict"] = {{"asFound", record.foundJudged ? verdict(record.foundPasses, record.foundVerdict) : Json(nullptr)},
+                               {"asLeft", verdict(record.leftPasses, record.leftVerdict)}};
+        } else {
+            item["policy"] = nullptr;
+            item["verdict"] = nullptr;
+        }
         list.push_back(item);
     }
     Json root;

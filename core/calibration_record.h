@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/calibration_policy.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@ struct CalibrationRecord {
         double noise{};
         bool stable{};
         std::string hint{};
+        // When stable: the seconds it took to become so (Stability's).
+        std::optional<double> secondsToStable{};
     };
     Point points[2]{};
 
@@ -52,6 +57,19 @@ struct CalibrationRecord {
     bool graded{};
     double slopePercent{};
     std::string quality{};
+
+    // The plant's rules of its probe type that it was judged by
+    // (JudgeRecord); `policyJudged` false in a record kept before the tool
+    // knew them. `policyRow` is the policy's row in the history, empty for
+    // the tool's defaults. As found is judged when it was read.
+    bool policyJudged{};
+    std::string policyRow{};
+    ProbeRules rules{};
+    bool foundJudged{};
+    bool foundPasses{};
+    std::string foundVerdict{};
+    bool leftPasses{};
+    std::string leftVerdict{};
 };
 
 // A header record and one record per calibration, RFC 4180, '.' as the

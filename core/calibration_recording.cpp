@@ -21,6 +21,7 @@ CalibrationRecord MakeCalibrationRecord(const std::string& time, const Calibrati
             kept.drift = figures->driftPerMinute;
             kept.noise = figures->noise;
             kept.stable = figures->stable;
+            kept.secondsToStable = figures->secondsToStable;
         }
         kept.hint = HintText(judgements.hints[index - 1], static_cast<double>(point.normal));
     }

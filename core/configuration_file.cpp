@@ -1,18 +1,17 @@
 #include "core/configuration_file.h"
 
+#include "core/json_checked.h"
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
 
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
-#include <set>
 #include <vector>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = CheckedJson;
 
 constexpr std::size_t MaxIdentityLength = 8;
 // The smallest magnitude that rounds to an infinite float: FLT_MAX and half its last place.
@@ -23,16 +22,12 @@ constexpr const char* Keys[] = {"format", "formatVersion", "tool", "saved", "ide
                                 "serialNumber", "outputType", "probeType", "calibrationDate", "damping",
                                 "offset", "slope", "depth", "min", "max"};
 
-struct Refusal {
-    FileProblem problem;
-};
-
 [[noreturn]] void Refuse(std::string place, std::string reason) {
-    throw Refusal{{std::move(place), std::move(reason)}};
+    RefuseJson(std::move(place), std::move(reason));
 }
 
 [[noreturn]] void RefuseKey(const std::string& key, std::string reason) {
-    Refuse("key \"" + key + "\"", std::move(reason));
+    RefuseJsonKey(key, std::move(reason));
 }
 
 bool IsKey(const std::string& key) {
@@ -125,47 +120,8 @@ float RealMember(const Json& object, const std::string& key) {
     return static_cast<float>(number);
 }
 
-// Each object's keys once: the parser keeps the last of two equal keys,
-// so they are counted while it reads. The last key read names the place of
-// a number that overflows.
-struct KeyTrack {
-    std::vector<std::set<std::string>> open;
-    std::string lastKey;
-
-    bool Take(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start: open.emplace_back(); break;
-        case Json::parse_event_t::object_end: open.pop_back(); break;
-        case Json::parse_event_t::key:
-            lastKey = parsed.get<std::string>();
-            if (!open.back().insert(lastKey).second) RefuseKey(lastKey, "appears twice");
-            break;
-        default: break;
-        }
-        return true;
-    }
-};
-
-// "line 3, column 7" from the parser's message, and the rest as the reason.
-FileProblem SyntaxProblem(const std::string& message) {
-    const std::string marker = "parse error at ";
-    const std::size_t at = message.find(marker);
-    const std::size_t colon = at == std::string::npos ? std::string::npos : message.find(": ", at);
-    if (colon == std::string::npos) return {"line 1", "not JSON"};
-    return {message.substr(at + marker.size(), colon - at - marker.size()), "not JSON: " + message.substr(colon + 2)};
-}
-
 Json Parse(std::string_view text) {
-    KeyTrack keys;
-    try {
-        return Json::parse(text.begin(), text.end(),
-                           [&keys](int, Json::parse_event_t event, Json& parsed) { return keys.Take(event, parsed); });
-    } catch (const Json::parse_error& error) {
-        throw Refusal{SyntaxProblem(error.what())};
-    } catch (const Json::out_of_range&) {
-        // The parser's one range error: a number too large for a double.
-        RefuseKey(keys.lastKey, "the number is not finite");
-    }
+    return ParseCheckedJson(text);
 }
 
 ConfigurationFile Check(const Json& root) {
@@ -263,9 +219,9 @@ ConfigurationReading ReadConfiguration(std::string_view text) {
     ConfigurationReading reading;
     try {
         if (text.empty()) Refuse("line 1", "the file is empty");
-        if (text.size() > MaxConfigurationFileSize) throw Refusal{FileTooLarge()};
+        if (text.size() > MaxConfigurationFileSize) throw JsonRefusal{FileTooLarge()};
         reading.file = Check(Parse(text));
-    } catch (const Refusal& refusal) {
+    } catch (const JsonRefusal& refusal) {
         reading.problem = refusal.problem;
     } catch (const Json::exception& error) {
         reading.problem = {"line 1", std::string("not a usable JSON file: ") + error.what()};

@@ -10,15 +10,14 @@ namespace {
 
 constexpr double SecondsPerMinute = 60.0;
 
-}  // namespace
-
-std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples, std::uint8_t probeType) {
-    const std::size_t count = samples.size();
+// The figures of the first `count` samples.
+std::optional<Stability> Judged(const std::vector<TimedSample>& samples, std::size_t count, std::uint8_t probeType) {
     if (count < 2) return std::nullopt;
     // Centred sums keep the line exact for times far from zero.
     double timeSum = 0.0;
     double voltageSum = 0.0;
-    for (const TimedSample& sample : samples) {
+    for (std::size_t index = 0; index < count; ++index) {
+        const TimedSample& sample = samples[index];
         timeSum += sample.seconds;
         voltageSum += sample.millivolts;
     }
@@ -26,7 +25,8 @@ std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples,
     const double mean = voltageSum / static_cast<double>(count);
     double timeSquares = 0.0;
     double products = 0.0;
-    for (const TimedSample& sample : samples) {
+    for (std::size_t index = 0; index < count; ++index) {
+        const TimedSample& sample = samples[index];
         const double dt = sample.seconds - meanTime;
         timeSquares += dt * dt;
         products += dt * (sample.millivolts - mean);
@@ -34,7 +34,8 @@ std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples,
     if (timeSquares <= 0.0) return std::nullopt;
     const double slope = products / timeSquares;  // mV per second
     double residualSquares = 0.0;
-    for (const TimedSample& sample : samples) {
+    for (std::size_t index = 0; index < count; ++index) {
+        const TimedSample& sample = samples[index];
         const double residual = sample.millivolts - (mean + slope * (sample.seconds - meanTime));
         residualSquares += residual * residual;
     }
@@ -49,6 +50,23 @@ std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples,
         stability.stable =
             std::fabs(stability.driftPerMinute) <= assistant::StableRelativeDriftPerMinute * std::fabs(mean);
     }
+    return stability;
+}
+
+}  // namespace
+
+std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples, std::uint8_t probeType) {
+    std::optional<Stability> stability = Judged(samples, samples.size(), probeType);
+    if (!stability || !stability->stable) return stability;
+    // The point became stable with the sample from which on every judgement
+    // shown while it was taken said stable.
+    std::size_t from = samples.size();
+    while (from > 2) {
+        const std::optional<Stability> before = Judged(samples, from - 1, probeType);
+        if (!before || !before->stable) break;
+        --from;
+    }
+    stability->secondsToStable = samples[from - 1].seconds - samples.front().seconds;
     return stability;
 }
 

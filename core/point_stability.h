@@ -18,6 +18,9 @@ struct Stability {
     double noise{};           // mV
     double mean{};            // mV
     bool stable{};
+    // When stable: the seconds from the first sample to the one from which
+    // on every judgement of the samples so far said stable.
+    std::optional<double> secondsToStable{};
 };
 
 // The samples of the point being taken, in the order they were read.
@@ -32,7 +35,8 @@ private:
 };
 
 // Drift and noise of the samples, judged by the limits of the probe type
-// (pH and Redox absolute, Chlorine and Oxygen relative to the mean).
+// (pH and Redox absolute, Chlorine and Oxygen relative to the mean), and
+// how long the point took to become stable.
 // Nothing for fewer than 2 samples or samples all at one time; with 2 the
 // noise is 0.
 std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples, std::uint8_t probeType);

@@ -2,6 +2,8 @@
 
 #include "framework/wide_text.h"
 
+#include <iterator>
+
 ListView::ListView(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
     : Control(parentObject, nullptr, left, top, cx, cy, controlId) {
     SetStyle(DefaultStyle);
@@ -30,6 +32,16 @@ void ListView::AddColumn(const std::string& text, int pixels) {
 
 void ListView::SetColumnWidth(int column, int pixels) {
     SendMessageW(handle, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(pixels, 0));
+}
+
+std::wstring ListView::ColumnTitle(int column) const {
+    wchar_t text[128]{};
+    LVCOLUMNW asked{};
+    asked.mask = LVCF_TEXT;
+    asked.pszText = text;
+    asked.cchTextMax = static_cast<int>(std::size(text));
+    if (!SendMessageW(handle, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&asked))) return {};
+    return text;
 }
 
 int ListView::AddRow(const std::string& text) {

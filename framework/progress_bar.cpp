@@ -38,6 +38,10 @@ void ProgressBar::SetPosition(int position) {
     SendMessageW(handle, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
+void ProgressBar::SetBackground(COLORREF colour) {
+    SendMessageW(handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
+}
+
 void ProgressBar::Step() {
     SendMessageW(handle, PBM_STEPIT, 0, 0);
 }

@@ -1,5 +1,7 @@
 #include "framework/window.h"
 
+#include "framework/accessible_answer.h"
+#include "framework/focus_cues.h"
 #include "framework/wide_text.h"
 
 #include <cstring>
@@ -57,12 +59,18 @@ void Window::DefaultProcessing(MessageRecord& rec) {
 }
 
 void Window::HandleMessage(MessageRecord& rec) {
+    if (IsUiStateMessage(rec.message)) {
+        if (KeepFocusShown(rec.wParam)) DefaultProcessing(rec);
+        return;
+    }
     switch (rec.message) {
     case WM_CREATE: OnWmCreate(rec); break;
     case WM_MOVE: OnWmMove(rec); break;
     case WM_SIZE: OnWmSize(rec); break;
     case WM_PAINT: OnWmPaint(rec); break;
     case WM_SYSCOMMAND: OnWmSysCommand(rec); break;
+    case WM_GETOBJECT: OnWmGetObject(rec); break;
+    case WM_NEXTDLGCTL: OnWmNextDlgCtl(rec); break;
     default: WindowObject::HandleMessage(rec); break;
     }
 }
@@ -181,13 +189,48 @@ void Window::OnWmSysCommand(MessageRecord& rec) {
     DefaultProcessing(rec);
 }
 
+void Window::OnWmGetObject(MessageRecord& rec) {
+    rec.result = accessibility != nullptr ? AnswerAccessibleObject(handle, rec.wParam, rec.lParam, *accessibility) : 0;
+    if (rec.result == 0) DefaultProcessing(rec);
+}
+
+void Window::OnWmNextDlgCtl(MessageRecord& rec) {
+    if (!HasFlag(KeyboardHandling)) {
+        DefaultProcessing(rec);
+        return;
+    }
+    // lParam's low word set: wParam is the control; else the next tab stop
+    // after the focus, or the one before it when wParam is not 0.
+    HWND target = LowWord(static_cast<WPARAM>(rec.lParam)) != 0
+                      ? reinterpret_cast<HWND>(rec.wParam)
+                      : GetNextDlgTabItem(handle, GetFocus(), rec.wParam != 0 ? TRUE : FALSE);
+    if (target != nullptr && IsChild(handle, target)) {
+        // A field reached by the keyboard has its text selected, to be typed over.
+        if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) SendMessageW(target, EM_SETSEL, 0, -1);
+        SetFocus(target);
+    }
+    rec.result = 0;
+}
+
+AccessibleDescription& Window::Accessibility() {
+    if (accessibility == nullptr) accessibility = std::make_unique<AccessibleDescription>();
+    return *accessibility;
+}
+
 void Window::SaveFocus() {
     const HWND focused = GetFocus();
     if (focused != nullptr && IsChild(handle, focused)) focusChild = focused;
 }
 
 void Window::RestoreFocus() {
-    if (focusChild != nullptr && IsWindow(focusChild) && !IsIconic(handle)) SetFocus(focusChild);
+    if (IsIconic(handle)) return;
+    if (focusChild != nullptr && IsWindow(focusChild)) {
+        SetFocus(focusChild);
+        return;
+    }
+    // Never focused before: the first tab stop, where Tab would go, so that
+    // the focus shows from the start.
+    if (HWND first = GetNextDlgTabItem(handle, nullptr, FALSE)) SetFocus(first);
 }
 
 void Window::UpdateGeometry() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/accessible_description.h"
 #include "framework/message_record.h"
 #include "framework/window_object.h"
 
@@ -72,6 +73,12 @@ public:
     // The descendant that had the focus when it was last saved, or null.
     HWND FocusChild() const { return focusChild; }
 
+    // What a screen reader announces for this window beyond its standard
+    // accessible object (framework/described_accessible.h), made on first
+    // use; a window with one answers WM_GETOBJECT itself. Every control has
+    // one, so that its role is its class's under Wine too.
+    AccessibleDescription& Accessibility();
+
 protected:
     virtual void CreateNativeWindow(HWND parentHandle);
     // Called while the window is painted, between BeginPaint and EndPaint.
@@ -86,11 +93,17 @@ protected:
     virtual void OnWmSize(MessageRecord& rec);
     // Called when a system menu command (minimize, restore, ...) is chosen.
     virtual void OnWmSysCommand(MessageRecord& rec);
+    // Called when a screen reader asks for the window's accessible object.
+    virtual void OnWmGetObject(MessageRecord& rec);
+    // Called when a window with key navigation is asked to move the focus,
+    // as a dialog is: a label's mnemonic moves it to the label's field.
+    virtual void OnWmNextDlgCtl(MessageRecord& rec);
 
 private:
     // Remembers the descendant that has the focus.
     void SaveFocus();
-    // Gives the focus back to the remembered descendant, if it still exists.
+    // Gives the focus back to the remembered descendant, if it still exists,
+    // else to the first tab stop.
     void RestoreFocus();
 
     std::unique_ptr<char[]> title;
@@ -105,6 +118,7 @@ private:
     RECT designPlace{};
     WNDPROC savedProc{};
     HWND focusChild{};
+    std::unique_ptr<AccessibleDescription> accessibility;
 };
 
 // The Window whose native window is being created, or null.

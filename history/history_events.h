@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/calibration_policy.h"
 #include "core/calibration_record.h"
 #include "core/configuration_file.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 // Who and where an event of the history happened, and when.
 struct EventPlace {
@@ -52,3 +54,19 @@ struct CalibrationEvent {
     EventPlace place;
     CalibrationRecord record;
 };
+
+// A change of the plant's calibration policy: the whole policy before and
+// after, why (never empty), and the row it changed (its event id; empty for
+// the first). The newest row that no other changed applies.
+struct PolicyChangeEvent {
+    EventPlace place;  // its port is empty
+    std::string replaces;
+    std::string reason;
+    CalibrationPolicy before{DefaultPolicy()};
+    CalibrationPolicy after{DefaultPolicy()};
+    // A row whose policies cannot be read (the defaults stand for them): why.
+    std::string problem{};
+};
+
+// One event of any kind.
+using KeptEvent = std::variant<VisitEvent, WriteEventRecord, CalibrationEvent, PolicyChangeEvent>;

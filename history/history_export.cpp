@@ -1,5 +1,7 @@
 #include "history/history_export.h"
 
+#include "core/calibration_verdict.h"
+#include "core/certificate_number.h"
 #include "core/csv_text.h"
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
@@ -55,6 +57,8 @@ Json TextOrNull(const std::string& text) {
     return text.empty() ? Json(nullptr) : Json(text);
 }
 
+Json PlaceJson(const EventPlace& place);
+
 const char* YesNo(bool value) {
     return value ? "yes" : "no";
 }
@@ -70,7 +74,12 @@ const std::vector<std::string> Header = {
     "calibration time", "points", "normal 1", "voltage 1 [mV]", "drift 1 [mV/min]", "noise 1 [mV]", "stability 1",
     "hint 1", "normal 2", "voltage 2 [mV]", "drift 2 [mV/min]", "noise 2 [mV]", "stability 2", "hint 2",
     "offset as found", "slope as found", "calibration date as found", "offset as left", "slope as left",
-    "calibration date as left", "range warning", "slope [%]", "quality"};
+    "calibration date as left", "range warning", "slope [%]", "quality",
+    // a calibration's judgement by the plant's rules, and its certificate's number
+    "certificate", "stable 1 [s]", "stable 2 [s]", "policy", "interval [days]", "limits", "verdict as found",
+    "verdict as left",
+    // a change of the calibration policy (its id in "policy")
+    "replaces", "reason", "policy changes"};
 
 enum Column : std::size_t {
     EventColumn,
@@ -110,6 +119,16 @@ enum Column : std::size_t {
     RangeWarningColumn,
     SlopePercentColumn,
     QualityColumn,
+    CertificateColumn,
+    FirstStableColumn,
+    PolicyColumn = FirstStableColumn + 2,
+    IntervalColumn,
+    LimitsColumn,
+    FoundVerdictColumn,
+    LeftVerdictColumn,
+    ReplacesColumn,
+    ReasonColumn,
+    ChangesColumn,
     ColumnCount,
 };
 
@@ -188,7 +207,52 @@ std::string CalibrationCsv(const CalibrationEvent& calibration) {
         fields[SlopePercentColumn] = FigureText(record.slopePercent);
         fields[QualityColumn] = record.quality;
     }
+    if (!calibration.place.eventId.empty()) fields[CertificateColumn] = CertificateNumber(calibration.place.eventId);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const CalibrationRecord::Point& point = record.points[index];
+        if (point.used && point.secondsToStable) fields[FirstStableColumn + index] = FigureText(*point.secondsToStable);
+    }
+    if (record.policyJudged) {
+        fields[PolicyColumn] = record.policyRow.empty() ? "defaults" : record.policyRow;
+        if (record.rules.intervalDays) fields[IntervalColumn] = Integer(*record.rules.intervalDays);
+        fields[LimitsColumn] = LimitsText(record.rules, record.probeType);
+        fields[FoundVerdictColumn] = record.foundVerdict;
+        fields[LeftVerdictColumn] = record.leftVerdict;
+    }
     return CsvRecord(fields);
+}
+
+std::string PolicyChangeCsv(const PolicyChangeEvent& change) {
+    std::vector<std::string> fields = PlaceFields("policy", std::nullopt, change.place);
+    fields[PolicyColumn] = change.place.eventId;
+    fields[ReplacesColumn] = change.replaces;
+    fields[ReasonColumn] = change.reason;
+    fields[ChangesColumn] = change.problem.empty() ? PolicyChangesText(PolicyDifferences(change.before, change.after))
+                                                   : change.problem;
+    return CsvRecord(fields);
+}
+
+// The keys of a policy and their values, as its file holds them.
+Json PolicyValuesJson(const CalibrationPolicy& policy) {
+    Json values = Json::parse(PolicyJson(policy, ""));
+    for (const char* key : {"format", "formatVersion", "tool"}) values.erase(key);
+    return values;
+}
+
+Json PolicyChangeJson(const PolicyChangeEvent& change) {
+    Json item = PlaceJson(change.place);
+    item.erase("port");
+    item["id"] = change.place.eventId;
+    item["replaces"] = TextOrNull(change.replaces);
+    item["reason"] = change.reason;
+    Json changes = Json::array();
+    for (const PolicyDifference& difference : PolicyDifferences(change.before, change.after)) {
+        changes.push_back({{"key", difference.key}, {"before", difference.before}, {"after", difference.after}});
+    }
+    item["changes"] = changes;
+    item["policy"] = PolicyValuesJson(change.after);
+    item["problem"] = TextOrNull(change.problem);
+    return item;
 }
 
 Json PlaceJson(const EventPlace& place) {
@@ -245,6 +309,7 @@ Json CalibrationJson(const CalibrationEvent& calibration) {
         entry["noise"] = point.judged ? FigureJson(point.noise) : Json(nullptr);
         entry["stable"] = point.judged ? Json(point.stable) : Json(nullptr);
         entry["hint"] = TextOrNull(point.hint);
+        entry["secondsToStable"] = point.secondsToStable ? FigureJson(*point.secondsToStable) : Json(nullptr);
         points.push_back(entry);
     }
     item["points"] = points;
@@ -258,6 +323,18 @@ Json CalibrationJson(const CalibrationEvent& calibration) {
     item["rangeWarning"] = record.outOfRange;
     item["slopePercent"] = known(record.graded, FigureJson(record.slopePercent));
     item["quality"] = known(record.graded, record.quality);
+    item["certificateNumber"] =
+        calibration.place.eventId.empty() ? Json(nullptr) : Json(CertificateNumber(calibration.place.eventId));
+    if (record.policyJudged) {
+        const auto verdict = [](bool passes, const std::string& text) { return Json{{"passes", passes}, {"text", text}}; };
+        item["policy"] = {{"id", TextOrNull(record.policyRow)},
+                          {"rules", Json::parse(ProbeRulesJson(record.rules, record.probeType))}};
+        item["verdict"] = {{"asFound", record.foundJudged ? verdict(record.foundPasses, record.foundVerdict) : Json(nullptr)},
+                           {"asLeft", verdict(record.leftPasses, record.leftVerdict)}};
+    } else {
+        item["policy"] = nullptr;
+        item["verdict"] = nullptr;
+    }
     return item;
 }
 
@@ -337,6 +414,7 @@ std::string HistoryCsv(HistoryStore& store, const std::vector<TransmitterSummary
             }
         }
     }
+    for (const PolicyChangeEvent& change : store.PolicyChanges()) text += PolicyChangeCsv(change);
     return text;
 }
 
@@ -364,6 +442,9 @@ std::string HistoryJson(HistoryStore& store, const std::vector<TransmitterSummar
     root["formatVersion"] = 1;
     root["tool"] = toolVersion;
     root["transmitters"] = list;
+    Json changes = Json::array();
+    for (const PolicyChangeEvent& change : store.PolicyChanges()) changes.push_back(PolicyChangeJson(change));
+    root["policyChanges"] = changes;
     // A text that is no UTF-8 (an identity as the device sent it) is kept with replacement characters.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -75,15 +75,35 @@ void HistoryKeeper::Failed(const HistoryResult& result) {
 }
 
 void HistoryKeeper::Add(const VisitEvent& visit) {
-    if (store.Writable()) Failed(store.AddVisit(visit));
+    Keep(visit);
 }
 
 void HistoryKeeper::Add(const WriteEventRecord& write) {
-    if (store.Writable()) Failed(store.AddWrite(write));
+    Keep(write);
 }
 
 void HistoryKeeper::Add(const CalibrationEvent& calibration) {
-    if (store.Writable()) Failed(store.AddCalibration(calibration));
+    Keep(calibration);
+}
+
+void HistoryKeeper::Keep(KeptEvent event) {
+    if (!store.Writable()) return;
+    if (InAction()) {
+        actionEvents.push_back(std::move(event));
+        return;
+    }
+    Failed(store.AddEvents({std::move(event)}));
+}
+
+void HistoryKeeper::BeginAction() {
+    ++actionDepth;
+}
+
+void HistoryKeeper::EndAction() {
+    if (actionDepth == 0 || --actionDepth > 0) return;
+    std::vector<KeptEvent> events = std::exchange(actionEvents, {});
+    // The store opened meanwhile may be read only: then, as for any event, nothing is kept.
+    if (!events.empty() && store.Writable()) Failed(store.AddEvents(events));
 }
 
 void HistoryKeeper::Tell(std::string message, std::string line) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A front end's way to the service history: the file in use, the store on
 // it while it opened, and what went wrong, told to the technician once per
@@ -29,10 +30,20 @@ public:
     std::string StatusText() const;
 
     // Each adds its event while the store is writable; a failure keeps its
-    // message for TakeMessage, the first one only.
+    // message for TakeMessage, the first one only. Within an action the
+    // event waits for the action's end.
     void Add(const VisitEvent& visit);
     void Add(const WriteEventRecord& write);
     void Add(const CalibrationEvent& calibration);
+
+    // The events added from BeginAction to its EndAction are one user
+    // action's (a calibration's writes and record, a Load configuration's
+    // writes): the outermost EndAction hands them to the store in one
+    // transaction, one flush to the disk, all of them kept or none, and a
+    // failure is told as an event's. HistoryAction pairs the two calls.
+    void BeginAction();
+    void EndAction();
+    bool InAction() const { return actionDepth > 0; }
 
     // The message the technician has not yet been told, taken; nothing when
     // none is due (all went well, or one message was told already).
@@ -45,6 +56,7 @@ private:
     void Opened(const HistoryResult& result);
     void Failed(const HistoryResult& result);
     void Tell(std::string message, std::string line);
+    void Keep(KeptEvent event);
 
     SqliteHistoryStore store;
     std::string path;
@@ -52,6 +64,21 @@ private:
     std::optional<std::string> pendingLine;
     bool told{};
     bool failedWrite{};
+    int actionDepth{};
+    std::vector<KeptEvent> actionEvents;
+};
+
+// One user action in the history for as long as it lives: the events
+// added meanwhile go to the file in one commit when it ends.
+class HistoryAction {
+public:
+    explicit HistoryAction(HistoryKeeper& historyKeeper) : keeper(historyKeeper) { keeper.BeginAction(); }
+    ~HistoryAction() { keeper.EndAction(); }
+    HistoryAction(const HistoryAction&) = delete;
+    HistoryAction& operator=(const HistoryAction&) = delete;
+
+private:
+    HistoryKeeper& keeper;
 };
 
 // The messages' caption.

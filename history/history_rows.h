@@ -5,6 +5,7 @@
 // parameters are bound in, and how a result row becomes an event. `Bind`
 // is called with each parameter in order; a `Row` answers IsNull, Integer,
 // Real, Text and Optional<T> by column from 0.
+#include "core/calibration_policy.h"
 #include "history/history_events.h"
 #include "history/history_store.h"
 
@@ -27,9 +28,14 @@ inline constexpr const char* InsertCalibration =
     " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
     " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
     " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
-    " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id)"
+    " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id,"
+    " p1_stable_seconds, p2_stable_seconds, policy_event_id, policy_rules, found_judged, found_passes, found_verdict,"
+    " left_passes, left_verdict)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-    " ?, ?, ?, ?, ?, ?, ?, ?)";
+    " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* InsertPolicyChange =
+    "INSERT INTO calibration_policy (at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason,"
+    " before_policy, after_policy, event_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 // The columns every event's query starts with; the event's id comes last.
 inline constexpr const char* PlaceColumns = "at_utc, utc_offset_minutes, user_name, computer, port";
@@ -46,7 +52,23 @@ inline constexpr const char* SelectCalibrations =
     " p1_used, p1_normal, p1_voltage, p1_judged, p1_drift, p1_noise, p1_stable, p1_hint,"
     " p2_used, p2_normal, p2_voltage, p2_judged, p2_drift, p2_noise, p2_stable, p2_hint,"
     " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
-    " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id FROM calibration";
+    " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id,"
+    " p1_stable_seconds, p2_stable_seconds, policy_event_id, policy_rules, found_judged, found_passes, found_verdict,"
+    " left_passes, left_verdict FROM calibration";
+inline constexpr const char* SelectPolicyChanges =
+    "SELECT at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason, before_policy, after_policy,"
+    " event_id FROM calibration_policy";
+// Newest first: by the UTC time, then the order the store took them in
+// (two changes in one second, the later kept after the one it replaced).
+inline constexpr const char* PolicyChangesNewestFirst = " ORDER BY at_utc DESC, id DESC";
+// The change that applies: the newest of those no other change replaced;
+// of two such in one second (two PCs), the one of the greater id on every store alike.
+// Its id is found first, so that no other row's policies are read.
+inline constexpr const char* SelectNewestPolicyChange =
+    "SELECT at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason, before_policy, after_policy,"
+    " event_id FROM calibration_policy WHERE event_id = (SELECT p.event_id FROM calibration_policy p"
+    " WHERE NOT EXISTS (SELECT 1 FROM calibration_policy q WHERE q.replaces = p.event_id)"
+    " ORDER BY p.at_utc DESC, p.event_id DESC LIMIT 1)";
 // A transmitter without a serial number is each visit on its own.
 inline constexpr const char* SelectTransmitters =
     "SELECT v.serial_number, v.identity, v.probe_type, v.at_utc,"
@@ -143,6 +165,31 @@ void BindCalibration(Bind& bind, const CalibrationEvent& calibration, const std:
     bind(record.slopePercent);
     bind(record.quality);
     bind(eventId);
+    for (const CalibrationRecord::Point& point : record.points) bind(point.secondsToStable);
+    // A record from before the policy keeps its judgement NULL.
+    const bool judged = record.policyJudged;
+    bind(judged ? std::optional<std::string>(record.policyRow) : std::nullopt);
+    bind(judged ? std::optional<std::string>(ProbeRulesJson(record.rules, record.probeType)) : std::nullopt);
+    bind(judged ? std::optional<std::int64_t>(Flag(record.foundJudged)) : std::nullopt);
+    bind(judged ? std::optional<std::int64_t>(Flag(record.foundPasses)) : std::nullopt);
+    bind(judged ? std::optional<std::string>(record.foundVerdict) : std::nullopt);
+    bind(judged ? std::optional<std::int64_t>(Flag(record.leftPasses)) : std::nullopt);
+    bind(judged ? std::optional<std::string>(record.leftVerdict) : std::nullopt);
+}
+
+// The policies of a change as their file's text.
+inline std::string PolicyText(const CalibrationPolicy& policy) {
+    return PolicyJson(policy, "");
+}
+
+template <typename Bind>
+void BindPolicyChange(Bind& bind, const PolicyChangeEvent& change, const std::string& eventId) {
+    BindPlace(bind, change.place);
+    bind(change.replaces);
+    bind(change.reason);
+    bind(PolicyText(change.before));
+    bind(PolicyText(change.after));
+    bind(eventId);
 }
 
 template <typename Row>
@@ -212,7 +259,41 @@ CalibrationEvent CalibrationOf(const Row& row) {
     record.graded = row.Integer(38) != 0;
     record.slopePercent = row.Real(39);
     record.quality = row.Text(40);
+    for (int index = 0; index < 2; ++index) {
+        record.points[index].secondsToStable = row.template Optional<double>(42 + index);
+    }
+    // Rules that cannot be read leave the record unjudged, as one from before them.
+    const std::optional<std::string> rules = row.template Optional<std::string>(45);
+    const std::optional<ProbeRules> read = rules ? ReadProbeRules(*rules, record.probeType) : std::nullopt;
+    if (read) {
+        record.policyJudged = true;
+        record.policyRow = row.Text(44);
+        record.rules = *read;
+        record.foundJudged = row.Integer(46) != 0;
+        record.foundPasses = row.Integer(47) != 0;
+        record.foundVerdict = row.Text(48);
+        record.leftPasses = row.Integer(49) != 0;
+        record.leftVerdict = row.Text(50);
+    }
     return event;
+}
+
+template <typename Row>
+PolicyChangeEvent PolicyChangeOf(const Row& row) {
+    PolicyChangeEvent change;
+    change.place = PlaceOf(row, 9);
+    change.replaces = row.Text(5);
+    change.reason = row.Text(6);
+    const PolicyReading before = ReadPolicy(row.Text(7));
+    const PolicyReading after = ReadPolicy(row.Text(8));
+    if (before.policy) change.before = *before.policy;
+    if (after.policy) change.after = *after.policy;
+    if (!after.policy) {
+        change.problem = "the policy after the change cannot be read: " + FileProblemText("the row", after.problem);
+    } else if (!before.policy) {
+        change.problem = "the policy before the change cannot be read: " + FileProblemText("the row", before.problem);
+    }
+    return change;
 }
 
 template <typename Row>

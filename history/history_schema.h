@@ -80,6 +80,29 @@ INSERT INTO event_log (event_id, kind) SELECT event_id, kind FROM (
 CREATE TABLE uploaded (event_id TEXT PRIMARY KEY, at_utc TEXT NOT NULL);
 {append_only:event_log:event_log}
 {append_only:uploaded:uploaded}{/file})",
+    // 3: the plant's calibration policy, each change a row with its reason
+    // and the whole policy before and after; a calibration keeps the
+    // rules it was judged by, the policy's row, its verdicts and how long
+    // each point took to become stable (NULL in the rows from before).
+    R"(CREATE TABLE calibration_policy (
+  id {id},
+  at_utc TEXT NOT NULL, utc_offset_minutes INTEGER NOT NULL,
+  user_name TEXT NOT NULL, computer TEXT NOT NULL, port TEXT NOT NULL,
+  replaces TEXT NOT NULL, reason TEXT NOT NULL CHECK (length(reason) > 0),
+  before_policy TEXT NOT NULL, after_policy TEXT NOT NULL, event_id TEXT NOT NULL);
+CREATE UNIQUE INDEX calibration_policy_event ON calibration_policy (event_id);
+CREATE INDEX calibration_policy_replaces ON calibration_policy (replaces);
+CREATE INDEX calibration_policy_newest ON calibration_policy (at_utc, event_id);
+{append_only:calibration_policy:calibration_policy}
+ALTER TABLE calibration ADD COLUMN p1_stable_seconds {real};
+ALTER TABLE calibration ADD COLUMN p2_stable_seconds {real};
+ALTER TABLE calibration ADD COLUMN policy_event_id TEXT;
+ALTER TABLE calibration ADD COLUMN policy_rules TEXT;
+ALTER TABLE calibration ADD COLUMN found_judged INTEGER;
+ALTER TABLE calibration ADD COLUMN found_passes INTEGER;
+ALTER TABLE calibration ADD COLUMN found_verdict TEXT;
+ALTER TABLE calibration ADD COLUMN left_passes INTEGER;
+ALTER TABLE calibration ADD COLUMN left_verdict TEXT;)",
 };
 
 inline constexpr int HistorySchemaVersion = static_cast<int>(sizeof HistoryMigrations / sizeof HistoryMigrations[0]);

@@ -36,6 +36,10 @@ public:
     virtual HistoryResult AddVisit(const VisitEvent& visit) = 0;
     virtual HistoryResult AddWrite(const WriteEventRecord& write) = 0;
     virtual HistoryResult AddCalibration(const CalibrationEvent& calibration) = 0;
+    virtual HistoryResult AddPolicyChange(const PolicyChangeEvent& change) = 0;
+    // The events of one action in one transaction, in their order: all of
+    // them are kept, or none.
+    virtual HistoryResult AddEvents(const std::vector<KeptEvent>& events) = 0;
 
     // The transmitters seen, the last visited first.
     virtual std::vector<TransmitterSummary> Transmitters() = 0;
@@ -43,4 +47,10 @@ public:
     virtual std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) = 0;
     virtual std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) = 0;
     virtual std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) = 0;
+    // Every change of the calibration policy, newest first (within a second
+    // as the store took them): the audit trail.
+    virtual std::vector<PolicyChangeEvent> PolicyChanges() = 0;
+    // The change that applies: the newest (by its UTC time, then its event
+    // id) of those no other change replaced; nothing while the defaults apply.
+    virtual std::optional<PolicyChangeEvent> NewestPolicyChange() = 0;
 };

@@ -4,6 +4,7 @@
 #include "history/history_location.h"
 #include "history/sqlite_history_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -26,7 +27,23 @@ std::string Events(std::size_t count) {
 HistoryResult Upload(OdbcHistoryStore& server, const KeptEvent& event) {
     if (const auto* visit = std::get_if<VisitEvent>(&event)) return server.AddVisit(*visit);
     if (const auto* write = std::get_if<WriteEventRecord>(&event)) return server.AddWrite(*write);
+    if (const auto* change = std::get_if<PolicyChangeEvent>(&event)) return server.AddPolicyChange(*change);
     return server.AddCalibration(std::get<CalibrationEvent>(event));
+}
+
+// The team's policy changes that the file lacks (its own are `own`), read
+// from the server; a row this tool cannot read is not taken: it would
+// stand for the defaults.
+std::vector<PolicyChangeEvent> ServersPolicyChanges(OdbcHistoryStore& server, const std::vector<std::string>& own) {
+    std::vector<PolicyChangeEvent> missing;
+    std::vector<std::string> held;
+    if (!server.PolicyChangeIds(held)) return missing;
+    for (const std::string& id : held) {
+        if (std::find(own.begin(), own.end(), id) != own.end()) continue;
+        const std::optional<PolicyChangeEvent> change = server.PolicyChangeWithId(id);
+        if (change && change->problem.empty()) missing.push_back(*change);
+    }
+    return missing;
 }
 
 }  // namespace
@@ -269,6 +286,15 @@ Clock::time_point UploadThread::Pass() {
         local.MarkUploaded(taken, EventPlaceNow("").utcTime);
         next.waiting = local.WaitingCount();
     }
+    if (Current() && server.Connected()) {
+        // Kept in the file, so that the newest across the team applies here, also offline later.
+        std::vector<PolicyChangeEvent> missing;
+        const std::vector<std::string> own = local.PolicyChangeIds();
+        if (!Watched([&] { missing = ServersPolicyChanges(server, own); })) return now;
+        for (const PolicyChangeEvent& change : missing) {
+            if (!local.AddServersPolicyChange(change).ok) break;
+        }
+    }
     next.waiting = local.WaitingCount();
     next.state = next.waiting == 0 ? State::UpToDate : State::Waiting;
     if (next.waiting == 0) {
@@ -276,7 +302,8 @@ Clock::time_point UploadThread::Pass() {
         next.problem.clear();
     }
     SetStatus(next);
-    return Clock::now() + (next.waiting == 0 ? Clock::duration(std::chrono::hours(24 * 365)) : shared->periods.retry);
+    // Up to date, it looks again for another PC's change of the policy.
+    return Clock::now() + (next.waiting == 0 ? shared->periods.policy : shared->periods.retry);
 }
 
 // Starts the upload thread of a new generation, its first pass at `firstPass`.

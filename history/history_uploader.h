@@ -42,7 +42,10 @@ std::string UploadStatusText(const UploadStatus& status);
 // minute while events wait (UploadPeriods); each event in a transaction of its own, in
 // the order the file kept them, marked in the file once the server holds
 // it. An event the server holds already is skipped, so an upload cut off
-// and started again doubles nothing. A refused login is not tried again
+// and started again doubles nothing. After each pass, and every
+// minute while nothing waits (UploadPeriods), the server's calibration policy
+// changes that the file lacks are kept in it: the newest across the team
+// applies on every PC, and offline the newest this PC has seen. A refused login is not tried again
 // until the password changes or RefusedRetryPeriod has passed.
 //
 // A server that takes a call and never answers (a hung host, a cut VPN)
@@ -61,6 +64,8 @@ struct UploadPeriods {
     std::chrono::steady_clock::duration silence = std::chrono::seconds(15);
     // How long the uploader's end lets a call under way finish before it gives up on it.
     std::chrono::steady_clock::duration stopWait = std::chrono::milliseconds(500);
+    // Between looks for the team's policy changes while nothing waits.
+    std::chrono::steady_clock::duration policy = std::chrono::seconds(60);
 };
 
 class HistoryUploader {

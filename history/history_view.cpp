@@ -1,7 +1,9 @@
 #include "history/history_view.h"
 
+#include "core/certificate_number.h"
 #include "core/configuration_values.h"
 #include "core/figure_text.h"
+#include "core/formatted_text.h"
 #include "core/real_format.h"
 #include "core/value_text.h"
 
@@ -302,4 +304,27 @@ std::vector<SlopeOnDay> AgeingSlopes(const std::vector<CalibrationEvent>& calibr
 std::string CertificateFileName(const CalibrationRecord& record) {
     const std::string day = record.time.substr(0, std::min<std::size_t>(10, record.time.size()));
     return "VQ8 certificate " + IntegerText(record.serialNumber) + " " + day + ".html";
+}
+
+std::string PolicyChangeWhat(const PolicyChangeEvent& change) {
+    const std::string changes =
+        change.problem.empty() ? PolicyChangesText(PolicyDifferences(change.before, change.after)) : change.problem;
+    return FormattedText("%s (%s)", changes.c_str(), change.reason.c_str());
+}
+
+std::string PolicyChangeDetails(const PolicyChangeEvent& change) {
+    std::string text = FormattedText("Time: %s\r\nUser: %s\r\nComputer: %s\r\nReason: %s\r\n",
+                                     LocalTimeText(change.place).c_str(), change.place.user.c_str(),
+                                     change.place.computer.c_str(), change.reason.c_str());
+    if (!change.problem.empty()) return text + change.problem + "\r\n";
+    for (const PolicyDifference& difference : PolicyDifferences(change.before, change.after)) {
+        text += FormattedText("%s: %s -> %s\r\n", difference.key.c_str(), difference.before.c_str(),
+                              difference.after.c_str());
+    }
+    return text;
+}
+
+bool IsCertificateOf(const std::string& typed, const CalibrationEvent& calibration) {
+    const std::optional<std::string> number = ReadCertificateNumber(typed);
+    return number && !calibration.place.eventId.empty() && *number == CertificateNumber(calibration.place.eventId);
 }

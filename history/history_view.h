@@ -67,6 +67,17 @@ std::optional<long> DaysSince(const std::string& utcTime, const CalendarDay& tod
 // transmitter of another probe type.
 std::vector<SlopeOnDay> AgeingSlopes(const std::vector<CalibrationEvent>& calibrations);
 
+// A change of the calibration policy as the events' list shows it beside
+// the events (their "what" column): "ph.slope-min 90.0 -> 95.0 (SOP-12
+// rev. 3)"; and its details, lines ended by "\r\n": when, who, where,
+// why, each key before and after.
+std::string PolicyChangeWhat(const PolicyChangeEvent& change);
+std::string PolicyChangeDetails(const PolicyChangeEvent& change);
+
+// Whether a typed certificate number (as ReadCertificateNumber reads it) is
+// the calibration's, for a search in the history.
+bool IsCertificateOf(const std::string& typed, const CalibrationEvent& calibration);
+
 // The proposed name of a certificate's file: "VQ8 certificate 100001 2026-12-21.html",
 // the day taken from the record's local time.
 std::string CertificateFileName(const CalibrationRecord& record);

@@ -58,7 +58,7 @@ std::string ServerWords(const std::string& text) {
     return words;
 }
 
-// Every column 0 or 1 but the last, each of the three tables of the history:
+// Every column 0 or 1 but the last, each of the four tables of the history:
 // superuser; owner (or a member of the owner's role) of any table, of the
 // schema, of the triggers' function; UPDATE, DELETE, TRUNCATE rights on any;
 // an enabled trigger of that function refusing a row's UPDATE, a row's DELETE
@@ -82,7 +82,8 @@ constexpr const char* PowersAndLinkSql = R"(SELECT r.rolsuper::int,
 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
   JOIN pg_roles r ON r.rolname = current_user
   LEFT JOIN pg_proc p ON p.oid = to_regprocedure('history_append_only()')
-WHERE c.oid IN (to_regclass('visit'), to_regclass('write_event'), to_regclass('calibration'))
+WHERE c.oid IN (to_regclass('visit'), to_regclass('write_event'), to_regclass('calibration'),
+                to_regclass('calibration_policy'))
 GROUP BY r.rolsuper)";
 
 }  // namespace
@@ -275,25 +276,72 @@ HistoryResult OdbcHistoryStore::Inspect() {
 }
 
 template <typename Event, typename BindEvent>
+bool OdbcHistoryStore::InsertEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind,
+                                   std::string& failure) {
+    const std::string id = event.place.eventId.empty() ? NewEventId() : event.place.eventId;
+    OdbcStatement held(connection, QueryTimeoutSeconds);
+    held.Bind(id);
+    if (!held.Run(std::string("SELECT 1 FROM ") + table + " WHERE event_id = ?")) {
+        failure = held.Error().state + " " + held.Error().text;
+        return false;
+    }
+    if (held.Fetch()) return true;  // there already: nothing doubles
+    OdbcStatement insert(connection, QueryTimeoutSeconds);
+    OdbcBinder binder{insert};
+    bind(binder, event, id);
+    if (insert.Run(insertSql)) return true;
+    // Another tool's upload of the same event came first.
+    if (insert.Error().state == "23505") return true;
+    failure = insert.Error().state + " " + insert.Error().text;
+    return false;
+}
+
+template <typename Event, typename BindEvent>
 HistoryResult OdbcHistoryStore::AddEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind) {
     if (!Writable()) return {false, "the server's history is not open for writing"};
-    const std::string id = event.place.eventId.empty() ? NewEventId() : event.place.eventId;
-    return InTransaction([&](std::string& failure) {
-        OdbcStatement held(connection, QueryTimeoutSeconds);
-        held.Bind(id);
-        if (!held.Run(std::string("SELECT 1 FROM ") + table + " WHERE event_id = ?")) {
-            failure = held.Error().state + " " + held.Error().text;
-            return false;
-        }
-        if (held.Fetch()) return true;  // there already: nothing doubles
-        OdbcStatement insert(connection, QueryTimeoutSeconds);
-        OdbcBinder binder{insert};
-        bind(binder, event, id);
-        if (insert.Run(insertSql)) return true;
-        // Another tool's upload of the same event came first.
-        if (insert.Error().state == "23505") return true;
-        failure = insert.Error().state + " " + insert.Error().text;
+    return InTransaction([&](std::string& failure) { return InsertEvent(insertSql, table, event, bind, failure); });
+}
+
+bool OdbcHistoryStore::InsertInBatch(const KeptEvent& event, std::string& failure) {
+    // A refused statement aborts the server's whole transaction: the savepoint
+    // keeps the batch's other events when the refusal is a row another tool
+    // added since the check.
+    OdbcStatement savepoint(connection, QueryTimeoutSeconds);
+    if (!savepoint.Run("SAVEPOINT kept_event")) {
+        failure = savepoint.Error().state + " " + savepoint.Error().text;
         return false;
+    }
+    bool inserted = false;
+    if (const auto* visit = std::get_if<VisitEvent>(&event)) {
+        inserted = InsertEvent(history_rows::InsertVisit, "visit", *visit, &history_rows::BindVisit<OdbcBinder>, failure);
+    } else if (const auto* write = std::get_if<WriteEventRecord>(&event)) {
+        inserted = InsertEvent(history_rows::InsertWrite, "write_event", *write, &history_rows::BindWrite<OdbcBinder>,
+                               failure);
+    } else if (const auto* change = std::get_if<PolicyChangeEvent>(&event)) {
+        inserted = InsertEvent(history_rows::InsertPolicyChange, "calibration_policy", *change,
+                               &history_rows::BindPolicyChange<OdbcBinder>, failure);
+    } else {
+        inserted = InsertEvent(history_rows::InsertCalibration, "calibration", std::get<CalibrationEvent>(event),
+                               &history_rows::BindCalibration<OdbcBinder>, failure);
+    }
+    if (!inserted) return false;
+    OdbcStatement done(connection, QueryTimeoutSeconds);
+    if (done.Run("RELEASE SAVEPOINT kept_event")) return true;
+    // After a refusal the savepoint's release fails too: back to it, and on.
+    OdbcStatement back(connection, QueryTimeoutSeconds);
+    if (back.Run("ROLLBACK TO SAVEPOINT kept_event")) return true;
+    failure = back.Error().state + " " + back.Error().text;
+    return false;
+}
+
+HistoryResult OdbcHistoryStore::AddEvents(const std::vector<KeptEvent>& events) {
+    if (events.empty()) return {true, {}};
+    if (!Writable()) return {false, "the server's history is not open for writing"};
+    return InTransaction([&](std::string& failure) {
+        for (const KeptEvent& event : events) {
+            if (!InsertInBatch(event, failure)) return false;
+        }
+        return true;
     });
 }
 
@@ -345,4 +393,53 @@ std::vector<WriteEventRecord> OdbcHistoryStore::Writes(std::optional<std::int32_
 std::vector<CalibrationEvent> OdbcHistoryStore::Calibrations(std::optional<std::int32_t> serialNumber) {
     return Events<CalibrationEvent>(history_rows::SelectCalibrations, serialNumber,
                                     &history_rows::CalibrationOf<OdbcStatement>);
+}
+
+HistoryResult OdbcHistoryStore::AddPolicyChange(const PolicyChangeEvent& change) {
+    return AddEvent(history_rows::InsertPolicyChange, "calibration_policy", change,
+                    &history_rows::BindPolicyChange<OdbcBinder>);
+}
+
+std::vector<PolicyChangeEvent> OdbcHistoryStore::PolicyRows(const std::string& sql, const std::string& parameter) {
+    std::vector<PolicyChangeEvent> changes;
+    if (connection == nullptr) return changes;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    if (!parameter.empty()) query.Bind(parameter);
+    if (query.Run(sql)) {
+        while (query.Fetch()) changes.push_back(history_rows::PolicyChangeOf(query));
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return changes;
+}
+
+std::vector<PolicyChangeEvent> OdbcHistoryStore::PolicyChanges() {
+    return PolicyRows(std::string(history_rows::SelectPolicyChanges) + history_rows::PolicyChangesNewestFirst, {});
+}
+
+std::optional<PolicyChangeEvent> OdbcHistoryStore::NewestPolicyChange() {
+    std::vector<PolicyChangeEvent> newest = PolicyRows(history_rows::SelectNewestPolicyChange, {});
+    if (newest.empty()) return std::nullopt;
+    return newest.front();
+}
+
+bool OdbcHistoryStore::PolicyChangeIds(std::vector<std::string>& ids) {
+    ids.clear();
+    if (connection == nullptr) return false;
+    OdbcStatement query(connection, QueryTimeoutSeconds);
+    const bool ran = query.Run("SELECT event_id FROM calibration_policy");
+    if (ran) {
+        while (query.Fetch()) ids.push_back(query.Text(0));
+    } else if (ConnectionLost(query.Error().state)) {
+        Lost(query.Error().state, query.Error().text);
+        return false;
+    }
+    SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT);
+    return ran;
+}
+
+std::optional<PolicyChangeEvent> OdbcHistoryStore::PolicyChangeWithId(const std::string& eventId) {
+    std::vector<PolicyChangeEvent> changes =
+        PolicyRows(std::string(history_rows::SelectPolicyChanges) + " WHERE event_id = ?", eventId);
+    if (changes.empty()) return std::nullopt;
+    return changes.front();
 }

@@ -55,21 +55,40 @@ public:
     HistoryResult AddVisit(const VisitEvent& visit) override;
     HistoryResult AddWrite(const WriteEventRecord& write) override;
     HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    HistoryResult AddPolicyChange(const PolicyChangeEvent& change) override;
+    HistoryResult AddEvents(const std::vector<KeptEvent>& events) override;
     std::vector<TransmitterSummary> Transmitters() override;
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+    std::vector<PolicyChangeEvent> PolicyChanges() override;
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override;
+
+    // The ids of the policy changes the server holds, and one by its id:
+    // what a file takes of the team's policy. False when the query failed.
+    bool PolicyChangeIds(std::vector<std::string>& ids);
+    std::optional<PolicyChangeEvent> PolicyChangeWithId(const std::string& eventId);
 
 private:
+    // The policy changes `sql` selects, bound to `parameter` when not empty.
+    std::vector<PolicyChangeEvent> PolicyRows(const std::string& sql, const std::string& parameter);
     // The version, the powers and the link, once connected; nothing is made or changed.
     HistoryResult Inspect();
     // A database this tool cannot use as it is: disconnected, and why.
     HistoryResult Unusable(ServerProblem why, const std::string& detail);
     // Runs `work` in a transaction of its own; a failure rolls it back.
     HistoryResult InTransaction(const std::function<bool(std::string& failure)>& work);
-    // An event inserted unless the server holds its id already.
+    // An event inserted unless the server holds its id already, in a
+    // transaction of its own.
     template <typename Event, typename BindEvent>
     HistoryResult AddEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind);
+    // The same within the transaction in hand; false with the failure.
+    template <typename Event, typename BindEvent>
+    bool InsertEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind,
+                     std::string& failure);
+    // Any kind of event within a batch's transaction: one that another
+    // tool added meanwhile is rolled back to its savepoint alone.
+    bool InsertInBatch(const KeptEvent& event, std::string& failure);
     template <typename Event, typename Of>
     std::vector<Event> Events(const char* select, std::optional<std::int32_t> serialNumber, Of of);
     // The connection failed: drops it and keeps why.

@@ -171,14 +171,18 @@ HistoryResult SqliteHistoryStore::Migrate() {
 
 int SqliteHistoryStore::InsertEvent(const char* sql, const EventPlace& place, const char* kind,
                                     const std::function<void(SqliteBinder&, const std::string&)>& bind) {
-    SqliteStatement insert(database, sql);
-    if (!insert.Prepared()) return sqlite3_errcode(database);
     // An event met first here gets its id here; one from elsewhere keeps its own.
     const std::string id = place.eventId.empty() ? NewEventId() : place.eventId;
-    SqliteBinder binder{insert};
-    bind(binder, id);
-    const int step = insert.Step();
-    if (step != SQLITE_DONE) return step;
+    {
+        // Finalized before the log's statement runs: finalizing it after would
+        // clear that statement's error message.
+        SqliteStatement insert(database, sql);
+        if (!insert.Prepared()) return sqlite3_errcode(database);
+        SqliteBinder binder{insert};
+        bind(binder, id);
+        const int step = insert.Step();
+        if (step != SQLITE_DONE) return step;
+    }
     SqliteStatement logged(database, "INSERT INTO event_log (event_id, kind) VALUES (?1, ?2)");
     if (!logged.Prepared()) return sqlite3_errcode(database);
     logged.Bind(1, id);
@@ -187,26 +191,69 @@ int SqliteHistoryStore::InsertEvent(const char* sql, const EventPlace& place, co
     return done == SQLITE_DONE ? SQLITE_OK : done;
 }
 
+int SqliteHistoryStore::Insert(const VisitEvent& visit) {
+    return InsertEvent(history_rows::InsertVisit, visit.place, "visit",
+                       [&visit](SqliteBinder& bind, const std::string& id) { history_rows::BindVisit(bind, visit, id); });
+}
+
+int SqliteHistoryStore::Insert(const WriteEventRecord& write) {
+    return InsertEvent(history_rows::InsertWrite, write.place, "write",
+                       [&write](SqliteBinder& bind, const std::string& id) { history_rows::BindWrite(bind, write, id); });
+}
+
+int SqliteHistoryStore::Insert(const CalibrationEvent& calibration) {
+    return InsertEvent(history_rows::InsertCalibration, calibration.place, "calibration",
+                       [&calibration](SqliteBinder& bind, const std::string& id) {
+                           history_rows::BindCalibration(bind, calibration, id);
+                       });
+}
+
+int SqliteHistoryStore::Insert(const PolicyChangeEvent& change) {
+    return InsertEvent(history_rows::InsertPolicyChange, change.place, "policy",
+                       [&change](SqliteBinder& bind, const std::string& id) {
+                           history_rows::BindPolicyChange(bind, change, id);
+                       });
+}
+
 HistoryResult SqliteHistoryStore::AddVisit(const VisitEvent& visit) {
-    return InTransaction([this, &visit] {
-        return InsertEvent(history_rows::InsertVisit, visit.place, "visit",
-                           [&visit](SqliteBinder& bind, const std::string& id) { history_rows::BindVisit(bind, visit, id); });
-    });
+    return InTransaction([this, &visit] { return Insert(visit); });
 }
 
 HistoryResult SqliteHistoryStore::AddWrite(const WriteEventRecord& write) {
-    return InTransaction([this, &write] {
-        return InsertEvent(history_rows::InsertWrite, write.place, "write",
-                           [&write](SqliteBinder& bind, const std::string& id) { history_rows::BindWrite(bind, write, id); });
-    });
+    return InTransaction([this, &write] { return Insert(write); });
 }
 
 HistoryResult SqliteHistoryStore::AddCalibration(const CalibrationEvent& calibration) {
-    return InTransaction([this, &calibration] {
-        return InsertEvent(history_rows::InsertCalibration, calibration.place, "calibration",
-                           [&calibration](SqliteBinder& bind, const std::string& id) {
-                               history_rows::BindCalibration(bind, calibration, id);
-                           });
+    return InTransaction([this, &calibration] { return Insert(calibration); });
+}
+
+HistoryResult SqliteHistoryStore::AddEvents(const std::vector<KeptEvent>& events) {
+    if (events.empty()) return {true, {}};
+    // One commit, one flush to the disk, for the whole action.
+    return InTransaction([this, &events] {
+        for (const KeptEvent& event : events) {
+            const int code = std::visit([this](const auto& kept) { return Insert(kept); }, event);
+            if (code != SQLITE_OK) return code;
+        }
+        return SQLITE_OK;
+    });
+}
+
+HistoryResult SqliteHistoryStore::AddPolicyChange(const PolicyChangeEvent& change) {
+    return InTransaction([this, &change] { return Insert(change); });
+}
+
+HistoryResult SqliteHistoryStore::AddServersPolicyChange(const PolicyChangeEvent& change) {
+    if (change.place.eventId.empty()) return {false, "a change from the server has an id"};
+    return InTransaction([this, &change] {
+        const int inserted = Insert(change);
+        if (inserted != SQLITE_OK) return inserted;
+        SqliteStatement held(database, "INSERT OR IGNORE INTO uploaded (event_id, at_utc) VALUES (?1, ?2)");
+        if (!held.Prepared()) return sqlite3_errcode(database);
+        held.Bind(1, change.place.eventId);
+        held.Bind(2, EventPlaceNow("").utcTime);
+        const int step = held.Step();
+        return step == SQLITE_DONE ? SQLITE_OK : step;
     });
 }
 
@@ -242,6 +289,33 @@ std::vector<CalibrationEvent> SqliteHistoryStore::Calibrations(std::optional<std
     return Events(history_rows::SelectCalibrations, serialNumber, &history_rows::CalibrationOf<SqliteStatement>);
 }
 
+std::vector<PolicyChangeEvent> SqliteHistoryStore::PolicyRows(const std::string& sql) {
+    std::vector<PolicyChangeEvent> changes;
+    if (database == nullptr) return changes;
+    // A file of a schema before the policy has no such table: the defaults apply.
+    SqliteStatement query(database, sql.c_str());
+    while (query.Prepared() && query.Step() == SQLITE_ROW) changes.push_back(history_rows::PolicyChangeOf(query));
+    return changes;
+}
+
+std::vector<PolicyChangeEvent> SqliteHistoryStore::PolicyChanges() {
+    return PolicyRows(std::string(history_rows::SelectPolicyChanges) + history_rows::PolicyChangesNewestFirst);
+}
+
+std::optional<PolicyChangeEvent> SqliteHistoryStore::NewestPolicyChange() {
+    std::vector<PolicyChangeEvent> newest = PolicyRows(history_rows::SelectNewestPolicyChange);
+    if (newest.empty()) return std::nullopt;
+    return newest.front();
+}
+
+std::vector<std::string> SqliteHistoryStore::PolicyChangeIds() {
+    std::vector<std::string> ids;
+    if (database == nullptr) return ids;
+    SqliteStatement query(database, "SELECT event_id FROM calibration_policy");
+    while (query.Prepared() && query.Step() == SQLITE_ROW) ids.push_back(query.Text(0));
+    return ids;
+}
+
 std::vector<WaitingEvent> SqliteHistoryStore::WaitingEvents(std::size_t limit) {
     std::vector<WaitingEvent> waiting;
     if (database == nullptr) return waiting;
@@ -264,15 +338,17 @@ std::size_t SqliteHistoryStore::WaitingCount() {
 
 std::optional<KeptEvent> SqliteHistoryStore::EventOf(const WaitingEvent& waiting) {
     if (database == nullptr) return std::nullopt;
-    const char* select = waiting.kind == "visit"   ? history_rows::SelectVisits
-                         : waiting.kind == "write" ? history_rows::SelectWrites
-                                                   : history_rows::SelectCalibrations;
+    const char* select = waiting.kind == "visit"    ? history_rows::SelectVisits
+                         : waiting.kind == "write"  ? history_rows::SelectWrites
+                         : waiting.kind == "policy" ? history_rows::SelectPolicyChanges
+                                                    : history_rows::SelectCalibrations;
     const std::string sql = std::string(select) + " WHERE event_id = ?";
     SqliteStatement query(database, sql.c_str());
     query.Bind(1, waiting.eventId);
     if (!query.Prepared() || query.Step() != SQLITE_ROW) return std::nullopt;
     if (waiting.kind == "visit") return history_rows::VisitOf(query);
     if (waiting.kind == "write") return history_rows::WriteOf(query);
+    if (waiting.kind == "policy") return history_rows::PolicyChangeOf(query);
     return history_rows::CalibrationOf(query);
 }
 

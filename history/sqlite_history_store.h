@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -16,15 +15,13 @@ struct SqliteBinder;
 struct WaitingEvent {
     std::int64_t sequence{};
     std::string eventId;
-    std::string kind;  // "visit", "write", "calibration"
+    std::string kind;  // "visit", "write", "calibration", "policy"
 };
 
-// One event of any kind.
-using KeptEvent = std::variant<VisitEvent, WriteEventRecord, CalibrationEvent>;
-
-// The history in an SQLite file: WAL journal, every event in a transaction
-// of its own and on disk when it returns (synchronous=FULL), a busy
-// time-out so that two running tools share one file. A file that is no
+// The history in an SQLite file: WAL journal, every event (or the events of
+// one action) in a transaction of its own and on disk when it returns
+// (synchronous=FULL), a busy time-out so that two running tools share one
+// file. A file that is no
 // history database is left as it is; one of a newer schema is read only.
 class SqliteHistoryStore : public HistoryStore {
 public:
@@ -51,10 +48,20 @@ public:
     HistoryResult AddVisit(const VisitEvent& visit) override;
     HistoryResult AddWrite(const WriteEventRecord& write) override;
     HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    HistoryResult AddPolicyChange(const PolicyChangeEvent& change) override;
+    HistoryResult AddEvents(const std::vector<KeptEvent>& events) override;
     std::vector<TransmitterSummary> Transmitters() override;
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+    std::vector<PolicyChangeEvent> PolicyChanges() override;
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override;
+
+    // The ids of the policy changes the file holds.
+    std::vector<std::string> PolicyChangeIds();
+    // A change another PC kept, taken from the team's server: kept with its
+    // own id and noted as one the server holds, in one transaction.
+    HistoryResult AddServersPolicyChange(const PolicyChangeEvent& change);
 
     // The events not yet taken by a server, the oldest first, at most `limit`.
     std::vector<WaitingEvent> WaitingEvents(std::size_t limit);
@@ -73,6 +80,11 @@ private:
     // event's id, and logs the event for the upload; SQLITE_OK or the error.
     int InsertEvent(const char* sql, const EventPlace& place, const char* kind,
                     const std::function<void(SqliteBinder&, const std::string&)>& bind);
+    int Insert(const VisitEvent& visit);
+    int Insert(const WriteEventRecord& write);
+    int Insert(const CalibrationEvent& calibration);
+    int Insert(const PolicyChangeEvent& change);
+    std::vector<PolicyChangeEvent> PolicyRows(const std::string& sql);
     // One kind of event of a transmitter, newest first.
     template <typename Event>
     std::vector<Event> Events(const char* select, std::optional<std::int32_t> serialNumber,

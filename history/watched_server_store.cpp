@@ -87,6 +87,14 @@ HistoryResult WatchedServerStore::AddCalibration(const CalibrationEvent&) {
     return {false, NeverWritten};
 }
 
+HistoryResult WatchedServerStore::AddPolicyChange(const PolicyChangeEvent&) {
+    return {false, NeverWritten};
+}
+
+HistoryResult WatchedServerStore::AddEvents(const std::vector<KeptEvent>&) {
+    return {false, NeverWritten};
+}
+
 std::vector<TransmitterSummary> WatchedServerStore::Transmitters() {
     return Call([](OdbcHistoryStore& store) { return store.Transmitters(); }, std::vector<TransmitterSummary>());
 }
@@ -103,4 +111,12 @@ std::vector<WriteEventRecord> WatchedServerStore::Writes(std::optional<std::int3
 std::vector<CalibrationEvent> WatchedServerStore::Calibrations(std::optional<std::int32_t> serialNumber) {
     return Call([serialNumber](OdbcHistoryStore& store) { return store.Calibrations(serialNumber); },
                 std::vector<CalibrationEvent>());
+}
+
+std::vector<PolicyChangeEvent> WatchedServerStore::PolicyChanges() {
+    return Call([](OdbcHistoryStore& store) { return store.PolicyChanges(); }, std::vector<PolicyChangeEvent>());
+}
+
+std::optional<PolicyChangeEvent> WatchedServerStore::NewestPolicyChange() {
+    return Call([](OdbcHistoryStore& store) { return store.NewestPolicyChange(); }, std::optional<PolicyChangeEvent>());
 }

@@ -35,10 +35,14 @@ public:
     HistoryResult AddVisit(const VisitEvent& visit) override;
     HistoryResult AddWrite(const WriteEventRecord& write) override;
     HistoryResult AddCalibration(const CalibrationEvent& calibration) override;
+    HistoryResult AddPolicyChange(const PolicyChangeEvent& change) override;
+    HistoryResult AddEvents(const std::vector<KeptEvent>& events) override;
     std::vector<TransmitterSummary> Transmitters() override;
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serialNumber) override;
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serialNumber) override;
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t> serialNumber) override;
+    std::vector<PolicyChangeEvent> PolicyChanges() override;
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override;
 
 private:
     // `work(store)` on a thread of its own; its result, or `silentResult` when given up on.

@@ -10,12 +10,14 @@
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
 #include "ui/wide_text.h"
+#include "ui/window_palette.h"
 
 #include <utility>
 
@@ -55,6 +57,7 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
+    NameControls(*this, CalibrationDialogNames);
 }
 
 CalibrationDialog::~CalibrationDialog() {
@@ -69,6 +72,8 @@ void CalibrationDialog::HandleMessage(MessageRecord& rec) {
     ShadedDialog::HandleMessage(rec);
     // The dialog manager has scaled the template's items by now.
     if (rec.message == WM_DPICHANGED) PlaceTrend(LowWord(rec.wParam));
+    // The palette has followed the system by now.
+    if (rec.message == WM_SYSCOLORCHANGE || rec.message == WM_SETTINGCHANGE) ShowPalette();
 }
 
 void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -86,6 +91,7 @@ void CalibrationDialog::OnCreated() {
     trend->SetBounds(bounds);
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
+    ShowPalette();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
         probeNameField->SetText(CommunicationError);
@@ -114,12 +120,17 @@ void CalibrationDialog::OnCreated() {
     samplingTimer = SetTimer(handle, SamplingTimerId, CalibrationSamplingPeriodMs, nullptr);
 }
 
+void CalibrationDialog::ShowPalette() {
+    progressBar->SetBackground(ColourRef(CurrentPalette().surface));
+}
+
 void CalibrationDialog::PlaceTrend(int dpi) {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
     SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
-    trend->SetDpi(dpi);
+    // Its margins grow with the dialog's font, as the dialog units do.
+    trend->SetDpi(LayoutDpiAt(dpi));
 }
 
 void CalibrationDialog::OnOk() {
@@ -134,8 +145,11 @@ void CalibrationDialog::OnOk() {
     GetLocalTime(&today);
     const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
     const CalibrationEchoes echoes = WriteCalibration(link, result, date);
-    KeepWrites(result, date, echoes);
-    KeepRecord(result, echoes);
+    // In the history before the main window shows the echoes.
+    targets.KeepAction([&] {
+        KeepWrites(result, date, echoes);
+        KeepRecord(result, echoes);
+    });
     if (echoes.offsetWritten) targets.ShowOffset(echoes.offset);
     if (echoes.slopeWritten) targets.ShowSlope(echoes.slope);
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);

@@ -4,6 +4,7 @@
 #include "history/history_recording.h"
 
 #include <cstdint>
+#include <functional>
 
 // What the probe and calibration dialogs change in the window that opens
 // them, the main window: its fields show the device's echo of each write
@@ -23,6 +24,9 @@ public:
     // Keeps a write of a dialog in the service history; called before the
     // echo is shown, so that the window still knows the value before it.
     virtual void KeepWrite(const WriteFacts& facts, const char* startedBy) = 0;
+    // Keeps what `keep` hands to the two above as one action: its events
+    // go to the history in one commit, done when this returns.
+    virtual void KeepAction(const std::function<void()>& keep) = 0;
 
 protected:
     ~DialogTargets() = default;

@@ -3,6 +3,7 @@
 #include "framework/check_box.h"
 #include "framework/wide_text.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 
 #include <utility>
 
@@ -13,6 +14,7 @@ DifferencesDialog::DifferencesDialog(WindowObject* parentObject, const std::vect
       noteText(std::move(note)),
       chosenRows(chosen) {
     for (int row = 0; row < DifferenceRowCount; ++row) checks.push_back(new CheckBox(this, DifferenceCheckItem + row));
+    NameControls(*this, DifferencesDialogNames);
 }
 
 void DifferencesDialog::OnCreated() {

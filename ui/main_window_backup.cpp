@@ -105,10 +105,14 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
                                    const DeviceConfiguration& wanted, const DeviceConfiguration& device) {
     std::vector<const char*> written;
     std::vector<const char*> refused;
-    for (std::size_t row = 0; row < differences.size() && row < chosen.size(); ++row) {
-        if (!chosen[row]) continue;
-        (WriteLoadedValue(differences[row].value, wanted, device) ? written : refused).push_back(differences[row].name);
-    }
+    // The writes' events in one commit, before the message says what was written.
+    KeepAction([&] {
+        for (std::size_t row = 0; row < differences.size() && row < chosen.size(); ++row) {
+            if (!chosen[row]) continue;
+            const bool confirmed = WriteLoadedValue(differences[row].value, wanted, device);
+            (confirmed ? written : refused).push_back(differences[row].name);
+        }
+    });
     std::string text;
     if (written.empty() && refused.empty()) text = "No value was ticked.\n\nNothing was written.";
     if (!written.empty()) text = "Written to the transmitter: " + NameList(written) + ".";

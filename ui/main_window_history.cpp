@@ -88,22 +88,34 @@ void MainWindow::TellHistoryProblem() {
     historyProblemPosted = PostMessageW(handle, HistoryProblemMessage, 0, 0) != FALSE;
 }
 
-void MainWindow::Keep(const VisitEvent& visit) {
-    history.Add(visit);
+void MainWindow::HistoryKept() {
+    if (history.InAction()) return;
     TellHistoryProblem();
     WakeUploader();
+}
+
+void MainWindow::Keep(const VisitEvent& visit) {
+    history.Add(visit);
+    HistoryKept();
 }
 
 void MainWindow::Keep(const WriteEventRecord& write) {
     history.Add(write);
-    TellHistoryProblem();
-    WakeUploader();
+    HistoryKept();
+}
+
+void MainWindow::KeepAction(const std::function<void()>& keep) {
+    {
+        // Ends the action, its commit with it, however `keep` ends.
+        const HistoryAction action(history);
+        keep();
+    }
+    HistoryKept();
 }
 
 void MainWindow::Keep(const CalibrationEvent& calibration) {
     history.Add(calibration);
-    TellHistoryProblem();
-    WakeUploader();
+    HistoryKept();
 }
 
 void MainWindow::KeepWrite(const WriteFacts& facts, const char* startedBy) {

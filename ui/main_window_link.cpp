@@ -9,7 +9,7 @@
 #include "core/transmitter_connection.h"
 #include "link/port_name_collection.h"
 #include "link/transmitter_link.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
@@ -87,6 +87,7 @@ void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = session->Texts();
     ShowPartForms(*statusBar, StatePart,
                   session->SearchedPort().empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(session->SearchedPort()));
+    AnnounceState(texts.state);
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;
@@ -213,14 +214,20 @@ void MainWindow::RepaintFields() const {
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {
-    AnswerLightGrey(rec);
-    SetTextColor(DeviceContextOf(rec), GetSysColor(Greyed(ControlIdOf(rec)) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    // The surface, and with the scheme's colours a disabled control's text in its grey already.
+    AnswerSurfaceColours(rec);
+    const Palette& palette = CurrentPalette();
+    if (Greyed(ControlIdOf(rec))) {
+        SetTextColor(DeviceContextOf(rec), ColourRef(palette.staleText));
+    } else if (!palette.schemeColours) {
+        SetTextColor(DeviceContextOf(rec), ColourRef(palette.text));
+    }
 }
 
 void MainWindow::OnCtlColorEdit(MessageRecord& rec) {
     // The system's colours otherwise; only the text's changes.
     DefaultProcessing(rec);
-    if (Greyed(ControlIdOf(rec))) SetTextColor(DeviceContextOf(rec), GetSysColor(COLOR_GRAYTEXT));
+    if (Greyed(ControlIdOf(rec))) SetTextColor(DeviceContextOf(rec), ColourRef(CurrentPalette().staleText));
 }
 
 UINT MainWindow::FieldColourQueryMessage() {

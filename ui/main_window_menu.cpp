@@ -43,6 +43,12 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 void MainWindow::OnCommand(MessageRecord& rec, int command) {
+    // Enter and Escape as the key navigation sends them: no menu's commands.
+    if (command == IDOK) {
+        OnEnter();
+        return;
+    }
+    if (command == IDCANCEL) return;
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;

@@ -7,6 +7,7 @@
 #include "core/probe_defaults.h"
 #include "core/unconfirmed_write.h"
 #include "core/value_text.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/wide_text.h"
 
@@ -20,6 +21,7 @@ constexpr const char* Caption = "Probe";
 ProbeDialog::ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets)
     : ShadedDialog(parentObject, ProbeDialogTemplate), link(transmitterLink), targets(dialogTargets) {
     probeList = new ComboBox(this, ProbeTypeListItem, 0);
+    NameControls(*this, ProbeDialogNames);
 }
 
 void ProbeDialog::OnCreated() {
@@ -50,14 +52,16 @@ void ProbeDialog::OnOk() {
 bool ProbeDialog::WriteProbe(std::uint8_t type, const ProbeDefaults& row) {
     const ProbeChange change = ChangeProbeType(link, type, row);
     const DeviceConfiguration& echo = change.echoed;
-    // Into the history in writing order, each with the value before it.
-    for (const WritableValue value : change.confirmed) {
-        targets.KeepWrite({value, &change.wanted, {}, true, &echo, {}}, WriteSource::ProbeDialog);
-    }
-    for (const ValueWriteFailure& failure : change.failures) {
-        targets.KeepWrite({failure.value, &change.wanted, {}, false, nullptr, WriteFailureOf(failure.failure)},
-                          WriteSource::ProbeDialog);
-    }
+    // Into the history in writing order, each with the value before it, in one commit.
+    targets.KeepAction([&] {
+        for (const WritableValue value : change.confirmed) {
+            targets.KeepWrite({value, &change.wanted, {}, true, &echo, {}}, WriteSource::ProbeDialog);
+        }
+        for (const ValueWriteFailure& failure : change.failures) {
+            targets.KeepWrite({failure.value, &change.wanted, {}, false, nullptr, WriteFailureOf(failure.failure)},
+                              WriteSource::ProbeDialog);
+        }
+    });
     for (const WritableValue value : change.confirmed) {
         switch (value) {
         case WritableValue::ProbeType: targets.ShowProbeType(echo.probeType); break;

@@ -8,11 +8,13 @@
 //   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...] [--except GROUP,...]
 //
 // GROUPs: start-up wine connect poll write click silent converter cpu memory
-// vq8ctl history team-server (default: all). vq8ctl alone needs no Wine and no display.
+// vq8ctl history team-server policy (default: all). vq8ctl and policy alone
+// need no Wine and no display.
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
 #include "tests/bench/bench_figures.h"
 #include "tests/bench/history_rows.h"
+#include "tests/bench/policy_rows.h"
 #include "tests/e2e/support/child_process.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/driver_client.h"
@@ -58,7 +60,8 @@ double CpuSeconds(pid_t pid) {
 }
 
 const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll",   "write",  "click",
-                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history", "team-server"};
+                                      "silent",   "converter", "cpu",     "memory", "vq8ctl", "history", "team-server",
+                                      "policy"};
 // The groups measured on the one tool that WindowRows starts.
 const std::set<std::string> WindowGroups{"connect", "poll", "write", "click", "silent", "converter", "cpu", "memory"};
 
@@ -182,7 +185,8 @@ public:
         : runs(runCount), cpuRuns(cpuRunCount), groups(std::move(groupsToRun)), device(Options()) {}
 
     bool Run() {
-        const bool wine = std::any_of(groups.begin(), groups.end(), [](const std::string& group) { return group != "vq8ctl"; });
+        const bool wine = std::any_of(groups.begin(), groups.end(),
+                                      [](const std::string& group) { return group != "vq8ctl" && group != "policy"; });
         if (wine && std::getenv("DISPLAY") == nullptr) return Fail("no DISPLAY");
         if (!device.Start()) return Fail("the simulator did not start");
         if (wine) {
@@ -202,12 +206,18 @@ public:
             Vq8ctl();
             std::swap(rows, ctlRows);
         }
+        if (Runs("policy") && !AddPolicyRows(runs, ctlRows)) return Fail("no policy rows");
         // Two tools of their own, before the window rows' tool holds COM5.
         std::vector<Row> historyRows;
-        if (Runs("history") && !AddHistoryRows(*driver, HistoryRuns(), historyRows)) return Fail("no history rows");
+        std::vector<Row> nativeHistoryRows;
+        if (Runs("history") && !AddHistoryRows(*driver, HistoryRuns(), historyRows, nativeHistoryRows)) {
+            return Fail("no history rows");
+        }
         if (Runs("team-server") && !AddTeamServerRows(*driver, HistoryRuns(), historyRows)) {
             return Fail("no team server rows");
         }
+        // Only the 32-bit pass has them: after the rows both passes have.
+        historyRows.insert(historyRows.end(), nativeHistoryRows.begin(), nativeHistoryRows.end());
         const bool window = std::any_of(groups.begin(), groups.end(),
                                         [](const std::string& group) { return WindowGroups.count(group) != 0; });
         if (window && !WindowRows()) return false;
@@ -378,13 +388,23 @@ private:
     // vq8ctl natively against the same line, each run followed by the
     // script's same work: once in the script that stays running, once as a
     // python3 process of its own.
+    // Each keeps its service history as a technician's run does, in a file
+    // of the bench's own, never in the user's.
     void Vq8ctl() {
         const std::string path = device.SlavePath();
-        CtlProcess("vq8ctl read (identity, 11 values, poll)", {Vq8ctlPath(), "--port", path, "read"}, 30,
-                   "connect " + path);
-        CtlProcess("vq8ctl set offset 1.5 (identity, the write and its echo)",
-                   {Vq8ctlPath(), "--port", path, "set", "offset", "1.5"}, 4, "set " + path + " 1.5");
-        CtlWatch();
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("vq8bench-history-" + std::to_string(getpid()));
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string history = (folder / "history.sqlite").string();
+        CtlProcess("vq8ctl read (identity, 11 values, poll)",
+                   {Vq8ctlPath(), "--port", path, "--history", history, "read"}, 30, "connect " + path);
+        // Before the write, what the history needs: the serial number and the value before it.
+        CtlProcess("vq8ctl set offset 1.5 (identity, serial number and offset read, the write and its echo)",
+                   {Vq8ctlPath(), "--port", path, "--history", history, "set", "offset", "1.5"}, 8,
+                   "set " + path + " 1.5");
+        CtlWatch(history);
+        std::filesystem::remove_all(folder, error);
     }
 
     // Timed from the trace alike for both: the span on the line; then the
@@ -439,7 +459,7 @@ private:
     // One watch process of runs + 1 polls; after each poll's row the script
     // polls, well before the next tick. The first poll, right after the
     // identity, is not counted.
-    void CtlWatch() {
+    void CtlWatch(const std::string& history) {
         const std::string path = device.SlavePath();
         PeerTimed("connect " + path);
         device.WaitForTrace(device.Trace().size() + 30, std::chrono::seconds(2));
@@ -448,8 +468,8 @@ private:
         interval << WatchIntervalS;
         std::size_t base = device.Trace().size();
         const Clock::time_point start = Clock::now();
-        ChildProcess watch({Vq8ctlPath(), "--port", path, "watch", "--interval", interval.str(), "--count",
-                            std::to_string(count)});
+        ChildProcess watch({Vq8ctlPath(), "--port", path, "--history", history, "watch", "--interval", interval.str(),
+                            "--count", std::to_string(count)});
         if (!watch.ReadLine(std::chrono::seconds(10)).has_value()) return;  // the header
         device.WaitForTrace(base + 2, std::chrono::seconds(2));
         std::optional<LineSpan> identity = SpanOf(device.Trace(), base, base + 2);
@@ -656,7 +676,7 @@ private:
     void Print() const {
         const std::string history = Runs("history") || Runs("team-server")
                                         ? "; history and team server: " + std::to_string(HistoryRuns()) +
-                                              " of each setting, calibration 3"
+                                              " of each setting, calibration " + std::to_string(CalibrationRuns)
                                         : std::string();
         std::printf("Medians of %d runs (start-up: %d%s; CPU: %d runs of 10 s); simulator paced at 9600 baud, no turnaround.\n\n",
                     runs, 2 * runs, history.c_str(), cpuRuns);

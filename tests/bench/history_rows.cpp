@@ -4,8 +4,9 @@
 // a newer schema, which it opens read only and never writes (everything of
 // the history but the write); for "team-server", one keeps its file and
 // hands each event to a private PostgreSQL server, the other keeps the
-// file alone. Their runs take turns, each with its window brought to the
-// front first, so that the machine's load and the desktop meet both alike.
+// file alone. Both groups time a connect, a write and a calibration's OK.
+// Their runs take turns, each with its window brought to the front first,
+// so that the machine's load and the desktop meet both alike.
 #include "tests/bench/history_rows.h"
 
 #include "history/history_schema.h"
@@ -19,12 +20,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,8 +43,6 @@ constexpr std::size_t ConnectEntries = 30;
 constexpr std::size_t WriteEntries = 2;
 // A calibration's OK: the offset, the slope and the date written.
 constexpr std::size_t CalibrationEntries = 6;
-// Each calibration run samples its point for about 20 s, both tools at once.
-constexpr int CalibrationRuns = 3;
 constexpr int NativeEvents = 31;
 constexpr int UploadEvents = 1000;
 constexpr int UploadRuns = 3;
@@ -93,8 +94,8 @@ struct Comparison {
     Setting first;
     Setting second;
     std::string difference;  // "history on - off"
-    bool calibration = false;
     std::string serverCommand;  // the driver's historyserver for a setting with the team server
+    std::vector<Row>* nativeRows = nullptr;  // for the history's commits alone, natively
 };
 
 // The driver's historyserver command of the bench's server and `database`.
@@ -140,15 +141,15 @@ public:
                     driver.Command(std::string("settext ") + MainField::Offset + " 1.500");
                 },
                 [](Side&) {}, [](const Side&) { return std::string("clickus ") + MainField::WriteOffset; });
-            if (comparison.calibration) {
-                Measured("calibration's OK, one point of a Redox probe: three writes and the record",
-                         CalibrationEntries, CalibrationRuns, [this](Side& side) { StartCalibration(side); },
-                         [this](Side&) { PointTaken(); }, [](const Side&) { return std::string("clickus id:1"); },
-                         true);
-            }
+            Measured("calibration's OK, one point of a Redox probe: three writes and the record", CalibrationEntries,
+                     CalibrationRuns, [this](Side& side) { StartCalibration(side); }, [this](Side&) { PointTaken(); },
+                     [](const Side&) { return std::string("clickus id:1"); }, true);
         }
         Stop();
-        if (ok && !Wine64() && !comparison.calibration) NativeCommits();
+        if (ok && comparison.nativeRows != nullptr) {
+            WineCommits();
+            if (!Wine64()) NativeCommits(*comparison.nativeRows);
+        }
         return ok;
     }
 
@@ -269,7 +270,7 @@ private:
             if (side->setting.readOnly && !MakeNewerHistory(LinuxFolder() + "/" + side->setting.file)) {
                 return Fail("the read-only history file was not made");
             }
-            if (comparison.calibration && !side->device.SetValue("probe", "1")) return Fail("no Redox probe");
+            if (!side->device.SetValue("probe", "1")) return Fail("no Redox probe");
         }
         if (!on.device.Start() || !off.device.Start()) return Fail("the simulators did not start");
         if (driver.Command("ports COM5 " + on.port + " " + off.port) != "ok") return Fail("no port list");
@@ -480,13 +481,31 @@ private:
                         -1.0});
     }
 
-    // The history's commit alone: a store of the tool's own on the same
-    // disk, natively, each event a transaction of its own.
-    void NativeCommits() {
+    // The history's commits alone under Wine, on the disk of the tools'
+    // files (vq8historycalls): a calibration's OK as four transactions and
+    // as one, in turns.
+    void WineCommits() {
+        std::error_code error;
+        std::filesystem::create_directories(LinuxFolder(), error);
+        WineProcess calls(WindowsBuildDir() + "/tests/vq8historycalls.exe", {WindowsFile("calls.sqlite")});
+        while (const std::optional<std::string> line = calls.ReadLine(std::chrono::seconds(60))) {
+            const std::size_t blank = line->rfind(' ');
+            if (blank == std::string::npos) continue;
+            const double ms = std::strtod(line->c_str() + blank + 1, nullptr) / 1000.0;
+            rows.push_back({"Wine: " + line->substr(0, blank), ms, 0.0, "ms", "", -1.0});
+        }
+        calls.Wait(std::chrono::seconds(10));
+        std::filesystem::remove_all(LinuxFolder(), error);
+    }
+
+    // The history's commits alone: a store of the tool's own on the same
+    // disk, natively: each event a transaction of its own, and a
+    // calibration's OK, its four events in one.
+    void NativeCommits(std::vector<Row>& nativeRows) {
         std::error_code error;
         std::filesystem::create_directories(LinuxFolder(), error);
         const std::string path = LinuxFolder() + "/native.sqlite";
-        std::vector<double> writes, visits;
+        std::vector<double> writes, visits, actions;
         {
             SqliteHistoryStore store;
             if (!store.Open(path).ok) {
@@ -495,6 +514,18 @@ private:
             }
             WriteEventRecord write{BenchPlace(), 100001, "offset", "1.5", "0", "1.5", true, "", "Write button"};
             VisitEvent visit{BenchPlace(), 100001, "VQ8", 260, 1, 2, 20261221, 3, 1.5f, 1.0f, 2.0f, 0.0f, 14.0f};
+            CalibrationEvent calibration{BenchPlace(), {}};
+            calibration.record.serialNumber = 100001;
+            calibration.record.points[0] = {true, 200.0f, 198.5f, true, 0.01, 0.02, true, ""};
+            calibration.record.offsetLeft = calibration.record.slopeLeft = calibration.record.dateLeft = true;
+            std::vector<KeptEvent> action;
+            for (const char* value : {"offset", "slope", "calibration date"}) {
+                WriteEventRecord written = write;
+                written.value = value;
+                written.startedBy = "calibration";
+                action.push_back(written);
+            }
+            action.push_back(calibration);
             for (int event = 0; event < NativeEvents; ++event) {
                 Clock::time_point start = Clock::now();
                 const bool written = store.AddWrite(write).ok;
@@ -502,17 +533,24 @@ private:
                 start = Clock::now();
                 const bool visited = store.AddVisit(visit).ok;
                 const double visitMs = MsSince(start);
+                start = Clock::now();
+                const bool acted = store.AddEvents(action).ok;
+                const double actionMs = MsSince(start);
                 if (event == 0) continue;
                 if (written) writes.push_back(writeMs);
                 if (visited) visits.push_back(visitMs);
+                if (acted) actions.push_back(actionMs);
             }
         }
         std::filesystem::remove_all(LinuxFolder(), error);
         const std::string where = " (native, a file on the same disk, " + std::to_string(NativeEvents - 1) + " events)";
-        rows.push_back({"SqliteHistoryStore::AddWrite, one write event in its transaction" + where, Median(writes), 0.0,
-                        "ms", "", -1.0});
-        rows.push_back({"SqliteHistoryStore::AddVisit, one visit in its transaction" + where, Median(visits), 0.0, "ms",
-                        "", -1.0});
+        nativeRows.push_back({"SqliteHistoryStore::AddWrite, one write event in its transaction" + where, Median(writes),
+                              0.0, "ms", "", -1.0});
+        nativeRows.push_back({"SqliteHistoryStore::AddVisit, one visit in its transaction" + where, Median(visits), 0.0,
+                              "ms", "", -1.0});
+        nativeRows.push_back({"SqliteHistoryStore::AddEvents, a calibration's three writes and record in one transaction"
+                              " (native, a file on the same disk, " + std::to_string(NativeEvents - 1) + " actions)",
+                              Median(actions), 0.0, "ms", "", -1.0});
     }
 
     DriverClient& driver;
@@ -525,13 +563,13 @@ private:
 
 }  // namespace
 
-bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
+bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows, std::vector<Row>& nativeRows) {
     HistoryBench bench(driver, runs, rows,
                        {{"history on", "on", "COM6", "on.sqlite", false, false},
                         {"history off", "off", "COM7", "off.sqlite", true, false},
                         "history on - off",
-                        false,
-                        ""});
+                        "",
+                        &nativeRows});
     return bench.Run();
 }
 
@@ -549,7 +587,6 @@ bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
                        {{"history to the team server", "team server", "COM6", "server.sqlite", false, true},
                         {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false},
                         "team server - file alone",
-                        true,
                         ServerCommand(server, database)});
     return bench.Run() && bench.Upload(server) && bench.CloseTimes(server);
 }

@@ -9,8 +9,9 @@ One command per line on stdin, one answer per line on stdout:
                  values and a poll cycle: 15 transactions
   poll           voltage, value, ratio
   write VALUE    offset := VALUE, read back from the echo
-  set PATH VALUE close the port if open, open PATH, then identity and
-                 write VALUE: vq8ctl's set offset VALUE
+  set PATH VALUE close the port if open, open PATH, then identity, the
+                 serial number and the offset read, and write VALUE:
+                 vq8ctl's set offset VALUE
   quit
 Answers: "ok MICROSECONDS" (the command's own time) or "error WHAT".
 """
@@ -118,6 +119,9 @@ def set_offset(link, path, text):
     identity = link.get(IDENTITY, 8).split(b"\0")[0].decode("ascii", "replace")
     if identity not in COMPATIBLE:
         raise LinkError("not compatible: " + identity)
+    # What vq8ctl reads for its history: whose value it writes, and what it was.
+    struct.unpack("<i", link.get(SERIAL_NUMBER, 4))
+    link.real(OFFSET)
     return write_offset(link, text)
 
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -103,6 +104,9 @@ struct CalibrationCase {
     std::vector<std::string> arguments;
     bool stable;
     const char* hint;  // empty: none; null: not judged while the mean is on its way
+    // 4: the result written fails the plant's default limits (pH offset within 25 mV); both
+    // for a point sampled while the probe settles, whose offset lies near that limit.
+    std::vector<int> exitCodes;
 };
 
 class DemoCalibration : public testing::TestWithParam<CalibrationCase> {};
@@ -116,7 +120,9 @@ TEST_P(DemoCalibration, IsJudgedAsOnASite) {
     std::vector<std::string> arguments = {"--port", "demo", "--history", history, "calibrate", "--yes", "--json"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const CtlResult result = RunCtl(arguments, "\n");
-    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(result.exitCode.has_value()) << result.err;
+    const std::vector<int>& codes = GetParam().exitCodes;
+    ASSERT_NE(std::find(codes.begin(), codes.end(), *result.exitCode), codes.end()) << *result.exitCode << result.err;
     const nlohmann::json record = nlohmann::json::parse(result.out)["records"][0];
     EXPECT_EQ(record["serialNumber"], 900001);
     EXPECT_EQ(record["points"][0]["stable"], GetParam().stable) << result.err;
@@ -133,12 +139,13 @@ TEST_P(DemoCalibration, IsJudgedAsOnASite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, DemoCalibration,
-    testing::Values(CalibrationCase{"SettledInTheStandard", {"--standard", "7.00", "--demo-buffer", "7.00"}, true, ""},
+    testing::Values(CalibrationCase{"SettledInTheStandard", {"--standard", "7.00", "--demo-buffer", "7.00"}, true, "", {0}},
                     CalibrationCase{"InAnotherBuffer",
                                     {"--standard", "7.00", "--demo-buffer", "10.01"},
                                     true,
-                                    "Fits pH 10.01, not 7.00: check the buffer"},
-                    CalibrationCase{"PutIntoTheStandardAtTheQuestion", {"--standard", "4.01"}, false, nullptr}),
+                                    "Fits pH 10.01, not 7.00: check the buffer",
+                                    {4}},
+                    CalibrationCase{"PutIntoTheStandardAtTheQuestion", {"--standard", "4.01"}, false, nullptr, {0, 4}}),
     ByName());
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The service history vq8ctl keeps and shows: the visit of each connect,
 // the writes with the value before and the echo, the calibration and its
-// certificate, --no-history, a history file that cannot be used, and the
-// refusals of history and certificate.
+// certificate, each action's events in one commit, --no-history, a history
+// file that cannot be used, and the refusals of history and certificate.
 #include "history/history_schema.h"
 #include "history/sqlite_history_store.h"
 #include "tests/cli/simulated_transmitter.h"
+#include "tests/support/param_name.h"
+#include "tests/support/wal_commits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +41,6 @@ protected:
         folder = pattern;
         history = (folder / "history.sqlite").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // vq8ctl at the transmitter with this test's history.
     CtlResult At(const SimulatedTransmitter& transmitter, std::vector<std::string> arguments,
@@ -75,8 +76,34 @@ protected:
         return nullptr;
     }
 
+    // Makes the history file and holds a connection of the test's own on it,
+    // so that vq8ctl's end is not the file's last, which would fold the log
+    // into the file: CommittedEvents reads the log after it.
+    void HoldTheLog() {
+        {
+            SqliteHistoryStore made;
+            ASSERT_TRUE(made.Open(history).ok);
+        }
+        ASSERT_EQ(sqlite3_open_v2(history.c_str(), &held, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(held, "SELECT count(*) FROM event_log", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    // The rows of event_log after each commit since HoldTheLog, in order.
+    std::vector<std::int64_t> CommittedEvents() const {
+        std::vector<std::int64_t> events;
+        for (const std::optional<std::int64_t>& count :
+             NumberAfterEachCommit(history, folder / "state", "SELECT count(*) FROM event_log")) {
+            events.push_back(count.value_or(-1));
+        }
+        return events;
+    }
+    void TearDown() override {
+        sqlite3_close_v2(held);
+        fs::remove_all(folder);
+    }
+
     fs::path folder;
     std::string history;
+    sqlite3* held{};
 };
 
 TEST_F(HistoryCommands, AReadIsOneVisitWithTheValuesItReadAndHistoryListsIt) {
@@ -174,8 +201,11 @@ TEST_F(HistoryCommands, AWriteTheTransmitterRefusedIsKeptUnconfirmedWithItsFailu
 
 TEST_F(HistoryCommands, ACalibrationIsKeptWithItsWritesAndMakesACertificate) {
     SimulatedTransmitter transmitter({"--set", "serial=555", "--set", "damping=5", "--set", "voltage=12"});
+    HoldTheLog();
     const CtlResult calibrated = At(transmitter, {"calibrate", "--standard", "7", "--yes"}, "\n");
     ASSERT_EQ(calibrated.exitCode, 0) << calibrated.err;
+    // The visit and the damping held, the OK's three writes and record in one commit, the damping set back.
+    EXPECT_EQ(CommittedEvents(), (std::vector<std::int64_t>{1, 2, 6, 7}));
     const nlohmann::json kept = TransmitterIn(Exported(), 555);
     ASSERT_EQ(kept["calibrations"].size(), 1u) << kept.dump();
     EXPECT_EQ(kept["calibrations"][0]["singlePoint"], true);
@@ -215,6 +245,42 @@ TEST_F(HistoryCommands, ACalibrationIsKeptWithItsWritesAndMakesACertificate) {
         EXPECT_EQ(entry.path().string().find("vq8ctl-new"), std::string::npos) << entry.path();
     }
 }
+
+// A command and what its run commits: the rows of event_log after each
+// commit, in order.
+struct CommittedRun {
+    const char* name;
+    std::vector<std::string> arguments;  // FILE: the test's reference file
+    std::vector<std::int64_t> events;
+};
+
+class HistoryCommits : public HistoryCommands, public testing::WithParamInterface<CommittedRun> {};
+
+TEST_P(HistoryCommits, KeepEachActionsEventsInOneCommit) {
+    SimulatedTransmitter reference({"--set", "serial=222", "--set", "damping=9", "--set", "offset=2.5"});
+    const std::string file = (folder / "reference.json").string();
+    ASSERT_EQ(reference.Run({"save", file, "--no-history"}).exitCode, 0);
+    HoldTheLog();
+    SimulatedTransmitter transmitter({"--set", "serial=222"});
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "FILE") argument = file;
+    }
+    const CtlResult result = At(transmitter, arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(CommittedEvents(), GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HistoryCommits,
+    testing::Values(
+        // The visit, before the question; then the two values that differ, damping and offset.
+        CommittedRun{"Load", {"load", "FILE", "--yes"}, {1, 3}},
+        // The visit, the type and its five defaults, after the writes.
+        CommittedRun{"Probe", {"probe", "Redox"}, {7}},
+        // The visit and the write, after the write.
+        CommittedRun{"Set", {"set", "offset", "1.5"}, {2}}),
+    ByName());
 
 TEST_F(HistoryCommands, NoHistoryKeepsNothing) {
     SimulatedTransmitter transmitter({"--set", "serial=666"});

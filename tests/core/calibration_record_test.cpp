@@ -1,6 +1,7 @@
 // The session's files beside the configuration: calibration records as
 // CSV and JSON, the log of live values, and the CSV quoting under them.
 #include "core/calibration_record.h"
+#include "core/calibration_verdict.h"
 #include "core/csv_text.h"
 #include "core/live_value_log.h"
 #include "core/time_stamp.h"
@@ -62,11 +63,12 @@ TEST(CalibrationRecords, CsvHasAHeaderAndOneRecordPerCalibration) {
               "time,identity,serial number,firmware,probe type,points,normal 1,voltage 1 [mV],normal 2,voltage 2 [mV],"
               "offset as found,slope as found,calibration date as found,offset as left,slope as left,"
               "calibration date as left,range warning,drift 1 [mV/min],noise 1 [mV],stability 1,hint 1,"
-              "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality\r\n"
+              "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality,stable 1 [s],stable 2 [s],policy,"
+              "limits,verdict as found,verdict as left\r\n"
               "2026-12-21T04:05:06+01:00,VQ8,100001,1.03,pH,2,7,-2.5,4.01,171.25,0,-59.16,2024-03-15,-2.5,-58.12,"
               "2026-12-21,no,0.12,0.05,stable,,-2.50,0.30,unstable,\"Fits pH 7.00, not 4.01: check the buffer\",98.2,"
-              "good\r\n"
-              "2026-12-21T04:10:00+01:00,TK9D53,-1,1a.05,Redox,1,225,231.5,,,,,,6.5,,,no,,,,,,,,,,\r\n");
+              "good,,,,,,\r\n"
+              "2026-12-21T04:10:00+01:00,TK9D53,-1,1a.05,Redox,1,225,231.5,,,,,,6.5,,,no,,,,,,,,,,,,,,,,\r\n");
 }
 
 TEST(CalibrationRecords, CsvWithNoneIsTheHeader) {
@@ -96,7 +98,8 @@ TEST(CalibrationRecords, JsonNestsPointsFoundAndLeft) {
           "drift": null,
           "noise": null,
           "stable": null,
-          "hint": null
+          "hint": null,
+          "secondsToStable": null
         }
       ],
       "asFound": {
@@ -111,7 +114,9 @@ TEST(CalibrationRecords, JsonNestsPointsFoundAndLeft) {
       },
       "rangeWarning": false,
       "slopePercent": null,
-      "quality": null
+      "quality": null,
+      "policy": null,
+      "verdict": null
     }
   ]
 }
@@ -123,7 +128,7 @@ TEST(CalibrationRecords, JsonHoldsTheAssistantsFiguresAsShown) {
     EXPECT_NE(json.find(R"("drift": 0.12,
           "noise": 0.05,
           "stable": true,
-          "hint": null)"),
+          "hint": null,)"),
               std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("drift": -2.5,
@@ -162,6 +167,34 @@ TEST(TimeStamp, IsoTextWithTheOffset) {
     EXPECT_EQ(DayText(winter), "2026-12-21");
     EXPECT_EQ(TimeText({2026, 7, 1, 23, 59, 59, 0, -570}), "2026-07-01T23:59:59-09:30");
     EXPECT_EQ(TimeText({2026, 1, 1, 0, 0, 0, 0, 0}), "2026-01-01T00:00:00+00:00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CalibrationRecords, HoldTheVerdictAndTheLimitsItWasJudgedBy) {
+    CalibrationRecord record = TwoPointPh();
+    record.points[0].secondsToStable = 12.34;
+    JudgeRecord(record, PolicyInForce{});
+    const std::string csv = CalibrationRecordsCsv({record});
+    EXPECT_NE(csv.find(",good,12.3,,defaults,\"slope 90.0 to 105.0 %, offset within 25.0 mV\",\"Passes the plant's limits "
+                       "(slope 90.0 to 105.0 %, offset within 25.0 mV)\",\"Passes the plant's limits (slope 90.0 to "
+                       "105.0 %, offset within 25.0 mV)\"\r\n"),
+              std::string::npos)
+        << csv;
+    const std::string json = CalibrationRecordsJson({record}, "0.1.0");
+    EXPECT_NE(json.find(R"("secondsToStable": 12.3)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("policy": {
+        "id": null,
+        "limits": "slope 90.0 to 105.0 %, offset within 25.0 mV",
+        "intervalDays": null
+      },
+      "verdict": {
+        "asFound": {
+          "passes": true,)"),
+              std::string::npos)
+        << json;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 # The calibration certificate as a browser prints it: the fullest one
 # (certificate_sample) is well-formed HTML to xmllint, and Debian's
 # chromium, headless, prints it on exactly one A4 page (pdfinfo:
-# 595 x 842 pts). Chromium runs with a profile of its own in a scratch
+# 595 x 842 pts); then its tables as Chromium lays them out
+# (certificate_layout.js in a copy, read back with --dump-dom): every
+# table's label column as wide as the others', no column wider than its
+# content needs. Chromium runs with a profile of its own in a scratch
 # folder, in a process group of its own under a time limit; the group is
 # killed and the folder removed however the test ends.
 #
@@ -38,14 +41,18 @@ problems=$(xmllint --html --noout "$html" 2>&1) || fail "xmllint: $problems"
 [ -z "$problems" ] || fail "xmllint: $problems"
 
 mkdir -p "$scratch/home"
-HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache" \
-  setsid timeout -k 5 120 chromium --headless --no-sandbox --disable-gpu --no-first-run \
-  --user-data-dir="$scratch/profile" --no-pdf-header-footer --print-to-pdf-no-header \
-  --print-to-pdf="$pdf" "file://$html" >"$scratch/chromium.log" 2>&1 &
-group=$!
-wait "$group"
-status=$?
-[ "$status" -eq 0 ] || fail "chromium ended with $status: $(tail -5 "$scratch/chromium.log")"
+# chromium ARGUMENTS...: headless, in a group of its own under a time limit; its output in $scratch/chromium.out.
+chromium_run() {
+  HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache" \
+    setsid timeout -k 5 120 chromium --headless --no-sandbox --disable-gpu --no-first-run \
+    --user-data-dir="$scratch/profile" "$@" >"$scratch/chromium.out" 2>"$scratch/chromium.log" &
+  group=$!
+  wait "$group"
+  local status=$?
+  group=
+  [ "$status" -eq 0 ] || fail "chromium ended with $status: $(tail -5 "$scratch/chromium.log")"
+}
+chromium_run --no-pdf-header-footer --print-to-pdf-no-header --print-to-pdf="$pdf" "file://$html"
 [ -s "$pdf" ] || fail "chromium wrote no PDF: $(tail -5 "$scratch/chromium.log")"
 
 info=$(pdfinfo "$pdf") || fail "pdfinfo could not read the PDF"
@@ -54,4 +61,13 @@ size=$(sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1 \2/p' <<<"$info
 read -r width height <<<"$size"
 [ "$pages" = 1 ] || fail "$pages pages, not 1"
 [ "$(printf '%.0f x %.0f' "$width" "$height")" = "595 x 842" ] || fail "page size $width x $height pts, not A4"
-echo "certificate print: 1 page, $width x $height pts (A4), well-formed HTML"
+
+measured="$scratch/measured.html"
+script="$(dirname "${BASH_SOURCE[0]}")/certificate_layout.js"
+{ sed 's|</body>||; s|</html>||' "$html"; printf '<script>\n'; cat "$script"; printf '</script>\n</body>\n</html>\n'; } >"$measured"
+chromium_run --virtual-time-budget=5000 --window-size=794,1123 --dump-dom "file://$measured"
+layout=$(sed -n '/<pre id="layout-check">/,/<\/pre>/p' "$scratch/chromium.out" | sed 's/<[^>]*>//g')
+[ -n "$layout" ] || fail "no layout measured: $(tail -5 "$scratch/chromium.log")"
+faults=$(grep '^fault' <<<"$layout")
+[ -z "$faults" ] || fail "tables do not line up: $faults"
+echo "certificate print: 1 page, $width x $height pts (A4), well-formed HTML; layout: $(grep '^ok' <<<"$layout")"

@@ -1,13 +1,22 @@
 // Writes the fullest calibration certificate a technician can make into
 // the file named by its one argument: two points, every figure filled, both
-// hints, the range warning, and the longest realistic texts, for the check
-// that it prints on one A4 page (certificate_print_test.sh).
+// hints, the range warning, every limit of the plant's failed as found and
+// as left, both standards expired, the organisation with a logo of the
+// largest shape the page gives it, and the longest realistic texts, for the
+// checks that it prints on one A4 page and that its tables line up
+// (certificate_print_test.sh).
+#include "core/base64_text.h"
 #include "core/calibration_certificate.h"
+#include "core/calibration_verdict.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
+
+// A 600 x 200 PNG, wider than the page's logo box.
+constexpr const char* Logo =
+    "iVBORw0KGgoAAAANSUhEUgAAAlgAAADICAIAAAC7/QjhAAACeElEQVR42u3VMQ0AAAgEsVeCJiQiFQvsNKmCWy7VAwBvRQIAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAjBAAI1QBACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEACMEwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBwAgBMEIVADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCADBCALhYs1l/cx86Ah4AAAAASUVORK5CYII=";
 
 CalibrationRecord FullestRecord() {
     CalibrationRecord record;
@@ -17,9 +26,9 @@ CalibrationRecord FullestRecord() {
     record.firmware = 0xFFFF;
     record.probeType = 0;
     record.points[0] = {true, -10.55f, -1999.875f, true, -123.45, 987.65, false,
-                        "Fits pH 10.01, not 4.01: check the buffer"};
+                        "Fits pH 10.01, not 4.01: check the buffer", 1234.5};
     record.points[1] = {true, 14.00f, 1999.875f, true, 123.45, 987.65, false,
-                        "Fits pH 10.01, not 6.87: check the buffer"};
+                        "Fits pH 10.01, not 6.87: check the buffer", std::nullopt};
     record.foundKnown = true;
     record.foundOffset = -1999.875f;
     record.foundSlope = -1999.875f;
@@ -32,6 +41,17 @@ CalibrationRecord FullestRecord() {
     record.graded = true;
     record.slopePercent = -3380.4;
     record.quality = "outside the expected range";
+    // Every limit the plant can set, and every one failed.
+    PolicyInForce policy;
+    const auto set = SetPolicyValues(policy.policy, {{"ph.interval-days", "3650"},
+                                                     {"ph.slope-min", "99.9"},
+                                                     {"ph.slope-max", "100.1"},
+                                                     {"ph.offset-within", "0.1"},
+                                                     {"ph.stable-seconds-max", "0.1"},
+                                                     {"ph.standards", "4.01 10.01"}});
+    if (set) std::fputs("the sample's policy was refused\n", stderr);
+    policy.rowId = "ffffffff-ffff-4fff-bfff-ffffffffffff";
+    JudgeRecord(record, policy);
     return record;
 }
 
@@ -42,10 +62,17 @@ int main(int argc, char** argv) {
         std::fputs("usage: certificate_sample FILE\n", stderr);
         return 2;
     }
-    const CertificateDetails details{"Dr. Maria-Theresia Hohenzollern-Wittelsbach, Senior Field Service Engineer",
-                                     {"LOT-2026-11-BUF-0700-DE-00012345-A", "LOT-2026-11-BUF-0401-DE-00012346-B"},
-                                     "10.20.30-rc.1",
-                                     "0123456789abcdef0123456789abcdef01234567-dirty"};
+    CertificateDetails details{"Dr. Maria-Theresia Hohenzollern-Wittelsbach, Senior Field Service Engineer",
+                               {"LOT-2026-11-BUF-0700-DE-00012345-A", "LOT-2026-11-BUF-0401-DE-00012346-B"},
+                               "10.20.30-rc.1",
+                               "0123456789abcdef0123456789abcdef01234567-dirty"};
+    details.expiries = {"2026-12-20", "2026-01-31"};
+    details.number = "ZZZZZ-ZZZZZ";
+    details.organisation.name = "Stadtwerke Musterstadt-Wasserversorgung GmbH, Qualitätssicherung und Kalibrierlabor";
+    details.organisation.address =
+        "Trinkwasseraufbereitungsanlage Nord, Gebäude 12, Raum 3.14\nAm Wasserwerk 100-104\n"
+        "D-12345 Musterstadt an der Oberen Musterach";
+    details.organisation.logo = Base64Bytes(Logo).value_or("");
     const std::string html = CertificateHtml(FullestRecord(), details);
     std::FILE* file = std::fopen(argv[1], "wb");
     if (file == nullptr) return 1;

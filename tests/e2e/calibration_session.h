@@ -38,6 +38,14 @@ protected:
     // A Redox calibration in one point from the main window: the normal
     // typed, 66 readings, OK. The session keeps its record.
     void CalibrateRedox(const std::string& normal) {
+        TakeRedoxPoint(normal);
+        if (testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(Ok("postclick id:1"));
+        ASSERT_TRUE(Ok("gone Calibration"));
+    }
+
+    // The same up to OK: the dialog open with its one point taken.
+    void TakeRedoxPoint(const std::string& normal) {
         using namespace CalibrationItem;
         ASSERT_TRUE(UseMainWindow());
         OpenDialog();
@@ -50,8 +58,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ASSERT_EQ(Ask(point1Enabled), "1") << "point 1 complete";
-        ASSERT_TRUE(Ok("postclick id:1"));
-        ASSERT_TRUE(Ok("gone Calibration"));
     }
 
     std::size_t opened = 0;  // requests made before the dialog opened

@@ -147,7 +147,7 @@ protected:
     // Every text the current window's controls show, each as `expected`
     // has it; a control missing there shows no text.
     void ExpectTexts(const std::string& window, const std::map<std::string, std::string>& expected) {
-        const std::vector<std::pair<std::string, std::string>> shownTexts = Entries(Ask("texts"));
+        const std::vector<std::pair<std::string, std::string>> shownTexts = Entries(Ask("shown"));
         ASSERT_FALSE(shownTexts.empty()) << window;
         for (const auto& [control, text] : shownTexts) {
             const auto wanted = expected.find(control);
@@ -209,28 +209,28 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
 
     // The main window, as ui/main_window.cpp makes it: the labels by their class and number.
     ExpectTexts("the main window",
-                {{"Static#0", shown("Port")},          {MainField::PortList, "COM5"},
+                {{"Static#0", shown("&Port")},          {MainField::PortList, "COM5"},
                  {"Static#1", shown("Converter")},     {MainField::Converter, "VQ8"},
                  {"Static#3", shown("Firmware")},      {MainField::Firmware, "1.03"},
                  {"Static#5", shown("Serial number")}, {MainField::Serial, "100001"},
                  {"Static#7", shown("Output")},        {MainField::Output, shown("Active 0 to 20 mA")},
-                 {"Static#9", shown("Probe")},         {MainField::Probe, shown("pH")},
-                 {MainField::ProbeButton, "..."},      {"Static#11", shown("Calibration")},
+                 {"Static#9", shown("Pro&be")},         {MainField::Probe, shown("pH")},
+                 {MainField::ProbeButton, "..."},      {"Static#11", shown("&Calibration")},
                  {MainField::Calibration, "2024-03-15"}, {MainField::CalibrationButton, "..."},
-                 {"Button#2", shown("Input")},         {"Static#13", shown("Damping")},
-                 {MainField::DampingList, "7"},        {"Static#14", shown("Offset")},
+                 {"Button#2", shown("Input")},         {"Static#13", shown("&Damping")},
+                 {MainField::DampingList, "7"},        {"Static#14", shown("&Offset")},
                  {MainField::Offset, "0.000"},         {MainField::WriteOffset, shown("Write")},
-                 {"Static#15", shown("Slope")},        {MainField::Slope, "-59.160"},
-                 {MainField::WriteSlope, shown("Write")}, {"Static#16", shown("Depth")},
+                 {"Static#15", shown("&Slope")},        {MainField::Slope, "-59.160"},
+                 {MainField::WriteSlope, shown("Write")}, {"Static#16", shown("D&epth")},
                  {MainField::Depth, "0.000"},          {MainField::WriteDepth, shown("Write")},
-                 {"Static#17", shown("Min")},          {MainField::Min, "0.00"},
-                 {MainField::WriteMin, shown("Write")}, {"Static#18", shown("Max")},
+                 {"Static#17", shown("&Min")},          {MainField::Min, "0.00"},
+                 {MainField::WriteMin, shown("Write")}, {"Static#18", shown("Ma&x")},
                  {MainField::Max, "14.00"},            {MainField::WriteMax, shown("Write")},
                  {"Button#8", shown("Internal values")}, {"Static#19", shown("Voltage [mV]")},
                  {MainField::Voltage, "0.000"},        {"Static#21", shown("Value")},
                  {MainField::Value, "7.00"},           {"Static#23", shown("Ratio [%]")},
-                 {MainField::Ratio, "50.00"},          {MainField::ReadCheck, shown("Read")},
-                 {MainField::CertificateButton, shown("Certificate...")},
+                 {MainField::Ratio, "50.00"},          {MainField::ReadCheck, shown("&Read")},
+                 {MainField::CertificateButton, shown("Cer&tificate...")},
                  {MainField::StatusBar, StatusParts().at(0)}});
     EXPECT_EQ(Ask("title"), "VQ8 config");
     EXPECT_EQ(Ask(std::string("items ") + MainField::PortList), "COM5");

@@ -1,20 +1,25 @@
 // The service history end to end: the real program under Wine keeps a visit
 // at a connect and an event at each write it makes, in the history file
-// chosen for the user, read back here after the tool has ended; files it
-// cannot use are told once and left as they were, and the device work goes on.
+// chosen for the user, read back here after the tool has ended, the events
+// of one action (a calibration's OK, a Load configuration, a probe change)
+// in one commit; files it cannot use are told once and left as they were,
+// and the device work goes on.
 #include "tests/e2e/calibration_session.h"
 #include "tests/e2e/support/exchange_folder.h"
 #include "tests/support/param_name.h"
 #include "core/configuration_file.h"
 #include "history/history_schema.h"
 #include "history/sqlite_history_store.h"
+#include "tests/support/wal_commits.h"
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +53,22 @@ protected:
         ASSERT_TRUE(UseMainWindow());
         ASSERT_TRUE(Ok("close"));
         ASSERT_TRUE(tool->Wait(10s).has_value()) << "the tool ended";
+    }
+
+    // How far the history file's log holds commits now: a mark for CommittedEvents.
+    std::size_t CommitMark() { return WalCommittedEnd(files.LinuxPath(HistoryFile)); }
+    // The rows of event_log after each commit since `mark`, read from the
+    // file and its log as they lie while the tool runs or after it was killed
+    // (a clean end folds the log into the file): every state a crash could
+    // have left.
+    std::vector<std::int64_t> CommittedEvents(std::size_t mark) {
+        std::vector<std::int64_t> events;
+        for (const std::optional<std::int64_t>& count :
+             NumberAfterEachCommit(files.LinuxPath(HistoryFile), files.LinuxPath("state"),
+                                   "SELECT count(*) FROM event_log", mark)) {
+            events.push_back(count.value_or(-1));
+        }
+        return events;
     }
 
     // The history as the tool left it; the test opens it after the tool ended.
@@ -161,22 +182,42 @@ TEST_F(ServiceHistoryTest, LoadConfigurationKeepsEachValueItWrote) {
     ASSERT_TRUE(Ok("postclick id:1"));
     ASSERT_TRUE(Ok("gone Open"));
     ASSERT_TRUE(Ok("dialog Load configuration"));
+    const std::size_t mark = CommitMark();
     ASSERT_TRUE(Ok("postclick id:1"));
     EXPECT_EQ(MessageText("Load configuration"), "Written to the transmitter: Damping and Slope.");
+    EXPECT_EQ(CommittedEvents(mark), std::vector<std::int64_t>{3}) << "the visit, then both writes in one commit";
     EndTool();
     SqliteHistoryStore& store = History();
     EXPECT_EQ(WritesOf(store), (std::vector<KeptWrite>{{"damping", "5", "0", "5", true, "Load configuration"},
                                                         {"slope", "-58.5", "-59.16", "-58.5", true, "Load configuration"}}));
 }
 
-TEST_F(ServiceHistoryTest, ACalibrationKeepsItsRecordAndItsWrites) {
+// The OK's three writes and record in one commit, before the dialog closes:
+// a kill right after it finds all four, and no state of the file on the way
+// holds some of them.
+TEST_F(ServiceHistoryTest, ACalibrationKeepsItsRecordAndItsWritesInOneCommit) {
     ASSERT_TRUE(device.SetValue("probe", "1"));
     ASSERT_TRUE(device.SetValue("damping", "3"));
     Connect();
     ASSERT_TRUE(WaitForText(MainField::Probe, "Redox"));
-    CalibrateRedox("250");
-    EndTool();
+    TakeRedoxPoint("250");
+    const std::size_t mark = CommitMark();
+    ASSERT_GT(mark, 0u) << "the visit and the damping held are in the log";
+    ASSERT_TRUE(Ok("postclick id:1"));
+    ASSERT_TRUE(Ok("gone Calibration"));
+    // Then the damping set back, an event of its own.
+    std::vector<std::int64_t> events = CommittedEvents(mark);
+    for (int wait = 0; wait < 200 && events.size() < 2; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        events = CommittedEvents(mark);
+    }
+    EXPECT_EQ(events, (std::vector<std::int64_t>{6, 7}));
+    tool->Kill();
     SqliteHistoryStore& store = History();
+    const std::vector<WaitingEvent> logged = store.WaitingEvents(10);
+    std::vector<std::string> kinds;
+    for (const WaitingEvent& event : logged) kinds.push_back(event.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"visit", "write", "write", "write", "write", "calibration", "write"}));
     const std::vector<CalibrationEvent> calibrations = store.Calibrations(SimulatorSerial);
     ASSERT_EQ(calibrations.size(), 1u);
     const CalibrationRecord& record = calibrations[0].record;
@@ -204,8 +245,10 @@ TEST_F(ServiceHistoryTest, TheProbeDialogKeepsTheTypeAndItsDefaults) {
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
     ASSERT_TRUE(Ok("dialog Probe"));
     ASSERT_TRUE(Ok("select id:101 Redox"));
+    const std::size_t mark = CommitMark();
     ASSERT_TRUE(Ok("click id:1"));
     ASSERT_TRUE(Ok("gone Probe"));
+    EXPECT_EQ(CommittedEvents(mark), std::vector<std::int64_t>{7}) << "the visit, then the six writes in one commit";
     EndTool();
     SqliteHistoryStore& store = History();
     const std::vector<KeptWrite> writes = WritesOf(store);

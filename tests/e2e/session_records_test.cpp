@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -77,17 +78,23 @@ TEST_F(SessionRecordsTest, CalibrationIsKeptAndSavedAsCsvAndJson) {
               "time,identity,serial number,firmware,probe type,points,normal 1,voltage 1 [mV],normal 2,voltage 2 [mV],"
               "offset as found,slope as found,calibration date as found,offset as left,slope as left,"
               "calibration date as left,range warning,drift 1 [mV/min],noise 1 [mV],stability 1,hint 1,"
-              "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality");
-    const std::vector<std::string> row = Fields(lines[1]);
-    ASSERT_EQ(row.size(), 27u) << lines[1];
+              "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality,stable 1 [s],stable 2 [s],policy,"
+              "limits,verdict as found,verdict as left");
+    std::vector<std::string> row = Fields(lines[1]);
+    ASSERT_EQ(row.size(), 33u) << lines[1];
+    // A steady point is stable from its second sample on, whose time the window's ticks set.
+    char* end = nullptr;
+    EXPECT_GT(std::strtod(row[27].c_str(), &end), 0.0) << row[27];
+    EXPECT_TRUE(end != nullptr && *end == '\0' && !row[27].empty()) << "stable 1 [s]: " << row[27];
+    row.erase(row.begin() + 27);
     EXPECT_EQ(row[0].size(), 25u) << "local time with its offset: " << row[0];
     EXPECT_EQ(row[0].substr(0, 10), Today::Now().shown);
     EXPECT_EQ(std::vector<std::string>(row.begin() + 1, row.end()),
               (std::vector<std::string>{"VQ8", "100001", "1.03", "Redox", "1", "225", "231.5", "", "", "1.25", "1",
                                         "2024-03-15", RoundTripText(left.offset), RoundTripText(left.slope),
                                         Today::Now().shown, "no", "0.00", "0.00", "stable", "", "", "", "", "",
-                                        "", ""}))
-        << "a steady point's figures; no hint, slope % or quality for Redox";
+                                        "", "", "", "", "", "", ""}))
+        << "a steady point's figures; no hint, slope % or quality for Redox; the window judges by no policy yet";
 
     SaveThrough(RecordsCommand, "records.json");
     const std::optional<std::string> json = files.WaitFor("records.json");

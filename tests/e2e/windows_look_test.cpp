@@ -205,15 +205,15 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
         return Background{control, text, corner, true, "a push button's corner"};
     };
     Connect();
-    std::vector<Background> main{{"Static#0", "Port", row0, false, "a label"},
+    std::vector<Background> main{{"Static#0", "&Port", row0, false, "a label"},
                                  {MainField::Serial, nullptr, row0, false, "a value field"},
-                                 {MainField::ReadCheck, "Read", row0, false, "a check box"},
+                                 {MainField::ReadCheck, "&Read", row0, false, "a check box"},
                                  {"Button#2", "Input", row0, false, "a group box's caption"}};
     for (const char* corner : corners) main.push_back(button(MainField::WriteOffset, "Write", corner));
     ExpectGrey("main window", main);
 
     OpenProbeDialog();
-    std::vector<Background> probe{{"Static#0", "Type", row0, false, "a label"}};
+    std::vector<Background> probe{{"Static#0", "&Type", row0, false, "a label"}};
     for (const char* corner : corners) probe.push_back(button("id:1", "OK", corner));
     ExpectGrey("probe dialog", probe);
     CloseDialog("Probe");
@@ -221,8 +221,8 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
     ASSERT_TRUE(Ok("dialog Calibration"));
     std::vector<Background> calibration{{"Static#0", "Probe", row0, false, "a label"},
-                                        {CalibrationItem::SinglePoint, "Single-point", row0, false, "a check box"}};
-    for (const char* corner : corners) calibration.push_back(button(CalibrationItem::Point1, "1", corner));
+                                        {CalibrationItem::SinglePoint, "&Single-point", row0, false, "a check box"}};
+    for (const char* corner : corners) calibration.push_back(button(CalibrationItem::Point1, "&1", corner));
     ExpectGrey("calibration dialog", calibration);
     CloseDialog("Calibration");
 
@@ -231,15 +231,15 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
     ExpectGrey("trend window", {{"Static#0", "Voltage [mV]", row0, false, "a label"}});
 
     OpenHistory();
-    std::vector<Background> history{{"Static#1", "Transmitters", row0, false, "a label"},
-                                    {history_session::AllTransmitters, "All transmitters", row0, false, "a check box"}};
-    for (const char* corner : corners) history.push_back(button(history_session::ExportButton, "Export...", corner));
+    std::vector<Background> history{{"Static#1", "&Transmitters", row0, false, "a label"},
+                                    {history_session::AllTransmitters, "&All transmitters", row0, false, "a check box"}};
+    for (const char* corner : corners) history.push_back(button(history_session::ExportButton, "E&xport...", corner));
     ExpectGrey("history window", history);
     SelectTransmitter("100001");
     SelectEvent("2026-06-10 10:00:00", "Calibration");
     ASSERT_TRUE(Ok(std::string("postclick ") + history_session::CertificateButton));
     ASSERT_TRUE(Ok("dialog Certificate"));
-    std::vector<Background> certificate{{"Static#0", "Technician:", row0, false, "a label"}};
+    std::vector<Background> certificate{{"Static#0", "&Technician:", row0, false, "a label"}};
     for (const char* corner : corners) certificate.push_back(button("id:1", "OK", corner));
     ExpectGrey("certificate dialog", certificate);
     ASSERT_TRUE(Ok("key 27"));

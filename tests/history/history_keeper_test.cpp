@@ -1,10 +1,11 @@
 // The front ends' way to the history: the faults of a file told once per
-// start with the file named and left as it was, and the events a connect
-// and a write make.
+// start with the file named and left as it was, the events of one action
+// in one commit, and the events a connect and a write make.
 #include "history/history_keeper.h"
 #include "history/history_recording.h"
 #include "history/history_schema.h"
 #include "tests/support/param_name.h"
+#include "tests/support/wal_commits.h"
 
 #include <sqlite3.h>
 
@@ -12,11 +13,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +96,10 @@ TEST_P(KeeperFaults, AreToldOnceWithTheFileNamedAndLeaveItAsItWas) {
     VisitEvent visit;
     visit.place = Place();
     keeper.Add(visit);
+    {
+        const HistoryAction action(keeper);
+        keeper.Add(visit);
+    }
     EXPECT_FALSE(keeper.TakeMessage().has_value()) << "one message per start";
     if (fs::exists(file)) {
         EXPECT_EQ(Bytes(file), before) << "the file stays as it was";
@@ -167,6 +174,95 @@ TEST_F(Keeper, AFullDiskIsToldOnceAndTheNextEventIsKeptAgain) {
     EXPECT_EQ(keeper.StatusText(), "History: " + file.string());
     ASSERT_NE(keeper.Store(), nullptr);
     EXPECT_EQ(keeper.Store()->Writes(4711).size(), 1u) << "nothing of the events that failed";
+}
+
+// A calibration's OK as the window keeps it: three writes, then the record.
+void AddCalibrationAction(HistoryKeeper& keeper, const std::string& text = "") {
+    for (const char* value : {"offset", "slope", "calibration date"}) {
+        keeper.Add(WriteEventRecord{Place(), 4711, value, "1" + text, "0", "1", true, "", "calibration"});
+    }
+    CalibrationEvent calibration{Place(), {}};
+    calibration.record.serialNumber = 4711;
+    keeper.Add(calibration);
+}
+
+// The rows of event_log after each commit of the file since `mark`.
+std::vector<std::optional<std::int64_t>> EventsAfterEachCommit(const fs::path& file, std::size_t mark) {
+    return NumberAfterEachCommit(file, file.parent_path() / "state", "SELECT count(*) FROM event_log", mark);
+}
+
+TEST_F(Keeper, AnActionsEventsWaitForItsEndAndGoInOneCommit) {
+    const fs::path file = folder / "history.sqlite";
+    HistoryKeeper keeper;
+    keeper.Open(file.string());
+    ASSERT_TRUE(keeper.Writable());
+    VisitEvent visit;
+    visit.place = Place();
+    visit.serialNumber = 4711;
+    keeper.Add(visit);
+    const std::size_t mark = WalCommittedEnd(file);
+    SqliteHistoryStore reader;
+    ASSERT_TRUE(reader.OpenForReading(file.string()).ok);
+    {
+        const HistoryAction action(keeper);
+        EXPECT_TRUE(keeper.InAction());
+        AddCalibrationAction(keeper);
+        {
+            // A part of the action that is an action of its own elsewhere.
+            const HistoryAction inner(keeper);
+            keeper.Add(WriteEventRecord{Place(), 4711, "damping", "3", "0", "3", true, "", "calibration"});
+        }
+        EXPECT_TRUE(reader.Writes(4711).empty()) << "nothing in the file before the action's end";
+        EXPECT_TRUE(EventsAfterEachCommit(file, mark).empty());
+    }
+    EXPECT_FALSE(keeper.InAction());
+    EXPECT_EQ(EventsAfterEachCommit(file, mark), (std::vector<std::optional<std::int64_t>>{6}))
+        << "the five in one commit";
+    EXPECT_EQ(reader.Writes(4711).size(), 4u);
+    EXPECT_EQ(reader.Calibrations(4711).size(), 1u);
+    EXPECT_FALSE(keeper.TakeMessage().has_value());
+    EXPECT_EQ(keeper.StatusText(), "History: " + file.string());
+    keeper.EndAction();
+    keeper.Add(visit);
+    EXPECT_EQ(EventsAfterEachCommit(file, mark), (std::vector<std::optional<std::int64_t>>{6, 7}))
+        << "an end without a beginning changes nothing: the next event is its own commit";
+}
+
+TEST_F(Keeper, AFailedActionIsToldOnceKeepsNoneOfItsEventsAndTheNextIsKeptWhole) {
+    const fs::path file = folder / "history.sqlite";
+    HistoryKeeper keeper;
+    keeper.Open(file.string());
+    ASSERT_TRUE(keeper.Writable());
+    const std::size_t mark = WalCommittedEnd(file);
+    // The file system's limit on a file's size, as a full disk meets SQLite.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(std::max(fs::file_size(file), fs::file_size(file.string() + "-wal")) + 8 * 1024);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    for (int action = 0; action < 2; ++action) {
+        const HistoryAction failing(keeper);
+        AddCalibrationAction(keeper, std::string(20000, '0'));
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    const std::optional<std::string> message = keeper.TakeMessage();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find("could not be added"), std::string::npos) << *message;
+    EXPECT_NE(message->find("what was done on the transmitter stands"), std::string::npos) << *message;
+    EXPECT_NE(keeper.StatusText().find("not kept"), std::string::npos) << keeper.StatusText();
+    ASSERT_NE(keeper.Store(), nullptr);
+    EXPECT_TRUE(keeper.Store()->Writes(4711).empty()) << "none of the failed actions' events";
+    EXPECT_TRUE(keeper.Store()->Calibrations(4711).empty());
+    EXPECT_TRUE(EventsAfterEachCommit(file, mark).empty());
+    {
+        const HistoryAction action(keeper);
+        AddCalibrationAction(keeper);
+    }
+    EXPECT_FALSE(keeper.TakeMessage().has_value()) << "one message per start";
+    EXPECT_EQ(keeper.StatusText(), "History: " + file.string());
+    EXPECT_EQ(keeper.Store()->Writes(4711).size(), 3u);
+    EXPECT_EQ(EventsAfterEachCommit(file, mark), (std::vector<std::optional<std::int64_t>>{4}));
 }
 
 TEST_F(Keeper, AFileLockedPastTheTimeOutIsToldAndTheEventIsNotKept) {

@@ -2,12 +2,14 @@
 // events in one list newest first and their texts, the details of a visit
 // with what differs from the one before, a serial-less transmitter's own
 // events, the transmitters' cells and their order, the ageing's slopes.
+#include "core/certificate_number.h"
 #include "history/history_view.h"
 
 #include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,10 +66,14 @@ public:
     HistoryResult AddVisit(const VisitEvent&) override { return {}; }
     HistoryResult AddWrite(const WriteEventRecord&) override { return {}; }
     HistoryResult AddCalibration(const CalibrationEvent&) override { return {}; }
+    HistoryResult AddEvents(const std::vector<KeptEvent>&) override { return {}; }
+    HistoryResult AddPolicyChange(const PolicyChangeEvent&) override { return {}; }
     std::vector<TransmitterSummary> Transmitters() override { return {}; }
     std::vector<VisitEvent> Visits(std::optional<std::int32_t> serial) override { return Of(visits, serial); }
     std::vector<WriteEventRecord> Writes(std::optional<std::int32_t> serial) override { return Of(writes, serial); }
     std::vector<CalibrationEvent> Calibrations(std::optional<std::int32_t>) override { return calibrations; }
+    std::vector<PolicyChangeEvent> PolicyChanges() override { return {}; }
+    std::optional<PolicyChangeEvent> NewestPolicyChange() override { return std::nullopt; }
 
     std::vector<VisitEvent> visits;
     std::vector<WriteEventRecord> writes;
@@ -233,6 +239,33 @@ TEST(CertificateFileName, NamesTheSerialNumberAndTheDay) {
     record.serialNumber = 100001;
     record.time = "2026-12-21T10:31:05+01:00";
     EXPECT_EQ(CertificateFileName(record), "VQ8 certificate 100001 2026-12-21.html");
+}
+
+TEST(PolicyChanges, AreShownWithWhatChangedAndWhy) {
+    PolicyChangeEvent change;
+    change.place = {"2026-12-21T09:31:05Z", 60, "tech1", "LAPTOP-7", "", "3f2504e0-4f89-41d3-9a0c-0305e82c3301"};
+    change.reason = "SOP-12 rev. 3";
+    ASSERT_FALSE(SetPolicyValues(change.after, {{"ph.slope-min", "95"}, {"ph.interval-days", "180"}}).has_value());
+    EXPECT_EQ(PolicyChangeWhat(change), "ph.interval-days none -> 180; ph.slope-min 90.0 -> 95.0 (SOP-12 rev. 3)");
+    EXPECT_EQ(PolicyChangeDetails(change),
+              "Time: 2026-12-21 10:31:05\r\nUser: tech1\r\nComputer: LAPTOP-7\r\nReason: SOP-12 rev. 3\r\n"
+              "ph.interval-days: none -> 180\r\nph.slope-min: 90.0 -> 95.0\r\n");
+    change.problem = "the policy after the change cannot be read: the row: line 1: the file is empty";
+    EXPECT_EQ(PolicyChangeWhat(change), change.problem + " (SOP-12 rev. 3)");
+}
+
+TEST(PolicyChanges, ACertificateIsFoundByItsNumberAsTyped) {
+    CalibrationEvent calibration;
+    calibration.place.eventId = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+    const std::string number = CertificateNumber(calibration.place.eventId);
+    EXPECT_TRUE(IsCertificateOf(number, calibration));
+    std::string typed = number;
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(IsCertificateOf(typed, calibration));
+    EXPECT_FALSE(IsCertificateOf("00000-00000", calibration));
+    EXPECT_FALSE(IsCertificateOf("", calibration));
+    calibration.place.eventId.clear();
+    EXPECT_FALSE(IsCertificateOf(number, calibration)) << "a calibration without an id has no certificate number";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The history's SQLite file against real SQLite: its schema, every kind of
-// event written and read back, append-only, two tools on one file, and the
-// files it must leave as they are.
+// event written and read back, append-only, two tools on one file, the
+// events of one action in one commit, and the files it must leave as they
+// are.
 #include "history/event_id.h"
 #include "history/history_schema.h"
 #include "history/sqlite_history_store.h"
+#include "tests/support/param_name.h"
+#include "tests/support/wal_commits.h"
 
 #include <sqlite3.h>
 
@@ -11,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +23,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -369,6 +375,121 @@ TEST_F(HistoryFile, EventsWaitInTheirOrderUntilAServerTookThem) {
     WriteEventRecord again = write;
     EXPECT_FALSE(store.AddWrite(again).ok) << "one event, once";
 }
+
+// A calibration's OK: its three writes and its record.
+std::vector<KeptEvent> CalibrationAction(const std::string& text = "") {
+    const EventPlace place{"2026-12-21T10:05:00Z", 60, "tech1", "LAPTOP-7", "COM5", {}};
+    CalibrationEvent calibration{place, {}};
+    calibration.record.serialNumber = 100001;
+    calibration.record.quality = "good";
+    return {WriteEventRecord{place, 100001, "offset", "12.3" + text, "0", "12.3", true, "", "calibration"},
+            WriteEventRecord{place, 100001, "slope", "-57.9" + text, "-59.16", "-57.9", true, "", "calibration"},
+            WriteEventRecord{place, 100001, "calibration date", "2026-12-21" + text, "2024-03-15", "2026-12-21", true, "",
+                             "calibration"},
+            calibration};
+}
+
+// The rows of event_log after each commit since `mark`.
+std::vector<std::optional<std::int64_t>> EventsAfterEachCommit(const fs::path& file, std::size_t mark) {
+    return NumberAfterEachCommit(file, file.parent_path() / "state", "SELECT count(*) FROM event_log", mark);
+}
+
+TEST_F(HistoryFile, TheEventsOfOneActionAreOneCommitInTheirOrder) {
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T10:00:00Z")).ok);
+    const std::size_t mark = WalCommittedEnd(path);
+    ASSERT_GT(mark, 0u) << "the file's log holds the visit's commit";
+    ASSERT_TRUE(store.AddEvents(CalibrationAction()).ok);
+    // Every state the file went through: a kill at any moment finds the four or none.
+    EXPECT_EQ(EventsAfterEachCommit(path, mark), (std::vector<std::optional<std::int64_t>>{5}));
+
+    const std::vector<WaitingEvent> logged = store.WaitingEvents(10);
+    ASSERT_EQ(logged.size(), 5u);
+    std::vector<std::string> order;
+    std::set<std::string> ids;
+    for (const WaitingEvent& event : logged) {
+        const std::optional<KeptEvent> kept = store.EventOf(event);
+        ASSERT_TRUE(kept.has_value()) << event.eventId;
+        const auto* write = std::get_if<WriteEventRecord>(&*kept);
+        order.push_back(event.kind + (write != nullptr ? " " + write->value : std::string()));
+        ids.insert(event.eventId);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"visit", "write offset", "write slope", "write calibration date",
+                                               "calibration"}));
+    EXPECT_EQ(ids.size(), 5u) << "each event its own id";
+    const std::size_t before = WalCommittedEnd(path);
+    EXPECT_TRUE(store.AddEvents({}).ok) << "an action without events";
+    EXPECT_EQ(WalCommittedEnd(path), before) << "commits nothing";
+}
+
+// An action whose transaction fails, made to fail by `spoil` before it is
+// added; `restore` undoes it.
+struct SpoiltAction {
+    const char* name;
+    void (*spoil)(std::vector<KeptEvent>& events, SqliteHistoryStore& store, const fs::path& file);
+    void (*restore)();
+    std::vector<std::string> problems;  // the store's problem holds one of them
+};
+
+rlimit fileSizeBefore{};
+
+void HoldsAnIdAlready(std::vector<KeptEvent>& events, SqliteHistoryStore& store, const fs::path&) {
+    // The third event is one the file has: the unique index refuses it.
+    WaitingEvent visit = store.WaitingEvents(1).front();
+    std::get<WriteEventRecord>(events[2]).place.eventId = visit.eventId;
+}
+
+void FillsTheDisk(std::vector<KeptEvent>&, SqliteHistoryStore&, const fs::path& file) {
+    // The file system's limit on a file's size, as a full disk meets SQLite:
+    // the commit's write to the log is cut short.
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &fileSizeBefore);
+    rlimit limited = fileSizeBefore;
+    std::error_code error;
+    const auto wal = fs::file_size(file.string() + "-wal", error);
+    limited.rlim_cur = static_cast<rlim_t>(std::max(fs::file_size(file), error ? 0 : wal) + 8 * 1024);
+    setrlimit(RLIMIT_FSIZE, &limited);
+}
+
+void FreesTheDisk() {
+    setrlimit(RLIMIT_FSIZE, &fileSizeBefore);
+}
+
+class FailedActions : public HistoryFile, public testing::WithParamInterface<SpoiltAction> {};
+
+TEST_P(FailedActions, LeaveNoneOfTheirEventsAndTheNextActionIsKeptWhole) {
+    const SpoiltAction& spoilt = GetParam();
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(100001, "2026-12-21T10:00:00Z")).ok);
+    const std::size_t mark = WalCommittedEnd(path);
+    // Long texts: more pages than the limit lets the log take.
+    std::vector<KeptEvent> events = CalibrationAction(std::string(20000, '0'));
+    spoilt.spoil(events, store, path);
+    const HistoryResult result = store.AddEvents(events);
+    if (spoilt.restore != nullptr) spoilt.restore();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(std::any_of(spoilt.problems.begin(), spoilt.problems.end(),
+                            [&result](const std::string& part) { return result.problem.find(part) != std::string::npos; }))
+        << result.problem;
+    EXPECT_EQ(store.WaitingCount(), 1u);
+    EXPECT_TRUE(store.Writes(100001).empty());
+    EXPECT_TRUE(store.Calibrations(100001).empty());
+    EXPECT_TRUE(EventsAfterEachCommit(path, mark).empty()) << "no commit of the action";
+
+    ASSERT_TRUE(store.AddEvents(CalibrationAction()).ok);
+    EXPECT_EQ(store.Writes(100001).size(), 3u);
+    EXPECT_EQ(store.Calibrations(100001).size(), 1u);
+    EXPECT_EQ(EventsAfterEachCommit(path, mark), (std::vector<std::optional<std::int64_t>>{5}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedActions,
+    testing::Values(SpoiltAction{"AnIdTheFileHolds", HoldsAnIdAlready, nullptr, {"UNIQUE constraint failed"}},
+                    SpoiltAction{"AFullDisk", FillsTheDisk, FreesTheDisk,
+                                 {"the disk is full", "the file could not be read or written"}}),
+    ByName());
 
 TEST(HistorySchema, EveryMigrationFillsEveryTokenInBothDialects) {
     for (int index = 0; index < HistorySchemaVersion; ++index) {

@@ -1,8 +1,9 @@
 // The team's history on a real PostgreSQL server through unixODBC, set up
 // as the user guide says (the administrator's team-server.sql, technicians'
 // logins of vq8_technician, TLS checked against the server's CA): the
-// server's store (every event read back, nothing doubled, the faults of a
-// connect told apart), what a login may do and what the server refuses a
+// server's store (every event read back, nothing doubled, the events of one action all kept or none, the faults of a
+// connect told
+// apart), what a login may do and what the server refuses a
 // technician, the server the tool leaves as it is, the upgrade of a server
 // a technician's login made, and the upload of a file's events to it, also
 // through a server killed or fallen silent in mid-upload and a refused
@@ -12,6 +13,7 @@
 #include "history/history_schema.h"
 #include "history/history_uploader.h"
 #include "history/odbc_history_store.h"
+#include "history/policy_history.h"
 #include "history/sqlite_history_store.h"
 #include "history/watched_server_store.h"
 #include "tests/support/param_name.h"
@@ -30,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -106,7 +109,9 @@ protected:
     }
     std::string Password() const { return server.Password("tech1"); }
 
-    // A visit, a write and a calibration of serial number 4711, added by `user`'s login.
+    // A visit, a write and a calibration of serial number 4711 and a change of the policy, added by
+    // `user`'s login (the change's port as a technician's tool never gives it, so that each table has one
+    // row at COM5).
     testing::AssertionResult AddOneOfEach(const std::string& user) const {
         OdbcHistoryStore store;
         const HistoryResult connected = store.Connect(Connection(user), server.Password(user));
@@ -119,7 +124,7 @@ protected:
         for (const HistoryResult& added :
              {store.AddVisit(visit),
               store.AddWrite({Place(2), 4711, "offset", "1.25", "0.1", "1.25", true, "", "Write button"}),
-              store.AddCalibration(calibration)}) {
+              store.AddCalibration(calibration), store.AddPolicyChange({Place(4), "", "SOP-12", {}, {}})}) {
             if (!added.ok) return testing::AssertionFailure() << added.problem;
         }
         return testing::AssertionSuccess();
@@ -228,7 +233,7 @@ TEST_F(TeamServer, TheAdministratorsScriptHoldsTheSchemaAndRunsAgainHarmlessly) 
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(Tables(), tables);
     EXPECT_EQ(server.Sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM history_version", database).rows,
-              "1,2");
+              "1,2,3");
     EXPECT_EQ(Count("SELECT (SELECT count(*) FROM visit) + (SELECT count(*) FROM write_event) +"
                     " (SELECT count(*) FROM calibration)"),
               3);
@@ -246,6 +251,89 @@ TEST_F(TeamServer, AnEventTheServerHoldsIsNotAddedAgain) {
     ASSERT_TRUE(store.AddVisit(visit).ok);
     EXPECT_EQ(Count("SELECT count(*) FROM visit"), 1);
 }
+
+// The server refuses a write whose asked value is "refused", and reports a
+// write asked as "taken meanwhile" as a row another tool added since the
+// check (a unique violation): the test's own trigger, as the superuser.
+constexpr const char* MarkedWritesTrigger = R"(
+CREATE FUNCTION refuse_marked() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.asked = 'refused' THEN RAISE EXCEPTION 'refused by the test'; END IF;
+    IF NEW.asked = 'taken meanwhile' THEN
+        RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = 'taken meanwhile';
+    END IF;
+    RETURN NEW;
+END $$;
+CREATE TRIGGER refuse_marked BEFORE INSERT ON write_event FOR EACH ROW EXECUTE FUNCTION refuse_marked();
+)";
+
+// A calibration's OK with the second write asked as `asked`.
+std::vector<KeptEvent> CalibrationAction(const std::string& asked, int second) {
+    std::vector<KeptEvent> events;
+    for (const std::string& value : {std::string("offset"), std::string("slope"), std::string("calibration date")}) {
+        events.push_back(WriteEventRecord{Place(second), 4711, value, value == "slope" ? asked : "1", "0", "1", true, "",
+                                          "calibration"});
+    }
+    CalibrationEvent calibration{Place(second), {}};
+    calibration.record.serialNumber = 4711;
+    events.push_back(calibration);
+    return events;
+}
+
+// psqlODBC's level of rollback on an error, which a connection string may
+// set: the statement alone (its own savepoint, the default), nothing (the
+// store's savepoint then keeps the action's other events), or the whole
+// transaction (the action then fails whole and waits for the next try).
+struct RollbackLevel {
+    const char* name;
+    const char* protocol;  // "" for the driver's default
+    bool meanwhileKept;    // the action with a row added meanwhile is kept
+};
+
+class TeamServerActions : public TeamServer, public testing::WithParamInterface<RollbackLevel> {};
+
+TEST_P(TeamServerActions, AreAllKeptOrNone) {
+    const RollbackLevel& level = GetParam();
+    ConnectionString connection = Connection();
+    if (*level.protocol != '\0') connection.attributes.push_back({"Protocol", level.protocol});
+    OdbcHistoryStore store;
+    const HistoryResult connected = store.Connect(connection, Password());
+    ASSERT_TRUE(connected.ok) << connected.problem;
+    ASSERT_EQ(server.Sql(MarkedWritesTrigger, database).status, 0);
+    // One the server holds already is skipped, the others added.
+    WriteEventRecord held{Place(1), 4711, "damping", "0", "3", "0", true, "", "calibration (damping held at 0)"};
+    held.place.eventId = NewEventId();
+    ASSERT_TRUE(store.AddWrite(held).ok);
+    std::vector<KeptEvent> events = CalibrationAction("-58", 2);
+    events.insert(events.begin(), held);
+    const HistoryResult kept = store.AddEvents(events);
+    ASSERT_TRUE(kept.ok) << kept.problem;
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), 1);
+
+    // A refusal in the middle: nothing of the action stays, and the store goes on.
+    const HistoryResult refused = store.AddEvents(CalibrationAction("refused", 3));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.problem.find("refused by the test"), std::string::npos) << refused.problem;
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), 1);
+
+    // The row another tool added since the check.
+    const HistoryResult meanwhile = store.AddEvents(CalibrationAction("taken meanwhile", 4));
+    EXPECT_EQ(meanwhile.ok, level.meanwhileKept) << meanwhile.problem;
+    const std::string fourth = "'" + Place(4).utcTime + "'";
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event WHERE at_utc = " + fourth), level.meanwhileKept ? 2 : 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration WHERE at_utc = " + fourth), level.meanwhileKept ? 1 : 0);
+    EXPECT_TRUE(store.AddEvents({}).ok);
+    ASSERT_TRUE(store.AddEvents(CalibrationAction("-57", 5)).ok) << "the store goes on";
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), level.meanwhileKept ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TeamServerActions,
+                         testing::Values(RollbackLevel{"TheStatement", "", true},
+                                         RollbackLevel{"Nothing", "7.4-0", true},
+                                         RollbackLevel{"TheTransaction", "7.4-1", false}),
+                         ByName());
 
 struct ConnectFault {
     const char* name;
@@ -568,6 +656,71 @@ TEST_F(TeamServer, ARefusedLoginIsNotTriedAgainUntilThePasswordChanges) {
     EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 3);
 }
 
+// Two PCs, each with a file of its own, upload to one server: each
+// change of the policy reaches the other's file, the newest across the
+// team applies on both, and offline each keeps the newest it has seen.
+TEST_F(TeamServer, TwoPcsShareOnePolicyThroughTheServer) {
+    const std::string fileA = (folder / "a.sqlite").string();
+    const std::string fileB = (folder / "b.sqlite").string();
+    const auto policyOf = [](const std::string& file) {
+        SqliteHistoryStore store;
+        EXPECT_TRUE(store.Open(file).ok);
+        return CurrentPolicy(store).inForce;
+    };
+    const auto change = [](const std::string& file, const char* key, const char* value, const char* reason,
+                           const char* time) {
+        SqliteHistoryStore store;
+        EXPECT_TRUE(store.Open(file).ok);
+        CalibrationPolicy policy = CurrentPolicy(store).inForce.policy;
+        EXPECT_FALSE(SetPolicyValues(policy, {{key, value}}).has_value());
+        const HistoryResult kept = ChangePolicy(store, policy, reason, {time, 60, "tech1", "LAPTOP-7", "", ""});
+        EXPECT_TRUE(kept.ok) << kept.problem;
+    };
+    // Waits, waking both uploaders as each PC's new event does, until the file's policy has `key` at `value`.
+    const auto seen = [&policyOf](HistoryUploader& one, HistoryUploader& other, const std::string& file,
+                                  const char* key, const char* value) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (PolicyValueText(policyOf(file).policy, key) != value) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            one.Wake();
+            other.Wake();
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    };
+    change(fileA, "ph.slope-min", "95", "SOP-12 rev. 3", "2026-12-21T09:00:00Z");
+    { SqliteHistoryStore b; ASSERT_TRUE(b.Open(fileB).ok); }
+    HistoryUploader uploaderA(fileA, Connection(), Password(), {});
+    // The server's tables made, and A's change on it, before B comes.
+    ASSERT_TRUE(WaitFor(uploaderA, UploadStatus::State::UpToDate));
+    HistoryUploader uploaderB(fileB, Connection(), Password(), {});
+    ASSERT_TRUE(seen(uploaderA, uploaderB, fileB, "ph.slope-min", "95.0")) << "A's change reached B";
+    EXPECT_EQ(policyOf(fileB).reason, "SOP-12 rev. 3");
+    EXPECT_EQ(policyOf(fileB).rowId, policyOf(fileA).rowId);
+
+    change(fileB, "ph.interval-days", "180", "audit finding 7", "2026-12-21T10:00:00Z");
+    ASSERT_TRUE(seen(uploaderA, uploaderB, fileA, "ph.interval-days", "180")) << "B's change reached A";
+    EXPECT_TRUE(policyOf(fileA).policy == policyOf(fileB).policy);
+    EXPECT_EQ(policyOf(fileA).rowId, policyOf(fileB).rowId);
+    EXPECT_EQ(PolicyValueText(policyOf(fileA).policy, "ph.slope-min"), "95.0") << "on top of A's own";
+    ASSERT_TRUE(WaitFor(uploaderA, UploadStatus::State::UpToDate));
+    ASSERT_TRUE(WaitFor(uploaderB, UploadStatus::State::UpToDate));
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration_policy"), 2);
+    {
+        OdbcHistoryStore store;
+        ASSERT_TRUE(store.Connect(Connection(), Password()).ok);
+        EXPECT_EQ(store.NewestPolicyChange()->place.eventId, policyOf(fileA).rowId);
+        EXPECT_EQ(store.PolicyChanges().size(), 2u);
+    }
+    // Each file holds the whole trail; nothing waits for the server twice.
+    for (const std::string& file : {fileA, fileB}) {
+        SqliteHistoryStore store;
+        ASSERT_TRUE(store.Open(file).ok);
+        EXPECT_EQ(store.PolicyChanges().size(), 2u) << file;
+        EXPECT_EQ(store.WaitingCount(), 0u) << file;
+    }
+}
+
 // A database the tool cannot use as it is: it says what the administrator
 // does, makes and changes nothing, and the upload waits.
 struct UnusableServer {
@@ -684,20 +837,20 @@ INSTANTIATE_TEST_SUITE_P(
     Logins, LoginPowersOf,
     testing::Values(
         LoginCase{"ATechniciansUnderTheGuidesSetup", [](TeamServer&, const PostgresServer&) { return std::string("tech1"); },
-                  {}, "Connected: the server holds the history (version 2); this login can only add. The connection is "
+                  {}, "Connected: the server holds the history (version 3); this login can only add. The connection is "
                       "encrypted"},
         // The rights given by mistake: the triggers still refuse every change.
         LoginCase{"ATechnicianGivenEveryRight",
                   [](TeamServer& test, const PostgresServer& server) {
-                      const bool granted = server.Sql("GRANT ALL ON visit, write_event, calibration TO tech2",
+                      const bool granted = server.Sql("GRANT ALL ON visit, write_event, calibration, calibration_policy TO tech2",
                                                       test.Database())
                                                .status == 0;
                       return std::string(granted ? "tech2" : "");
                   },
-                  {}, "Connected: the server holds the history (version 2); this login can only add."},
+                  {}, "Connected: the server holds the history (version 3); this login can only add."},
         LoginCase{"TheAdministrator", [](TeamServer&, const PostgresServer& server) { return server.SuperUser(); },
                   {"change", "delete", "truncate", "drop"},
-                  "Connected: the server holds the history (version 2). Warning: this login can also change, delete, "
+                  "Connected: the server holds the history (version 3). Warning: this login can also change, delete, "
                   "truncate and drop the history (it is a superuser); a technician's login should only add: see the "
                   "team server's setup in the user guide. The connection is encrypted"},
         LoginCase{"TheTechnicianWhoseLoginMadeTheTables",
@@ -705,7 +858,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(test.StartEmpty() && test.MakeTheOldSetup() ? "tech1" : "");
                   },
                   {"change", "delete", "truncate", "drop"},
-                  "Connected: the server holds the history (version 2). Warning: this login can also change, delete, "
+                  "Connected: the server holds the history (version 3). Warning: this login can also change, delete, "
                   "truncate and drop the history (it owns the history's tables)"},
         // Before the upgrade: no trigger refuses TRUNCATE.
         LoginCase{"ATechnicianGivenTruncateOnTheOldSetup",
@@ -719,7 +872,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(made ? "tech2" : "");
                   },
                   {"truncate"},
-                  "Connected: the server holds the history (version 2). Warning: this login can also truncate the "
+                  "Connected: the server holds the history (version 3). Warning: this login can also truncate the "
                   "history (its rights allow it and no trigger refuses it)"},
         LoginCase{"TheOwnerOfTheSchema",
                   [](TeamServer& test, const PostgresServer& server) {
@@ -727,7 +880,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(given ? "tech2" : "");
                   },
                   {"drop"},
-                  "Connected: the server holds the history (version 2). Warning: this login can also drop the history "
+                  "Connected: the server holds the history (version 3). Warning: this login can also drop the history "
                   "(it owns the schema the history's tables are in)"}),
     ByName());
 
@@ -766,7 +919,7 @@ TEST_P(TechniciansRefused, EverythingButAdding) {
         for (std::size_t at; (at = text.find("{t}")) != std::string::npos;) text.replace(at, 3, table);
         return text;
     };
-    for (const char* table : {"visit", "write_event", "calibration"}) {
+    for (const char* table : {"visit", "write_event", "calibration", "calibration_policy"}) {
         for (const Statement& statement : statements) {
             const std::string sql = named(statement.sql, table);
             const SqlResult result = server.SqlAs(user, password, sql, database);
@@ -783,7 +936,7 @@ TEST_P(TechniciansRefused, EverythingButAdding) {
         EXPECT_NE(server.SqlAs(user, password, sql, database).status, 0) << sql;
     }
     EXPECT_EQ(server.Sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM history_version", database).rows,
-              "1,2");
+              "1,2,3");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -795,7 +948,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"GivenEveryRightOnTheRows",
                                 [](TeamServer& test, const PostgresServer& server) {
                                     const bool granted =
-                                        server.Sql("GRANT ALL ON visit, write_event, calibration TO tech2",
+                                        server.Sql("GRANT ALL ON visit, write_event, calibration, calibration_policy TO tech2",
                                                    test.Database())
                                             .status == 0;
                                     return std::string(granted ? "tech2" : "");
@@ -868,7 +1021,7 @@ TEST_P(Links, AreToldAsTheyAre) {
     const std::size_t version = told.find("{tls}");
     if (version != std::string::npos) told.replace(version, 5, store.Link().tlsVersion);
     EXPECT_EQ(ConnectionCheckText({true, connected.problem, store.ServerVersion(), store.Powers(), store.Link()}),
-              "Connected: the server holds the history (version 2); this login can only add. " + told);
+              "Connected: the server holds the history (version 3); this login can only add. " + told);
     HistoryUploader uploader(FileWithWrites(1), Connection("tech1", filled(row.attributes)), Password(), {});
     ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
     EXPECT_EQ(uploader.Status().unencrypted, !row.encrypted);

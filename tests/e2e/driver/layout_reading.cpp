@@ -290,7 +290,7 @@ std::string Descendants(HWND window) {
     return listed;
 }
 
-std::string DescendantTexts(HWND window) {
+std::string ShownDescendantTexts(HWND window) {
     std::vector<HWND> descendants;
     EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
     std::map<std::string, int> seen;
@@ -357,4 +357,10 @@ bool SendDpiChanged(HWND window, int dpi, const RECT& suggested) {
     const auto both = static_cast<WPARAM>(MAKELONG(dpi, dpi));
     DWORD_PTR ignored = 0;
     return Send(window, WM_DPICHANGED, both, reinterpret_cast<LPARAM>(block.At(0)), ignored);
+}
+
+bool SendTextSizeChange(HWND window) {
+    static const wchar_t area[] = L"WindowMetrics";
+    DWORD_PTR ignored = 0;
+    return Send(window, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, reinterpret_cast<LPARAM>(area), ignored);
 }

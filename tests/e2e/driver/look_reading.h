@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 
 // How the tool's windows look: the fonts its controls draw with, the
@@ -29,8 +32,15 @@ std::string DrawnGlyphs(HWND control, const std::string& text);
 // "pixels CONTROL X Y W H": the colours of a rectangle of the control's
 // client area as the screen shows it, "RRGGBB:COUNT" each, the most
 // frequent first. A negative X or Y counts from the right or bottom edge,
-// a W or H of 0 reaches to it.
+// a W or H of 0 reaches to it, -N to N pixels before it.
 std::string ScreenColours(HWND control, const CommandLine& command);
+
+// How many pixels of each colour (0xRRGGBB) the screen shows in `area` of
+// the window's client area; `read` false when the screen could not be read.
+std::map<std::uint32_t, int> ScreenColourCounts(HWND window, const RECT& area, bool& read);
+// " RRGGBB:COUNT" for each colour, the most frequent first; the `most`
+// frequent only, unless 0.
+std::string ColoursText(const std::map<std::uint32_t, int>& counts, std::size_t most);
 
 // "idealsize CONTROL": a button's BCM_GETIDEALSIZE answer, "W H"; only the
 // common controls version 6 answer it.

@@ -1,0 +1,631 @@
+#include "core/calibration_policy.h"
+
+#include "core/assistant_limits.h"
+#include "core/formatted_text.h"
+#include "core/json_checked.h"
+#include "core/logo_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using Json = CheckedJson;
+
+enum class Kind {
+    Interval,
+    SlopeMin,
+    SlopeMax,
+    OffsetWithin,
+    OffsetMin,
+    OffsetMax,
+    StableSeconds,
+    Standards,
+    Tolerance,
+    Name,
+    Address,
+    Logo,
+};
+
+struct KeySpec {
+    std::string key;
+    Kind kind;
+    int probe;  // the probe type code, -1 for the organisation's keys
+};
+
+constexpr const char* ProbePrefixes[] = {"ph", "redox", "chlorine", "oxygen"};
+constexpr double DefaultStandardTolerance = 0.05;
+constexpr double MaxStandardTolerance = 1.0;
+constexpr double HighestPh = 14.0;
+constexpr const char* None = "none";
+
+const std::vector<KeySpec>& Specs() {
+    static const std::vector<KeySpec> specs = [] {
+        std::vector<KeySpec> list;
+        for (int probe = 0; probe < 4; ++probe) {
+            const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
+            list.push_back({prefix + "interval-days", Kind::Interval, probe});
+            list.push_back({prefix + "slope-min", Kind::SlopeMin, probe});
+            list.push_back({prefix + "slope-max", Kind::SlopeMax, probe});
+            if (probe == 0) {
+                list.push_back({prefix + "offset-within", Kind::OffsetWithin, probe});
+            } else {
+                list.push_back({prefix + "offset-min", Kind::OffsetMin, probe});
+                list.push_back({prefix + "offset-max", Kind::OffsetMax, probe});
+            }
+            list.push_back({prefix + "stable-seconds-max", Kind::StableSeconds, probe});
+            if (probe == 0) {
+                list.push_back({prefix + "standards", Kind::Standards, probe});
+                list.push_back({prefix + "standard-tolerance", Kind::Tolerance, probe});
+            }
+        }
+        list.push_back({"organisation.name", Kind::Name, -1});
+        list.push_back({"organisation.address", Kind::Address, -1});
+        list.push_back({"organisation.logo", Kind::Logo, -1});
+        return list;
+    }();
+    return specs;
+}
+
+const KeySpec* SpecOf(const std::string& key) {
+    for (const KeySpec& spec : Specs()) {
+        if (spec.key == key) return &spec;
+    }
+    return nullptr;
+}
+
+int DecimalsOf(const KeySpec& spec) {
+    switch (spec.kind) {
+    case Kind::SlopeMin:
+    case Kind::SlopeMax: return spec.probe == 0 ? PolicySlopePercentDecimals : PolicySlopeDecimals;
+    case Kind::OffsetWithin:
+    case Kind::OffsetMin:
+    case Kind::OffsetMax: return PolicyOffsetDecimals;
+    case Kind::StableSeconds: return PolicySecondsDecimals;
+    case Kind::Standards:
+    case Kind::Tolerance: return PolicyStandardDecimals;
+    default: return 0;
+    }
+}
+
+// The limit of a limit's kind (every kind from SlopeMin to StableSeconds).
+PolicyLimit& LimitOf(ProbeRules& rules, Kind kind) {
+    switch (kind) {
+    case Kind::SlopeMin: return rules.slopeMin;
+    case Kind::SlopeMax: return rules.slopeMax;
+    case Kind::OffsetWithin: return rules.offsetWithin;
+    case Kind::OffsetMin: return rules.offsetMin;
+    case Kind::OffsetMax: return rules.offsetMax;
+    default: return rules.stableSecondsMax;
+    }
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A decimal number as typed: an optional sign, digits, an optional point
+// ('.' or ',') and digits; no exponent. The digits after the point counted.
+struct TypedNumber {
+    double value{};
+    int decimals{};
+};
+std::optional<TypedNumber> ReadNumber(const std::string& typed) {
+    const std::string text = Trimmed(typed);
+    std::string plain;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '-' || c == '+') && i == 0) {
+            plain += c;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+            plain += '.';
+        } else if (c >= '0' && c <= '9') {
+            plain += c;
+            ++digits;
+            if (point) ++decimals;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || digits > 15) return std::nullopt;
+    return TypedNumber{std::strtod(plain.c_str(), nullptr), decimals};
+}
+
+std::string Figure(double value, int decimals) {
+    return FormattedText("%.*f", decimals, value);
+}
+
+std::string LimitText(const PolicyLimit& limit, int decimals) {
+    return limit ? Figure(*limit, decimals) : std::string(None);
+}
+
+std::string StandardsText(const std::vector<double>& standards) {
+    if (standards.empty()) return None;
+    std::string text;
+    for (const double standard : standards) {
+        text += (text.empty() ? "" : " ") + Figure(standard, PolicyStandardDecimals);
+    }
+    return text;
+}
+
+std::string LogoText(const std::string& logo) {
+    if (logo.empty()) return None;
+    const std::string type = LogoMediaType(logo).value_or("");
+    return FormattedText(type == "image/png" ? "PNG, %lu bytes" : "JPEG, %lu bytes",
+                         static_cast<unsigned long>(logo.size()));
+}
+
+bool IsNone(const std::string& value) {
+    return Trimmed(value) == None;
+}
+
+using Problem = std::optional<PolicyValueProblem>;
+
+Problem Refused(const KeySpec& spec, std::string reason) {
+    return PolicyValueProblem{spec.key, std::move(reason)};
+}
+
+// A figure of the key's kind, or the reason it is none.
+Problem ReadFigure(const KeySpec& spec, const std::string& value, double& figure) {
+    const std::optional<TypedNumber> number = ReadNumber(value);
+    if (!number) return Refused(spec, FormattedText("\"%s\" is no number", value.c_str()));
+    const int decimals = DecimalsOf(spec);
+    if (number->decimals > decimals) {
+        return Refused(spec, decimals == 0 ? FormattedText("\"%s\" is not a whole number", value.c_str())
+                                           : FormattedText("\"%s\" has more than %d decimals: figures are judged as "
+                                                           "shown, with %d",
+                                                           value.c_str(), decimals, decimals));
+    }
+    figure = number->value == 0.0 ? 0.0 : number->value;
+    return std::nullopt;
+}
+
+Problem SetInterval(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+    if (IsNone(value)) {
+        rules.intervalDays.reset();
+        return std::nullopt;
+    }
+    double days = 0.0;
+    if (const Problem problem = ReadFigure(spec, value, days)) return problem;
+    if (days < 0.0) {
+        return Refused(spec, FormattedText("\"%s\" is negative: the interval is a number of days from 1 to %d, or none",
+                                           value.c_str(), MaxIntervalDays));
+    }
+    if (days < 1.0 || days > MaxIntervalDays) {
+        return Refused(spec, FormattedText("\"%s\" is outside 1 to %d days (none for no interval)", value.c_str(),
+                                           MaxIntervalDays));
+    }
+    rules.intervalDays = static_cast<int>(days);
+    return std::nullopt;
+}
+
+Problem SetLimit(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+    PolicyLimit& limit = LimitOf(rules, spec.kind);
+    if (IsNone(value)) {
+        limit.reset();
+        return std::nullopt;
+    }
+    double figure = 0.0;
+    if (const Problem problem = ReadFigure(spec, value, figure)) return problem;
+    const bool ph = spec.probe == 0;
+    if (figure < 0.0 && ((ph && (spec.kind == Kind::SlopeMin || spec.kind == Kind::SlopeMax)) ||
+                         spec.kind == Kind::OffsetWithin)) {
+        return Refused(spec, FormattedText(spec.kind == Kind::OffsetWithin
+                                               ? "\"%s\" is negative: the offset is judged by its magnitude"
+                                               : "\"%s\" is negative: the slope is a per cent of the Nernst slope",
+                                           value.c_str()));
+    }
+    if (spec.kind == Kind::StableSeconds && figure <= 0.0) {
+        return Refused(spec, FormattedText("\"%s\" is not above 0 seconds", value.c_str()));
+    }
+    limit = figure;
+    return std::nullopt;
+}
+
+Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+    if (IsNone(value)) {
+        rules.standards.clear();
+        return std::nullopt;
+    }
+    // Spaces or semicolons between the standards: a comma may be a point.
+    std::vector<double> standards;
+    std::string part;
+    for (const char c : value + " ") {
+        if (c != ' ' && c != ';' && c != '\t') {
+            part += c;
+            continue;
+        }
+        if (part.empty()) continue;
+        double standard = 0.0;
+        if (const Problem problem = ReadFigure(spec, part, standard)) return problem;
+        if (standard < 0.0 || standard > HighestPh) {
+            return Refused(spec, FormattedText("pH %s is outside 0 to 14", part.c_str()));
+        }
+        standards.push_back(standard);
+        part.clear();
+    }
+    if (standards.empty()) return Refused(spec, FormattedText("\"%s\" names no standard (none for no standard)", value.c_str()));
+    if (standards.size() > MaxStandards) {
+        return Refused(spec, FormattedText("\"%s\" names more than %lu standards: a calibration has two points",
+                                           value.c_str(), static_cast<unsigned long>(MaxStandards)));
+    }
+    rules.standards = standards;
+    return std::nullopt;
+}
+
+Problem SetTolerance(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+    double tolerance = 0.0;
+    if (const Problem problem = ReadFigure(spec, value, tolerance)) return problem;
+    if (tolerance <= 0.0 || tolerance > MaxStandardTolerance) {
+        return Refused(spec, FormattedText("\"%s\" is outside 0.01 to 1.00 pH", value.c_str()));
+    }
+    rules.standardTolerance = tolerance;
+    return std::nullopt;
+}
+
+// A text of the organisation's: UTF-8 as typed, without control characters
+// but, in the address, line breaks.
+Problem SetText(const KeySpec& spec, std::string& member, const std::string& value, std::size_t longest,
+                bool lines) {
+    if (value.size() > longest) {
+        return Refused(spec, FormattedText("the text is longer than %lu characters", static_cast<unsigned long>(longest)));
+    }
+    std::string kept;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') continue;
+        if (c == '\n' && lines) {
+            kept += c;
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F) return Refused(spec, "the text holds a control character");
+        kept += c;
+    }
+    member = kept;
+    return std::nullopt;
+}
+
+Problem SetLogo(const KeySpec& spec, Organisation& organisation, const std::string& value) {
+    if (value == None) {
+        organisation.logo.clear();
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> problem = LogoProblem(value)) return Refused(spec, *problem);
+    organisation.logo = value;
+    return std::nullopt;
+}
+
+Problem RangeProblem(const std::string& key, const PolicyLimit& low, const PolicyLimit& high, int decimals,
+                     const char* what) {
+    if (!low || !high || *low <= *high) return std::nullopt;
+    return PolicyValueProblem{key, FormattedText("the %s's low limit %s is above its high limit %s", what,
+                                                 Figure(*low, decimals).c_str(), Figure(*high, decimals).c_str())};
+}
+
+// The value of a key in the file, as the text SetPolicyValue takes.
+std::string FileValueText(const KeySpec& spec, const Json& value) {
+    if (value.is_null()) {
+        if (spec.kind == Kind::Name || spec.kind == Kind::Address || spec.kind == Kind::Tolerance) {
+            RefuseJsonKey(spec.key, "null is not a value of this key");
+        }
+        return None;
+    }
+    switch (spec.kind) {
+    case Kind::Name:
+    case Kind::Address:
+        if (!value.is_string()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a text");
+        return value.get<std::string>();
+    case Kind::Logo: {
+        if (!value.is_string()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a data: URI");
+        const std::optional<std::string> bytes = LogoFromDataUri(value.get<std::string>());
+        if (!bytes) RefuseJsonKey(spec.key, "the text is no PNG or JPEG picture of at most 256 KiB as a data: URI");
+        return *bytes;
+    }
+    case Kind::Standards: {
+        if (!value.is_array()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a list of numbers");
+        if (value.empty()) return None;
+        std::string text;
+        for (const Json& standard : value) {
+            if (!standard.is_number()) RefuseJsonKey(spec.key, JsonValueText(standard) + " is not a number");
+            text += (text.empty() ? "" : " ") + JsonValueText(standard);
+        }
+        return text;
+    }
+    default:
+        if (!value.is_number()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a number");
+        // A whole double (95.0) is dumped as 95.0: no decimal to refuse.
+        return JsonValueText(value);
+    }
+}
+
+Json FileValue(const KeySpec& spec, const CalibrationPolicy& policy) {
+    if (spec.probe < 0) {
+        const Organisation& organisation = policy.organisation;
+        if (spec.kind == Kind::Name) return organisation.name;
+        if (spec.kind == Kind::Address) return organisation.address;
+        return organisation.logo.empty() ? Json(nullptr) : Json(LogoDataUri(organisation.logo));
+    }
+    ProbeRules rules = policy.probes[static_cast<std::size_t>(spec.probe)];
+    switch (spec.kind) {
+    case Kind::Interval: return rules.intervalDays ? Json(*rules.intervalDays) : Json(nullptr);
+    case Kind::Standards: {
+        Json list = Json::array();
+        for (const double standard : rules.standards) list.push_back(standard);
+        return list;
+    }
+    case Kind::Tolerance: return rules.standardTolerance;
+    default: {
+        const PolicyLimit& limit = LimitOf(rules, spec.kind);
+        return limit ? Json(*limit) : Json(nullptr);
+    }
+    }
+}
+
+}  // namespace
+
+bool operator==(const ProbeRules& a, const ProbeRules& b) {
+    return a.intervalDays == b.intervalDays && a.slopeMin == b.slopeMin && a.slopeMax == b.slopeMax &&
+           a.offsetWithin == b.offsetWithin && a.offsetMin == b.offsetMin && a.offsetMax == b.offsetMax &&
+           a.stableSecondsMax == b.stableSecondsMax && a.standards == b.standards &&
+           a.standardTolerance == b.standardTolerance;
+}
+
+bool operator==(const CalibrationPolicy& a, const CalibrationPolicy& b) {
+    return a.probes == b.probes && a.organisation.name == b.organisation.name &&
+           a.organisation.address == b.organisation.address && a.organisation.logo == b.organisation.logo;
+}
+
+CalibrationPolicy DefaultPolicy() {
+    CalibrationPolicy policy;
+    ProbeRules& ph = policy.probes[0];
+    ph.slopeMin = assistant::AcceptableSlopeMinPercent;
+    ph.slopeMax = assistant::AcceptableSlopeMaxPercent;
+    ph.offsetWithin = assistant::AcceptableOffsetMillivolts;
+    for (ProbeRules& rules : policy.probes) rules.standardTolerance = DefaultStandardTolerance;
+    return policy;
+}
+
+ProbeRules RulesOf(const CalibrationPolicy& policy, std::uint8_t probeType) {
+    return policy.probes[probeType & 3u];
+}
+
+const std::vector<std::string>& PolicyKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> list;
+        for (const KeySpec& spec : Specs()) list.push_back(spec.key);
+        return list;
+    }();
+    return keys;
+}
+
+bool IsPolicyKey(const std::string& key) {
+    return SpecOf(key) != nullptr;
+}
+
+const char* PolicyKeyUnit(const std::string& key) {
+    const KeySpec* spec = SpecOf(key);
+    if (spec == nullptr) return "";
+    switch (spec->kind) {
+    case Kind::Interval: return "days";
+    case Kind::SlopeMin:
+    case Kind::SlopeMax: return spec->probe == 0 ? "%" : "";
+    case Kind::OffsetWithin:
+    case Kind::OffsetMin:
+    case Kind::OffsetMax: return "mV";
+    case Kind::StableSeconds: return "s";
+    case Kind::Standards:
+    case Kind::Tolerance: return "pH";
+    default: return "";
+    }
+}
+
+std::string PolicyValueText(const CalibrationPolicy& policy, const std::string& key) {
+    const KeySpec* spec = SpecOf(key);
+    if (spec == nullptr) return {};
+    if (spec->probe < 0) {
+        if (spec->kind == Kind::Name) return policy.organisation.name;
+        if (spec->kind == Kind::Address) return policy.organisation.address;
+        return LogoText(policy.organisation.logo);
+    }
+    ProbeRules rules = policy.probes[static_cast<std::size_t>(spec->probe)];
+    switch (spec->kind) {
+    case Kind::Interval: return rules.intervalDays ? std::to_string(*rules.intervalDays) : std::string(None);
+    case Kind::Standards: return StandardsText(rules.standards);
+    case Kind::Tolerance: return Figure(rules.standardTolerance, PolicyStandardDecimals);
+    default: return LimitText(LimitOf(rules, spec->kind), DecimalsOf(*spec));
+    }
+}
+
+std::string PolicyProblemText(const PolicyValueProblem& problem) {
+    return FormattedText("%s: %s", problem.key.c_str(), problem.reason.c_str());
+}
+
+std::optional<PolicyValueProblem> SetPolicyValue(CalibrationPolicy& policy, const std::string& key,
+                                                 const std::string& value) {
+    const KeySpec* spec = SpecOf(key);
+    if (spec == nullptr) return PolicyValueProblem{key, "is no key of the calibration policy (see vq8ctl policy --help)"};
+    CalibrationPolicy changed = policy;
+    Problem problem;
+    if (spec->probe < 0) {
+        Organisation& organisation = changed.organisation;
+        if (spec->kind == Kind::Name) {
+            problem = SetText(*spec, organisation.name, value, MaxOrganisationNameLength, false);
+        } else if (spec->kind == Kind::Address) {
+            problem = SetText(*spec, organisation.address, value, MaxOrganisationAddressLength, true);
+        } else {
+            problem = SetLogo(*spec, organisation, value);
+        }
+    } else {
+        ProbeRules& rules = changed.probes[static_cast<std::size_t>(spec->probe)];
+        switch (spec->kind) {
+        case Kind::Interval: problem = SetInterval(*spec, rules, value); break;
+        case Kind::Standards: problem = SetStandards(*spec, rules, value); break;
+        case Kind::Tolerance: problem = SetTolerance(*spec, rules, value); break;
+        default: problem = SetLimit(*spec, rules, value); break;
+        }
+    }
+    if (!problem) policy = changed;
+    return problem;
+}
+
+std::optional<PolicyValueProblem> PolicyProblem(const CalibrationPolicy& policy) {
+    for (int probe = 0; probe < 4; ++probe) {
+        const ProbeRules& rules = policy.probes[static_cast<std::size_t>(probe)];
+        const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
+        const int slopeDecimals = probe == 0 ? PolicySlopePercentDecimals : PolicySlopeDecimals;
+        if (Problem problem = RangeProblem(prefix + "slope-min", rules.slopeMin, rules.slopeMax, slopeDecimals, "slope")) {
+            return problem;
+        }
+        if (Problem problem =
+                RangeProblem(prefix + "offset-min", rules.offsetMin, rules.offsetMax, PolicyOffsetDecimals, "offset")) {
+            return problem;
+        }
+        if (rules.standards.size() == 2 &&
+            std::fabs(rules.standards[0] - rules.standards[1]) <= 2.0 * rules.standardTolerance + 1e-9) {
+            return PolicyValueProblem{
+                prefix + "standards",
+                FormattedText("pH %s and %s lie within twice the tolerance (%s) of each other: one point could match "
+                              "both",
+                              Figure(rules.standards[0], PolicyStandardDecimals).c_str(),
+                              Figure(rules.standards[1], PolicyStandardDecimals).c_str(),
+                              Figure(rules.standardTolerance, PolicyStandardDecimals).c_str())};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PolicyValueProblem> SetPolicyValues(CalibrationPolicy& policy,
+                                                  const std::vector<std::pair<std::string, std::string>>& values) {
+    CalibrationPolicy changed = policy;
+    for (const auto& [key, value] : values) {
+        if (Problem problem = SetPolicyValue(changed, key, value)) return problem;
+    }
+    if (Problem problem = PolicyProblem(changed)) return problem;
+    policy = changed;
+    return std::nullopt;
+}
+
+std::string PolicyJson(const CalibrationPolicy& policy, const std::string& toolVersion) {
+    Json root;
+    root["format"] = PolicyFormatName;
+    root["formatVersion"] = PolicyFormatVersion;
+    root["tool"] = toolVersion;
+    for (const KeySpec& spec : Specs()) root[spec.key] = FileValue(spec, policy);
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+PolicyReading ReadPolicy(std::string_view text) {
+    PolicyReading reading;
+    try {
+        if (text.empty()) RefuseJson("line 1", "the file is empty");
+        if (text.size() > MaxPolicyFileSize) RefuseJson("line 1", "the file is larger than 512 KiB");
+        const Json root = ParseCheckedJson(text);
+        if (!root.is_object()) RefuseJson("line 1", "the file holds no JSON object");
+        const auto format = root.find("format");
+        if (format == root.end()) RefuseJsonKey("format", "is missing: this is not a VQ8 calibration policy");
+        if (!format->is_string() || format->get<std::string>() != PolicyFormatName) {
+            RefuseJsonKey("format", JsonValueText(*format) + " is another format than \"" + PolicyFormatName + "\"");
+        }
+        const auto version = root.find("formatVersion");
+        if (version == root.end()) RefuseJsonKey("formatVersion", "is missing");
+        if (!version->is_number_integer()) RefuseJsonKey("formatVersion", JsonValueText(*version) + " is not a whole number");
+        if (version->is_number_unsigned() ? version->get<unsigned long long>() > PolicyFormatVersion
+                                          : version->get<long long>() > PolicyFormatVersion) {
+            RefuseJsonKey("formatVersion", "version " + JsonValueText(*version) + " is newer than this tool reads (" +
+                                               std::to_string(PolicyFormatVersion) + ")");
+        }
+        if (version->get<long long>() < PolicyFormatVersion) {
+            RefuseJsonKey("formatVersion", "version " + JsonValueText(*version) + " is unknown");
+        }
+        const auto tool = root.find("tool");
+        if (tool == root.end()) RefuseJsonKey("tool", "is missing");
+        if (!tool->is_string()) RefuseJsonKey("tool", JsonValueText(*tool) + " is not a text");
+        for (const auto& member : root.items()) {
+            const std::string& key = member.key();
+            if (key != "format" && key != "formatVersion" && key != "tool" && !IsPolicyKey(key)) {
+                RefuseJsonKey(key, "is not a key of a VQ8 calibration policy");
+            }
+        }
+        CalibrationPolicy policy = DefaultPolicy();
+        for (const KeySpec& spec : Specs()) {
+            const auto value = root.find(spec.key);
+            if (value == root.end()) RefuseJsonKey(spec.key, "is missing");
+            if (const Problem problem = SetPolicyValue(policy, spec.key, FileValueText(spec, *value))) {
+                RefuseJsonKey(spec.key, problem->reason);
+            }
+        }
+        if (const Problem problem = PolicyProblem(policy)) RefuseJsonKey(problem->key, problem->reason);
+        reading.policy = policy;
+    } catch (const JsonRefusal& refusal) {
+        reading.problem = refusal.problem;
+    } catch (const Json::exception& error) {
+        reading.problem = {"line 1", std::string("not a usable JSON file: ") + error.what()};
+    }
+    return reading;
+}
+
+std::string ProbeRulesJson(const ProbeRules& rules, std::uint8_t probeType) {
+    CalibrationPolicy policy = DefaultPolicy();
+    const int probe = probeType & 3;
+    policy.probes[static_cast<std::size_t>(probe)] = rules;
+    const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
+    Json root = Json::object();
+    for (const KeySpec& spec : Specs()) {
+        if (spec.probe == probe) root[spec.key.substr(prefix.size())] = FileValue(spec, policy);
+    }
+    return root.dump();
+}
+
+std::optional<ProbeRules> ReadProbeRules(std::string_view text, std::uint8_t probeType) {
+    const int probe = probeType & 3;
+    const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
+    try {
+        const Json root = ParseCheckedJson(text);
+        if (!root.is_object()) return std::nullopt;
+        CalibrationPolicy policy = DefaultPolicy();
+        std::size_t keys = 0;
+        for (const KeySpec& spec : Specs()) {
+            if (spec.probe != probe) continue;
+            const auto value = root.find(spec.key.substr(prefix.size()));
+            if (value == root.end() || SetPolicyValue(policy, spec.key, FileValueText(spec, *value))) return std::nullopt;
+            ++keys;
+        }
+        if (keys != root.size() || PolicyProblem(policy)) return std::nullopt;
+        return policy.probes[static_cast<std::size_t>(probe)];
+    } catch (const JsonRefusal&) {
+        return std::nullopt;
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before, const CalibrationPolicy& after) {
+    std::vector<PolicyDifference> differences;
+    for (const KeySpec& spec : Specs()) {
+        const std::string was = PolicyValueText(before, spec.key);
+        const std::string is = PolicyValueText(after, spec.key);
+        // Two logos of one size differ all the same.
+        const bool differs = spec.kind == Kind::Logo ? before.organisation.logo != after.organisation.logo : was != is;
+        if (differs) differences.push_back({spec.key, was, is});
+    }
+    return differences;
+}
+
+std::string PolicyChangesText(const std::vector<PolicyDifference>& differences) {
+    if (differences.empty()) return "no change";
+    std::string text;
+    for (const PolicyDifference& difference : differences) {
+        const std::string one = FormattedText("%s %s -> %s", difference.key.c_str(), difference.before.c_str(),
+                                              difference.after.c_str());
+        text += text.empty() ? one : "; " + one;
+    }
+    return text;
+}
