@@ -6,6 +6,7 @@
 #include "ui/history_window.h"
 #include "ui/main_window_ids.h"
 #include "ui/trend_window.h"
+#include "language/translation.h"
 
 #include <oleacc.h>
 
@@ -15,94 +16,97 @@ using Kind = ControlName::Kind;
 
 }  // namespace
 
+// TRANSLATORS: what a screen reader announces for a control of the main
+// window; a "..." button by what it opens, a Write button by what it writes.
 const std::vector<ControlName> MainWindowNames = {
-    {PortListId, "Port", Kind::Control},
-    {ConverterFieldId, "Converter", Kind::Value},
-    {FirmwareFieldId, "Firmware", Kind::Value},
-    {SerialFieldId, "Serial number", Kind::Value},
-    {OutputFieldId, "Output", Kind::Value},
-    {ProbeFieldId, "Probe", Kind::Value},
-    {ProbeButtonId, "Probe type...", Kind::Control},
-    {CalibrationFieldId, "Calibration", Kind::Value},
-    {CalibrationButtonId, "Calibration...", Kind::Control},
-    {CertificateButtonId, "Calibration certificate...", Kind::Control},
-    {DampingListId, "Damping", Kind::Control},
-    {OffsetEditId, "Offset", Kind::Control},
-    {WriteOffsetId, "Write offset", Kind::Control},
-    {SlopeEditId, "Slope", Kind::Control},
-    {WriteSlopeId, "Write slope", Kind::Control},
-    {DepthEditId, "Depth", Kind::Control},
-    {WriteDepthId, "Write depth", Kind::Control},
-    {MinEditId, "Min", Kind::Control},
-    {WriteMinId, "Write min", Kind::Control},
-    {MaxEditId, "Max", Kind::Control},
-    {WriteMaxId, "Write max", Kind::Control},
-    {VoltageFieldId, "Voltage [mV]", Kind::Value},
-    {ValueFieldId, "Value", Kind::Value},
-    {RatioFieldId, "Ratio [%]", Kind::Value},
-    {ReadCheckId, "Read", Kind::Control},
-    {StatusBarId, "Status", Kind::Control},
+    {PortListId, TrNoop("Port"), Kind::Control},
+    {ConverterFieldId, TrNoop("Converter"), Kind::Value},
+    {FirmwareFieldId, TrNoop("Firmware"), Kind::Value},
+    {SerialFieldId, TrNoop("Serial number"), Kind::Value},
+    {OutputFieldId, TrNoop("Output"), Kind::Value},
+    {ProbeFieldId, TrNoop("Probe"), Kind::Value},
+    {ProbeButtonId, TrNoop("Probe type..."), Kind::Control},
+    {CalibrationFieldId, TrNoop("Calibration"), Kind::Value},
+    {CalibrationButtonId, TrNoop("Calibration..."), Kind::Control},
+    {CertificateButtonId, TrNoop("Calibration certificate..."), Kind::Control},
+    {DampingListId, TrNoop("Damping"), Kind::Control},
+    {OffsetEditId, TrNoop("Offset"), Kind::Control},
+    {WriteOffsetId, TrNoop("Write offset"), Kind::Control},
+    {SlopeEditId, TrNoop("Slope"), Kind::Control},
+    {WriteSlopeId, TrNoop("Write slope"), Kind::Control},
+    {DepthEditId, TrNoop("Depth"), Kind::Control},
+    {WriteDepthId, TrNoop("Write depth"), Kind::Control},
+    {MinEditId, TrNoop("Min"), Kind::Control},
+    {WriteMinId, TrNoop("Write min"), Kind::Control},
+    {MaxEditId, TrNoop("Max"), Kind::Control},
+    {WriteMaxId, TrNoop("Write max"), Kind::Control},
+    {VoltageFieldId, TrNoop("Voltage [mV]"), Kind::Value},
+    {ValueFieldId, TrNoop("Value"), Kind::Value},
+    {RatioFieldId, TrNoop("Ratio [%]"), Kind::Value},
+    {ReadCheckId, TrNoop("Read"), Kind::Control},
+    {StatusBarId, TrNoop("Status"), Kind::Control},
 };
 
-const std::vector<const char*> StatusPartDescriptions = {"Connection", "Live values", "Errors", "Service history"};
+const std::vector<const char*> StatusPartDescriptions = {TrNoop("Connection"), TrNoop("Live values"), TrNoop("Errors"),
+                                                         TrNoop("Service history")};
 
 const std::vector<ControlName> ProbeDialogNames = {
-    {ProbeTypeListItem, "Probe type", Kind::Control},
+    {ProbeTypeListItem, TrNoop("Probe type"), Kind::Control},
 };
 
 const std::vector<ControlName> CalibrationDialogNames = {
-    {CalibrationProbeNameItem, "Probe", Kind::Value},
-    {CalibrationLiveVoltageItem, "Voltage [mV]", Kind::Value},
-    {CalibrationSinglePointItem, "Single-point", Kind::Control},
-    {CalibrationNormal1Item, "Normal, point 1", Kind::Control},
-    {CalibrationValue1Item, "Value, point 1", Kind::Value},
-    {CalibrationVoltage1Item, "Voltage, point 1", Kind::Value},
-    {CalibrationPoint1Item, "Measure point 1", Kind::Control},
-    {CalibrationNormal2Item, "Normal, point 2", Kind::Control},
-    {CalibrationValue2Item, "Value, point 2", Kind::Value},
-    {CalibrationVoltage2Item, "Voltage, point 2", Kind::Value},
-    {CalibrationPoint2Item, "Measure point 2", Kind::Control},
-    {CalibrationProgressItem, "Averaging", Kind::Control},
-    {CalibrationFigures1Item, "Point 1 stability", Kind::Value},
-    {CalibrationHint1Item, "Point 1 standard", Kind::Value},
-    {CalibrationFigures2Item, "Point 2 stability", Kind::Value},
-    {CalibrationHint2Item, "Point 2 standard", Kind::Value},
-    {CalibrationResultItem, "Result", Kind::Value},
-    {CalibrationQualityItem, "Quality", Kind::Value},
-    {CalibrationSpacingItem, "Point spacing", Kind::Value},
-    {CalibrationTrendItem, "Voltage trend", Kind::Chart},
+    {CalibrationProbeNameItem, TrNoop("Probe"), Kind::Value},
+    {CalibrationLiveVoltageItem, TrNoop("Voltage [mV]"), Kind::Value},
+    {CalibrationSinglePointItem, TrNoop("Single-point"), Kind::Control},
+    {CalibrationNormal1Item, TrNoop("Normal, point 1"), Kind::Control},
+    {CalibrationValue1Item, TrNoop("Value, point 1"), Kind::Value},
+    {CalibrationVoltage1Item, TrNoop("Voltage, point 1"), Kind::Value},
+    {CalibrationPoint1Item, TrNoop("Measure point 1"), Kind::Control},
+    {CalibrationNormal2Item, TrNoop("Normal, point 2"), Kind::Control},
+    {CalibrationValue2Item, TrNoop("Value, point 2"), Kind::Value},
+    {CalibrationVoltage2Item, TrNoop("Voltage, point 2"), Kind::Value},
+    {CalibrationPoint2Item, TrNoop("Measure point 2"), Kind::Control},
+    {CalibrationProgressItem, TrNoop("Averaging"), Kind::Control},
+    {CalibrationFigures1Item, TrNoop("Point 1 stability"), Kind::Value},
+    {CalibrationHint1Item, TrNoop("Point 1 standard"), Kind::Value},
+    {CalibrationFigures2Item, TrNoop("Point 2 stability"), Kind::Value},
+    {CalibrationHint2Item, TrNoop("Point 2 standard"), Kind::Value},
+    {CalibrationResultItem, TrNoop("Result"), Kind::Value},
+    {CalibrationQualityItem, TrNoop("Quality"), Kind::Value},
+    {CalibrationSpacingItem, TrNoop("Point spacing"), Kind::Value},
+    {CalibrationTrendItem, TrNoop("Voltage trend"), Kind::Chart},
 };
 
 const std::vector<ControlName> HistoryWindowNames = {
-    {HistoryWindow::StatusLineId, "History file", Kind::Value},
-    {HistoryWindow::TransmitterListId, "Transmitters", Kind::Control},
-    {HistoryWindow::EventListId, "Events", Kind::Control},
-    {HistoryWindow::DetailsId, "Details", Kind::Control},
-    {HistoryWindow::AgeingChartId, "Probe ageing", Kind::Chart},
-    {HistoryWindow::AgeingTextId, "Ageing", Kind::Value},
-    {HistoryWindow::AllTransmittersId, "All transmitters", Kind::Control},
-    {HistoryWindow::ExportButtonId, "Export...", Kind::Control},
-    {HistoryWindow::CertificateButtonId, "Certificate...", Kind::Control},
+    {HistoryWindow::StatusLineId, TrNoop("History file"), Kind::Value},
+    {HistoryWindow::TransmitterListId, TrNoop("Transmitters"), Kind::Control},
+    {HistoryWindow::EventListId, TrNoop("Events"), Kind::Control},
+    {HistoryWindow::DetailsId, TrNoop("Details"), Kind::Control},
+    {HistoryWindow::AgeingChartId, TrNoop("Probe ageing"), Kind::Chart},
+    {HistoryWindow::AgeingTextId, TrNoop("Ageing"), Kind::Value},
+    {HistoryWindow::AllTransmittersId, TrNoop("All transmitters"), Kind::Control},
+    {HistoryWindow::ExportButtonId, TrNoop("Export..."), Kind::Control},
+    {HistoryWindow::CertificateButtonId, TrNoop("Certificate..."), Kind::Control},
 };
 
 const std::vector<ControlName> TrendWindowNames = {
-    {TrendWindow::VoltageChartId, "Voltage [mV]", Kind::Chart},
-    {TrendWindow::ValueChartId, "Value", Kind::Chart},
+    {TrendWindow::VoltageChartId, TrNoop("Voltage [mV]"), Kind::Chart},
+    {TrendWindow::ValueChartId, TrNoop("Value"), Kind::Chart},
 };
 
 const std::vector<ControlName> HistoryDialogNames = {
-    {HistoryPathItem, "History file", Kind::Control},
-    {HistoryServerItem, "Connection string", Kind::Control},
-    {HistoryPasswordItem, "Password", Kind::Control},
-    {HistoryTestResultItem, "Test result", Kind::Value},
+    {HistoryPathItem, TrNoop("History file"), Kind::Control},
+    {HistoryServerItem, TrNoop("Connection string"), Kind::Control},
+    {HistoryPasswordItem, TrNoop("Password"), Kind::Control},
+    {HistoryTestResultItem, TrNoop("Test result"), Kind::Value},
 };
 
 // Each row's two values under their columns' headers.
 const std::vector<ControlName> DifferencesDialogNames = [] {
-    std::vector<ControlName> names{{DifferencesNoteItem, "Note", Kind::Value}};
+    std::vector<ControlName> names{{DifferencesNoteItem, TrNoop("Note"), Kind::Value}};
     for (int row = 0; row < DifferenceRowCount; ++row) {
-        names.push_back({DifferenceDeviceItem + row, "Transmitter", Kind::Value});
-        names.push_back({DifferenceFileItem + row, "File", Kind::Value});
+        names.push_back({DifferenceDeviceItem + row, TrNoop("Transmitter"), Kind::Value});
+        names.push_back({DifferenceFileItem + row, TrNoop("File"), Kind::Value});
     }
     return names;
 }();
@@ -114,7 +118,7 @@ void NameControls(WindowObject& window, const std::vector<ControlName>& names) {
         auto* const bound = dynamic_cast<Window*>(child);
         AccessibleDescription described;
         AccessibleDescription& description = bound != nullptr ? bound->Accessibility() : described;
-        description.name = row.name;
+        description.name = Tr(row.name);
         description.textIsValue = row.kind == Kind::Value;
         if (row.kind == Kind::Chart) description.role = ROLE_SYSTEM_CHART;
         // An item of a dialog's template that no object binds.
@@ -124,5 +128,6 @@ void NameControls(WindowObject& window, const std::vector<ControlName>& names) {
 
 void DescribeStatusParts(Window& bar) {
     AccessibleDescription& description = bar.Accessibility();
-    description.partDescriptions.assign(StatusPartDescriptions.begin(), StatusPartDescriptions.end());
+    description.partDescriptions.clear();
+    for (const char* part : StatusPartDescriptions) description.partDescriptions.emplace_back(Tr(part));
 }

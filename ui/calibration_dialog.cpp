@@ -17,16 +17,18 @@
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 #include "ui/window_palette.h"
 
 #include <utility>
 
 namespace {
 
-constexpr const char* PointsError = "Calibration points error.";
-constexpr const char* IncompleteWrite = "The calibration was not completely written to the transmitter.";
-constexpr const char* Caption = "Calibration";
-constexpr const char* RefusedNormal = "Error";
+constexpr const char* PointsError = TrNoop("Calibration points error.");
+constexpr const char* IncompleteWrite = TrNoop("The calibration was not completely written to the transmitter.");
+constexpr const char* Caption = TrNoop("Calibration");
+// TRANSLATORS: in a point's Value field, for a normal that is refused; as short as the English.
+constexpr const char* RefusedNormal = TrNoop("Error");
 
 }  // namespace
 
@@ -94,7 +96,7 @@ void CalibrationDialog::OnCreated() {
     ShowPalette();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
-        probeNameField->SetText(CommunicationError);
+        probeNameField->SetText(Tr(CommunicationError));
         singlePointCheck->Disable();
         point1Button->Disable();
         point2Button->Disable();
@@ -137,7 +139,7 @@ void CalibrationDialog::OnOk() {
     if (calibration.ActivePoint() != 0) return;
     calibration.SetSinglePoint(singlePointCheck->GetCheckState() != 0);
     if (!calibration.PointsValid()) {
-        WideMessageBox(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, Tr(PointsError), Tr(Caption), MB_ICONERROR | MB_OK);
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
@@ -155,7 +157,7 @@ void CalibrationDialog::OnOk() {
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);
     if (!echoes.offsetWritten || !echoes.slopeWritten || !echoes.dateWritten) {
         // OK tries again; Escape leaves with the calibration half written.
-        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, Tr(IncompleteWrite), Tr(Caption), MB_ICONERROR | MB_OK);
         return;
     }
     // The warning follows only a calibration that is on the device.
@@ -226,7 +228,7 @@ void CalibrationDialog::StartRow(std::int32_t index) {
         button.Disable();
         return;
     case StartOutcome::Refused:
-        valueField.SetText(RefusedNormal);
+        valueField.SetText(Tr(RefusedNormal));
         return;
     case StartOutcome::Ignored:
         return;
@@ -263,7 +265,7 @@ void CalibrationDialog::ShowPreview() {
     };
     const bool tooClose = calibration.ProbeType() == ProbePh && !calibration.SinglePoint() && taken(1) && taken(2) &&
                           PointsTooClose(static_cast<double>(point1.normal), static_cast<double>(point2.normal));
-    spacingField->SetText(tooClose ? PointsTooCloseText : "");
+    spacingField->SetText(tooClose ? Tr(PointsTooCloseText) : "");
 }
 
 void CalibrationDialog::KeepWrites(const CalibrationResult& result, std::uint32_t date,

@@ -7,6 +7,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 #include "commit.h"
 #include "version.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* Caption = "Calibration certificate";
+constexpr const char* Caption = TrNoop("Calibration certificate");
 
 // The item's text as typed, UTF-8; empty when it is no valid text.
 std::string ItemText(HWND dialog, int item) {
@@ -54,12 +55,13 @@ void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record) {
     if (theApplication->RunModalDialog(new CertificateDialog(owner, record, details)) != IDOK) return;
     details.toolVersion = VQ8_VERSION_TEXT;
     details.commit = VQ8_COMMIT_TEXT;
-    FileChoice choice{nullptr, "HTML (*.html)\0*.html\0", "html", CertificateFileName(record)};
+    FileChoice choice{nullptr, FileFilter({{"HTML (*.html)", "*.html"}}), "html", CertificateFileName(record)};
     const std::optional<ChosenFile> chosen = AskSavePath(owner->handle, choice);
     if (!chosen) return;
     if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, CertificateHtml(record, details))) {
-        WideMessageBox(owner->handle, chosen->name + ": the file could not be written: " + *error, Caption,
-                       MB_ICONERROR | MB_OK);
+        WideMessageBox(owner->handle,
+                       Formatted(Tr("%s: the file could not be written: %s"), chosen->name.c_str(), error->c_str()),
+                       Tr(Caption), MB_ICONERROR | MB_OK);
         return;
     }
     const auto opened = reinterpret_cast<INT_PTR>(
@@ -67,8 +69,9 @@ void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record) {
     // ShellExecute reports success with a value above 32.
     if (opened <= 32) {
         WideMessageBox(owner->handle,
-                       "The certificate was saved, but it could not be opened; no program shows HTML files here:\n" +
-                           chosen->name,
-                       Caption, MB_ICONERROR | MB_OK);
+                       Formatted(Tr("The certificate was saved, but it could not be opened; no program shows HTML "
+                                    "files here:\n%s"),
+                                 chosen->name.c_str()),
+                       Tr(Caption), MB_ICONERROR | MB_OK);
     }
 }

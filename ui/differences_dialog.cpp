@@ -4,6 +4,7 @@
 #include "framework/wide_text.h"
 #include "resources/resource_ids.h"
 #include "ui/accessible_names.h"
+#include "language/translation.h"
 
 #include <utility>
 
@@ -23,7 +24,7 @@ void DifferencesDialog::OnCreated() {
     for (int row = 0; row < DifferenceRowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
         if (index < rows.size()) {
-            SetWindowTextUtf8(GetDlgItem(handle, DifferenceCheckItem + row), rows[index].name);
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceCheckItem + row), Tr(rows[index].name));
             SetWindowTextUtf8(GetDlgItem(handle, DifferenceDeviceItem + row), rows[index].deviceText.c_str());
             SetWindowTextUtf8(GetDlgItem(handle, DifferenceFileItem + row), rows[index].fileText.c_str());
             checks[index]->SetChecked();

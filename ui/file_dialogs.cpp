@@ -1,6 +1,7 @@
 #include "ui/file_dialogs.h"
 
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <commdlg.h>
 
@@ -9,11 +10,9 @@
 
 namespace {
 
-// The filter's pairs end in a second '\0', which the length keeps.
-std::wstring WideFilter(const char* filter) {
-    std::size_t length = 0;
-    while (filter[length] != '\0' || filter[length + 1] != '\0') ++length;
-    return Utf16FromUtf8(std::string_view(filter, length + 2)).value_or(std::wstring());
+// Pairs of "name\0pattern\0", ending in a second '\0'.
+std::wstring WideFilter(const std::string& filter) {
+    return Utf16FromUtf8(filter + '\0').value_or(std::wstring());
 }
 
 std::wstring WideOrEmpty(const char* text) {
@@ -43,10 +42,10 @@ std::optional<ChosenFile> Ask(HWND owner, FileChoice& choice, bool save) {
     ChosenFile file{path.data(), {}};
     const std::optional<std::string> name = Utf8FromUtf16(file.path);
     if (!name) {
-        const char* caption = choice.title != nullptr ? choice.title : save ? "Save As" : "Open";
+        const char* caption = choice.title != nullptr ? choice.title : save ? Tr("Save As") : Tr("Open");
         WideMessageBox(owner,
-                       "The chosen file's name holds characters that are not valid Unicode text, so it cannot be "
-                       "used.\n\nChoose another name.",
+                       Tr("The chosen file's name holds characters that are not valid Unicode text, so it cannot be "
+                          "used.\n\nChoose another name."),
                        caption, MB_ICONERROR | MB_OK);
         return std::nullopt;
     }
@@ -55,6 +54,17 @@ std::optional<ChosenFile> Ask(HWND owner, FileChoice& choice, bool save) {
 }
 
 }  // namespace
+
+std::string FileFilter(std::initializer_list<FileType> types) {
+    std::string filter;
+    for (const FileType& type : types) {
+        filter += type.name;
+        filter += '\0';
+        filter += type.pattern;
+        filter += '\0';
+    }
+    return filter;
+}
 
 std::optional<ChosenFile> AskSavePath(HWND owner, FileChoice& choice) {
     return Ask(owner, choice, true);
@@ -80,7 +90,8 @@ bool EndsWith(const std::wstring& text, const wchar_t* end) {
 }  // namespace
 
 FileChoice CsvOrJsonChoice(const char* title, std::string proposedName) {
-    return {title, "CSV (*.csv)\0*.csv\0JSON (*.json)\0*.json\0", "csv", std::move(proposedName), CsvType};
+    return {title, FileFilter({{"CSV (*.csv)", "*.csv"}, {"JSON (*.json)", "*.json"}}), "csv", std::move(proposedName),
+            CsvType};
 }
 
 bool IsJsonChoice(const ChosenFile& chosen, const FileChoice& choice) {

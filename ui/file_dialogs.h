@@ -2,19 +2,28 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 // The system's Save As and Open dialogs, through the wide API: a name in
 // any script comes back as it is.
 
-// `filter` is the dialog's list of file types: pairs of "name\0pattern\0",
-// ending in a second '\0'; `type` is the 1-based pair shown first, and on
-// return the pair chosen. `extension` is added to a name typed without one.
-// The texts are UTF-8.
+// A type of file the dialog lists: its name as shown ("All files (*.*)",
+// in the language in use) and its pattern ("*.*").
+struct FileType {
+    std::string name;
+    const char* pattern;
+};
+// The dialog's list of `types`, as FileChoice takes it.
+std::string FileFilter(std::initializer_list<FileType> types);
+
+// `filter` is the dialog's list of file types (FileFilter); `type` is the
+// 1-based one shown first, and on return the one chosen. `extension` is
+// added to a name typed without one. The texts are UTF-8.
 struct FileChoice {
     const char* title;  // null: the system's own, "Save As" or "Open"
-    const char* filter;
+    std::string filter;
     const char* extension;
     std::string proposedName;
     DWORD type{1};

@@ -1,6 +1,7 @@
 #include "ui/file_io.h"
 
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <vector>
 
@@ -23,7 +24,8 @@ std::string SystemErrorText(DWORD error) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
         message.pop_back();
     }
-    if (message.empty()) message = "system error " + std::to_string(error);
+    // TRANSLATORS: a reason the system gives no words for: its error number.
+    if (message.empty()) message = Formatted(Tr("system error %lu"), static_cast<unsigned long>(error));
     return message;
 }
 

@@ -3,6 +3,7 @@
 #include "core/real_format.h"
 #include "core/value_text.h"
 #include "ui/shown_text.h"
+#include "language/translation.h"
 
 FloatStatic::FloatStatic(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
                          int controlId, std::int32_t decimalCount)
@@ -27,11 +28,11 @@ void FloatStatic::SetVersion(std::uint16_t version) {
 }
 
 void FloatStatic::SetOutputName(std::uint8_t code) {
-    ShowText(*this, OutputTypeName(code));
+    ShowText(*this, Tr(OutputTypeName(code)));
 }
 
 void FloatStatic::SetProbeName(std::uint8_t code) {
-    ShowText(*this, ProbeTypeName(code));
+    ShowText(*this, Tr(ProbeTypeName(code)));
 }
 
 void FloatStatic::SetDate(std::uint32_t date) {

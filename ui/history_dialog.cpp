@@ -7,13 +7,14 @@
 #include "ui/accessible_names.h"
 #include "ui/file_dialogs.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr const char* Caption = "History database";
+constexpr const char* Caption = TrNoop("History database");
 
 }  // namespace
 
@@ -58,8 +59,9 @@ void HistoryDialog::ChoosePlace(HistoryPlace place) {
 }
 
 void HistoryDialog::Browse() {
-    FileChoice choice{Caption, "History database (*.sqlite)\0*.sqlite\0All files (*.*)\0*.*\0", "sqlite",
-                      "history.sqlite"};
+    FileChoice choice{Tr(Caption),
+                      FileFilter({{Tr("History database (*.sqlite)"), "*.sqlite"}, {Tr("All files (*.*)"), "*.*"}}),
+                      "sqlite", "history.sqlite"};
     choice.appends = true;  // an existing history is added to, never replaced
     const std::optional<ChosenFile> file = AskSavePath(handle, choice);
     if (file) SetFieldText(HistoryPathItem, file->name);
@@ -68,10 +70,11 @@ void HistoryDialog::Browse() {
 void HistoryDialog::TestConnection() {
     const ConnectionStringReading reading = ReadConnectionString(FieldText(HistoryServerItem));
     if (!reading.string) {
-        SetFieldText(HistoryTestResultItem, "The connection string is wrong: " + reading.problem);
+        // TRANSLATORS: %s says what is wrong with it.
+        SetFieldText(HistoryTestResultItem, Formatted(Tr("The connection string is wrong: %s"), reading.problem.c_str()));
         return;
     }
-    SetFieldText(HistoryTestResultItem, "Connecting...");
+    SetFieldText(HistoryTestResultItem, Tr("Connecting..."));
     UpdateWindow(GetDlgItem(handle, HistoryTestResultItem));
     const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     ConnectionCheck check;
@@ -93,15 +96,15 @@ void HistoryDialog::OnOk() {
     choice.file = FieldText(HistoryPathItem);
     choice.server = FieldText(HistoryServerItem);
     if (choice.file.empty()) {
-        WideMessageBox(handle, "Choose the history file on this PC: events always go there first.", Caption,
+        WideMessageBox(handle, Tr("Choose the history file on this PC: events always go there first."), Tr(Caption),
                        MB_ICONWARNING | MB_OK);
         return;
     }
     if (choice.place == HistoryPlace::Server || !choice.server.empty()) {
         const ConnectionStringReading reading = ReadConnectionString(choice.server);
         if (!reading.string) {
-            WideMessageBox(handle, "The connection string is wrong: " + reading.problem, Caption,
-                           MB_ICONWARNING | MB_OK);
+            WideMessageBox(handle, Formatted(Tr("The connection string is wrong: %s"), reading.problem.c_str()),
+                           Tr(Caption), MB_ICONWARNING | MB_OK);
             SetFocus(GetDlgItem(handle, HistoryServerItem));
             return;
         }

@@ -13,6 +13,7 @@
 #include "ui/accessible_names.h"
 #include "ui/ageing_chart.h"
 #include "ui/window_palette.h"
+#include "language/translation.h"
 
 #include <iterator>
 #include <utility>
@@ -28,12 +29,17 @@ struct Column {
     int width;  // of the 96-DPI design
 };
 // Wide enough for their headers and cells in Segoe UI, a fifth wider than Wine's Tahoma.
+// TRANSLATORS: the history window's columns: each header as wide as its
+// English (Serial number 100, Last visit 140, Visits 60 pixels).
 constexpr Column TransmitterColumnsShown[TransmitterColumns] = {
-    {"Serial number", 100}, {"Identity", 80},  {"Probe type", 80}, {"Last visit", 140},
-    {"Last calibration", 140}, {"Age in days", 90}, {"Visits", 60},
+    {TrNoop("Serial number"), 100}, {TrNoop("Identity"), 80},
+    {TrNoop("Probe type"), 80},     {TrNoop("Last visit"), 140},
+    {TrNoop("Last calibration"), 140}, {TrNoop("Age in days"), 90},
+    {TrNoop("Visits"), 60},
 };
 constexpr Column EventColumns[] = {
-    {"Time", 135}, {"Event", 80}, {"What", 260}, {"User", 80}, {"Port", 60},
+    {TrNoop("Time"), 135}, {TrNoop("Event"), 80}, {TrNoop("What"), 260},
+    {TrNoop("User"), 80},  {TrNoop("Port"), 60},
 };
 
 constexpr std::uint32_t DetailsStyle =
@@ -43,7 +49,7 @@ constexpr std::uint32_t DetailsStyle =
 
 HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, int dpi,
                              std::function<HistorySource()> storeSource)
-    : Window(parentObject, "History"), history(keeper), source(std::move(storeSource)), createdDpi(dpi) {
+    : Window(parentObject, Tr("History")), history(keeper), source(std::move(storeSource)), createdDpi(dpi) {
     // A top-level window of its own, owned by the main window; Tab moves
     // between its lists and buttons.
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
@@ -52,20 +58,22 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
     // A long path loses its middle to "...", never the file's name or what follows it.
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
-    new StaticText(this, "&Transmitters", 8, 32, 200, 18, 0, 0);
+    // TRANSLATORS: the history window's labels, check box and buttons: their
+    // & letters differ from each other (the window has no menu).
+    new StaticText(this, Tr("&Transmitters"), 8, 32, 200, 18, 0, 0);
     transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
-    new StaticText(this, "&Events", 8, 180, 300, 18, 0, 0);
+    new StaticText(this, Tr("&Events"), 8, 180, 300, 18, 0, 0);
     eventList = new ListView(this, 8, 198, 470, 208, EventListId);
-    new StaticText(this, "&Details", 486, 180, 200, 18, 0, 0);
+    new StaticText(this, Tr("&Details"), 486, 180, 200, 18, 0, 0);
     details = new EditField(this, "", 486, 198, 286, 208, DetailsId, 0, true);
     details->SetStyle(DetailsStyle);
     ageingChart = new AgeingChart(this, AgeingChartId);
     ageingChart->SetDesignPlace(8, 414, 470, 112);
     ageingText = new StaticText(this, "", 8, 530, 470, 18, AgeingTextId, 0);
     ageingText->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
-    allTransmitters = new CheckBox(this, "&All transmitters", 486, 416, 160, 20, AllTransmittersId);
-    exportButton = new PushButton(this, "E&xport...", 486, 442, 100, 24, ExportButtonId);
-    certificateButton = new PushButton(this, "&Certificate...", 596, 442, 110, 24, CertificateButtonId);
+    allTransmitters = new CheckBox(this, Tr("&All transmitters"), 486, 416, 160, 20, AllTransmittersId);
+    exportButton = new PushButton(this, Tr("E&xport..."), 486, 442, 100, 24, ExportButtonId);
+    certificateButton = new PushButton(this, Tr("&Certificate..."), 596, 442, 110, 24, CertificateButtonId);
     NameControls(*this, HistoryWindowNames);
 }
 
@@ -103,8 +111,10 @@ void HistoryWindow::HandleMessage(MessageRecord& rec) {
 
 void HistoryWindow::OnCreated() {
     Window::OnCreated();
-    for (const Column& column : TransmitterColumnsShown) transmitterList->AddColumn(column.title, column.width);
-    for (const Column& column : EventColumns) eventList->AddColumn(column.title, column.width);
+    for (const Column& column : TransmitterColumnsShown) {
+        transmitterList->AddColumn(Tr(column.title), column.width);
+    }
+    for (const Column& column : EventColumns) eventList->AddColumn(Tr(column.title), column.width);
     ApplyDpi(createdDpi);
 }
 

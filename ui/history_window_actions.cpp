@@ -15,11 +15,12 @@
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 #include "version.h"
 
 namespace {
 
-constexpr const char* ExportCaption = "Export history";
+constexpr const char* ExportCaption = TrNoop("Export history");
 
 }  // namespace
 
@@ -35,15 +36,17 @@ void HistoryWindow::Export() {
         if (!transmitters[*index].serialNumber) named = "without serial number";
     }
     if (chosen.empty()) return;
-    FileChoice choice = CsvOrJsonChoice(ExportCaption, "VQ8 history " + named + " " + DayText(LocalTimeNow()) + ".csv");
+    // The proposed file's name stays English, as every file's does.
+    FileChoice choice = CsvOrJsonChoice(Tr(ExportCaption), "VQ8 history " + named + " " + DayText(LocalTimeNow()) + ".csv");
     const std::optional<ChosenFile> file = AskSavePath(handle, choice);
     if (!file) return;
     // The name's extension decides; without one, the chosen file type.
     const bool json = IsJsonChoice(*file, choice);
     const std::string content = json ? HistoryJson(*store, chosen, VQ8_VERSION_TEXT) : HistoryCsv(*store, chosen);
     if (const std::optional<std::string> error = ReplaceFileContent(file->path, content)) {
-        const std::string text = file->name + ": the file could not be written: " + *error + "\n\nNothing was exported.";
-        WideMessageBox(handle, text, ExportCaption, MB_ICONERROR | MB_OK);
+        const std::string text = Formatted(Tr("%s: the file could not be written: %s"), file->name.c_str(), error->c_str()) +
+                                 "\n\n" + Tr("Nothing was exported.");
+        WideMessageBox(handle, text, Tr(ExportCaption), MB_ICONERROR | MB_OK);
     }
 }
 
@@ -57,12 +60,13 @@ void HistoryWindow::Certificate() {
 
 std::string HistoryWindow::UnusableText() const {
     const std::string& path = history.Path();
-    if (path.empty()) return "No history: the system names no folder for it.";
+    if (path.empty()) return Tr("No history: the system names no folder for it.");
     // The keeper refused the file and left it as it was; looked at again,
     // for reading alone (nothing made or written), the store says why.
     SqliteHistoryStore again;
     const HistoryResult result = again.OpenForReading(path);
     again.Close();
-    const std::string why = result.ok ? std::string("it did not open") : result.problem;
-    return "The history " + path + " cannot be used: " + why + ".";
+    const std::string why = result.ok ? std::string(Tr("it did not open")) : result.problem;
+    // TRANSLATORS: the history file's path, and why it cannot be used.
+    return Formatted(Tr("The history %s cannot be used: %s."), path.c_str(), why.c_str());
 }

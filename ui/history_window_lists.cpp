@@ -12,13 +12,14 @@
 #include "history/history_keeper.h"
 #include "ui/ageing_chart.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-constexpr const char* NoAgeing = "no ageing figure: needs two two-point pH calibrations";
+constexpr const char* NoAgeing = TrNoop("no ageing figure: needs two two-point pH calibrations");
 constexpr std::uint8_t PhProbe = 0;
 constexpr std::size_t NoRow = ~std::size_t{0};
 
@@ -162,7 +163,7 @@ void HistoryWindow::ShowAgeing() {
     if (slopes.size() < 2) {
         ageingChart->ShowSlopes({}, AgeingFit{});
         ageingChart->Show(SW_HIDE);
-        SetWideText(ageingText->handle, NoAgeing);
+        SetWideText(ageingText->handle, Tr(NoAgeing));
         return;
     }
     const AgeingFit fit = FitAgeing(slopes);

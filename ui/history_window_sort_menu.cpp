@@ -4,6 +4,7 @@
 
 #include "framework/list_view.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <windowsx.h>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr const char* SortHeading = "Sort by";
+// TRANSLATORS: the heading of a history list's context menu, above its columns.
+constexpr const char* SortHeading = TrNoop("Sort by");
 constexpr int MnemonicColumns = 9;
 
 // Where a menu asked for by the keyboard (lParam -1) opens: at the list's
@@ -45,7 +47,7 @@ void HistoryWindow::OnContextMenu(MessageRecord& rec) {
     const Rows& rows = list == transmitterList ? transmitterRows : eventRows;
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return;
-    const std::wstring heading = Utf16FromUtf8(SortHeading).value_or(std::wstring());
+    const std::wstring heading = Utf16FromUtf8(Tr(SortHeading)).value_or(std::wstring());
     AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, heading.c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     // Each column is the command of its number from 1 on, its mnemonic the

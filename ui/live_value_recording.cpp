@@ -6,10 +6,11 @@
 #include "ui/file_io.h"
 #include "core/local_time.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 namespace {
 
-constexpr const char* Caption = "Record live values";
+constexpr const char* Caption = TrNoop("Record live values");
 
 }  // namespace
 
@@ -22,7 +23,7 @@ void LiveValueRecording::Toggle(HWND owner) {
         Stop();
         return;
     }
-    FileChoice choice{nullptr, "CSV (*.csv)\0*.csv\0All files (*.*)\0*.*\0", "csv",
+    FileChoice choice{nullptr, FileFilter({{"CSV (*.csv)", "*.csv"}, {Tr("All files (*.*)"), "*.*"}}), "csv",
                       "VQ8 live values " + DayText(LocalTimeNow()) + ".csv"};
     const std::optional<ChosenFile> chosen = AskSavePath(owner, choice);
     if (chosen) Start(owner, *chosen);
@@ -38,8 +39,10 @@ void LiveValueRecording::Start(HWND owner, const ChosenFile& chosen) {
     file = CreateFileW(chosen.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        const std::string text = chosen.name + ": the file cannot be written: " + SystemErrorText(GetLastError());
-        WideMessageBox(owner, text, Caption, MB_ICONERROR | MB_OK);
+        // TRANSLATORS: the file's path, and the system's reason.
+        const std::string text =
+            Formatted(Tr("%s: the file cannot be written: %s"), chosen.name.c_str(), SystemErrorText(GetLastError()).c_str());
+        WideMessageBox(owner, text, Tr(Caption), MB_ICONERROR | MB_OK);
         return;
     }
     name = chosen.name;
@@ -58,9 +61,10 @@ void LiveValueRecording::Append(HWND owner, const std::string& text) {
         FlushFileBuffers(file)) {
         return;
     }
-    const std::string message = name + ": writing stopped: " + SystemErrorText(GetLastError()) +
-                                "\n\nThe records written so far are in the file.";
+    // TRANSLATORS: the file's path, and the system's reason.
+    const std::string message = Formatted(Tr("%s: writing stopped: %s"), name.c_str(), SystemErrorText(GetLastError()).c_str()) +
+                                "\n\n" + Tr("The records written so far are in the file.");
     // Stopped before the message, so that the polls under it add nothing and it comes once.
     Stop();
-    WideMessageBox(owner, message, Caption, MB_ICONERROR | MB_OK);
+    WideMessageBox(owner, message, Tr(Caption), MB_ICONERROR | MB_OK);
 }

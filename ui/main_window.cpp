@@ -31,6 +31,7 @@
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
 #include "ui/transmitter_finder.h"
+#include "language/translation.h"
 
 #include <windows.h>
 #include <dbt.h>
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr int DampingSteps = 30;
-constexpr const char* WriteCaption = "Write";
 constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the
 // live values' age, the errors; the history's part takes the rest. Each
@@ -71,52 +71,56 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
     SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
-    Label(this, "&Port", 435, 14, 30, 18);
+    // TRANSLATORS: the main window's labels, buttons and group boxes. Its &
+    // letters differ from each other and from the menu bar's (Alt+letter
+    // reaches both); the labels are as wide as "Serial number" and
+    // "Voltage [mV]", the group's as "Damping".
+    Label(this, Tr("&Port"), 435, 14, 30, 18);
     portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
-    Label(this, "Converter", 10, 12, 100, 18);
+    Label(this, Tr("Converter"), 10, 12, 100, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
-    Label(this, "Firmware", 10, 37, 100, 18);
+    Label(this, Tr("Firmware"), 10, 37, 100, 18);
     firmwareField = new FloatStatic(this, "", 120, 35, 140, 20, FirmwareFieldId, 2);
-    Label(this, "Serial number", 10, 62, 100, 18);
+    Label(this, Tr("Serial number"), 10, 62, 100, 18);
     serialField = new FloatStatic(this, "", 120, 60, 140, 20, SerialFieldId, 2);
-    Label(this, "Output", 10, 87, 100, 18);
+    Label(this, Tr("Output"), 10, 87, 100, 18);
     outputField = new FloatStatic(this, "", 120, 85, 140, 20, OutputFieldId, 2);
-    Label(this, "Pro&be", 10, 112, 100, 18);
+    Label(this, Tr("Pro&be"), 10, 112, 100, 18);
     probeField = new FloatStatic(this, "", 120, 110, 140, 20, ProbeFieldId, 2);
     new PushButton(this, "...", 270, 109, 32, 22, ProbeButtonId);
-    Label(this, "&Calibration", 10, 137, 100, 18);
+    Label(this, Tr("&Calibration"), 10, 137, 100, 18);
     calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, CalibrationFieldId, 2);
     new PushButton(this, "...", 270, 134, 32, 22, CalibrationButtonId);
 
-    new GroupBox(this, "Input", 10, 165, 250, 210, 0);
-    Label(this, "&Damping", 20, 194, 70, 18);
+    new GroupBox(this, Tr("Input"), 10, 165, 250, 210, 0);
+    Label(this, Tr("&Damping"), 20, 194, 70, 18);
     dampingList = new ComboBox(this, 95, 190, 85, 200, DampingListId, 0, false);
-    Label(this, "&Offset", 20, 224, 70, 18);
+    Label(this, Tr("&Offset"), 20, 224, 70, 18);
     offsetEdit = new FloatEdit(this, "", 95, 220, 85, 24, OffsetEditId, OffsetDecimals);
-    new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
-    Label(this, "&Slope", 20, 254, 70, 18);
+    new PushButton(this, Tr("Write"), 190, 220, 60, 24, WriteOffsetId);
+    Label(this, Tr("&Slope"), 20, 254, 70, 18);
     slopeEdit = new FloatEdit(this, "", 95, 250, 85, 24, SlopeEditId, SlopeDecimals);
-    new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
-    Label(this, "D&epth", 20, 284, 70, 18);
+    new PushButton(this, Tr("Write"), 190, 250, 60, 24, WriteSlopeId);
+    Label(this, Tr("D&epth"), 20, 284, 70, 18);
     depthEdit = new FloatEdit(this, "", 95, 280, 85, 24, DepthEditId, DepthDecimals);
-    new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
-    Label(this, "&Min", 20, 314, 70, 18);
+    new PushButton(this, Tr("Write"), 190, 280, 60, 24, WriteDepthId);
+    Label(this, Tr("&Min"), 20, 314, 70, 18);
     minEdit = new FloatEdit(this, "", 95, 310, 85, 24, MinEditId, LimitDecimals);
-    new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
-    Label(this, "Ma&x", 20, 344, 70, 18);
+    new PushButton(this, Tr("Write"), 190, 310, 60, 24, WriteMinId);
+    Label(this, Tr("Ma&x"), 20, 344, 70, 18);
     maxEdit = new FloatEdit(this, "", 95, 340, 85, 24, MaxEditId, LimitDecimals);
-    new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
+    new PushButton(this, Tr("Write"), 190, 340, 60, 24, WriteMaxId);
 
-    new GroupBox(this, "Internal values", 270, 165, 290, 210, 0);
-    Label(this, "Voltage [mV]", 280, 192, 90, 18);
+    new GroupBox(this, Tr("Internal values"), 270, 165, 290, 210, 0);
+    Label(this, Tr("Voltage [mV]"), 280, 192, 90, 18);
     voltageField = new FloatStatic(this, "", 470, 190, 80, 20, VoltageFieldId, VoltageDecimals);
-    Label(this, "Value", 280, 217, 90, 18);
+    Label(this, Tr("Value"), 280, 217, 90, 18);
     valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, ValueDecimals);
-    Label(this, "Ratio [%]", 280, 242, 90, 18);
+    Label(this, Tr("Ratio [%]"), 280, 242, 90, 18);
     ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, RatioDecimals);
-    readCheck = new CheckBox(this, "&Read", 280, 347, 90, 20, ReadCheckId);
+    readCheck = new CheckBox(this, Tr("&Read"), 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.
-    certificateButton = new PushButton(this, "Cer&tificate...", 310, 134, 90, 22, CertificateButtonId);
+    certificateButton = new PushButton(this, Tr("Cer&tificate..."), 310, 134, 90, 22, CertificateButtonId);
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();
@@ -160,7 +164,7 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case HistoryProblemMessage:
         historyProblemPosted = false;
         if (const std::optional<std::string> message = history.TakeMessage()) {
-            WideMessageBox(handle, *message, HistoryCaption, MB_ICONWARNING | MB_OK);
+            WideMessageBox(handle, *message, Tr(HistoryCaption), MB_ICONWARNING | MB_OK);
         }
         return;
     case HistoryUploadMessage:
@@ -225,11 +229,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case DampingListId:
         if (code == CBN_SELCHANGE) DampingChanged();
         return;
-    case WriteOffsetId: WriteValue(*offsetEdit, "Offset", WritableValue::Offset); return;
-    case WriteSlopeId: WriteValue(*slopeEdit, "Slope", WritableValue::Slope); return;
-    case WriteDepthId: WriteValue(*depthEdit, "Depth", WritableValue::Depth); return;
-    case WriteMinId: WriteValue(*minEdit, "Min", WritableValue::Min); return;
-    case WriteMaxId: WriteValue(*maxEdit, "Max", WritableValue::Max); return;
+    case WriteOffsetId: WriteValue(*offsetEdit, Tr("Offset"), WritableValue::Offset); return;
+    case WriteSlopeId: WriteValue(*slopeEdit, Tr("Slope"), WritableValue::Slope); return;
+    case WriteDepthId: WriteValue(*depthEdit, Tr("Depth"), WritableValue::Depth); return;
+    case WriteMinId: WriteValue(*minEdit, Tr("Min"), WritableValue::Min); return;
+    case WriteMaxId: WriteValue(*maxEdit, Tr("Max"), WritableValue::Max); return;
     case ReadCheckId: ReadToggled(); return;
     default: Window::OnChildNotify(rec, childId);
     }
@@ -321,7 +325,7 @@ void MainWindow::FindTransmitter() {
     }
     if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
         const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
-        WideMessageBox(handle, SearchReport(result), "Find transmitter", icon | MB_OK);
+        WideMessageBox(handle, SearchReport(result), Tr("Find transmitter"), icon | MB_OK);
     }
     interruption.Resume(handle);
 }
@@ -332,7 +336,7 @@ void MainWindow::DampingChanged() {
     DeviceConfiguration echoed;
     const WriteOutcome outcome = session->Write(WritableValue::Damping, wanted, echoed, WriteSource::DampingList);
     if (!outcome.confirmed) {
-        ReportUnconfirmedWrite("Damping", WriteFailureOf(outcome.failure), session->KnownText(WritableValue::Damping));
+        ReportUnconfirmedWrite(Tr("Damping"), WriteFailureOf(outcome.failure), session->KnownText(WritableValue::Damping));
     }
 }
 
@@ -350,7 +354,7 @@ void MainWindow::WriteValue(FloatEdit& edit, const char* name, WritableValue wri
 }
 
 void MainWindow::ReportUnconfirmedWrite(const char* name, WriteFailure why, const std::string& shown) {
-    WideMessageBox(handle, UnconfirmedWriteText(name, why, shown), WriteCaption, MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, UnconfirmedWriteText(name, why, shown), Tr("Write"), MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::ReadToggled() {
@@ -380,10 +384,10 @@ void MainWindow::OpenCalibrationDialog() {
     const DampingHold hold = session->BeginCalibration();
     theApplication->RunModalDialog(dialog);
     if (const std::optional<WriteFailure> failure = session->EndCalibration(hold)) {
-        ReportUnconfirmedWrite("Damping", *failure, session->KnownText(WritableValue::Damping));
+        ReportUnconfirmedWrite(Tr("Damping"), *failure, session->KnownText(WritableValue::Damping));
     }
     if (outOfRange) {
-        WideMessageBox(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
+        WideMessageBox(handle, Tr(OutOfRangeText), Tr("Calibration"), MB_ICONWARNING | MB_OK);
     }
 }
 

@@ -19,16 +19,40 @@
 #include "core/local_time.h"
 #include "ui/wide_text.h"
 #include "version.h"
+#include "language/translation.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* SaveCaption = "Save configuration";
-constexpr const char* LoadCaption = "Load configuration";
-constexpr const char* ConfigurationFilter = "VQ8 configuration (*.json)\0*.json\0All files (*.*)\0*.*\0";
-constexpr const char* NothingWritten = "\n\nNothing was written to the transmitter.";
+constexpr const char* SaveCaption = TrNoop("Save configuration");
+constexpr const char* LoadCaption = TrNoop("Load configuration");
+
+std::string ConfigurationFilter() {
+    return FileFilter({{Tr("VQ8 configuration (*.json)"), "*.json"}, {Tr("All files (*.*)"), "*.*"}});
+}
+
+// A message and what came of it, two paragraphs.
+std::string Paragraphs(const std::string& first, const char* second) {
+    return first + "\n\n" + second;
+}
+
+std::string NothingWritten(const std::string& text) {
+    return Paragraphs(text, Tr("Nothing was written to the transmitter."));
+}
+
+std::string NothingSaved(const std::string& text) {
+    return Paragraphs(text, Tr("Nothing was saved."));
+}
+
+// The values' names in the language in use, as a list.
+std::string ShownNameList(const std::vector<const char*>& names) {
+    std::vector<const char*> shown;
+    shown.reserve(names.size());
+    for (const char* name : names) shown.push_back(Tr(name));
+    return NameList(shown);
+}
 
 }  // namespace
 
@@ -36,66 +60,68 @@ void MainWindow::SaveConfiguration() {
     ConfigurationFile file;
     const std::vector<ValueReadFailure> failed = ReadValues(session->Link(), SaveReads, file.device);
     if (!failed.empty()) {
-        const std::string text = UnansweredReadsText(failed) + "\n\nNothing was saved.";
-        WideMessageBox(handle, text, SaveCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, NothingSaved(UnansweredReadsText(failed)), Tr(SaveCaption), MB_ICONERROR | MB_OK);
         return;
     }
     if (const std::optional<std::string> why = UnsavableValue(file.device)) {
-        const std::string text = "The configuration cannot be saved: " + *why + ".";
-        WideMessageBox(handle, text, SaveCaption, MB_ICONERROR | MB_OK);
+        // TRANSLATORS: %s says which value cannot go into the file, and why.
+        const std::string text = Formatted(Tr("The configuration cannot be saved: %s."), why->c_str());
+        WideMessageBox(handle, text, Tr(SaveCaption), MB_ICONERROR | MB_OK);
         return;
     }
     const TimeStamp now = LocalTimeNow();
     file.toolVersion = VQ8_VERSION_TEXT;
     file.savedAt = TimeText(now);
-    FileChoice choice{nullptr, ConfigurationFilter, "json",
+    FileChoice choice{nullptr, ConfigurationFilter(), "json",
                       "VQ8 " + std::to_string(file.device.serialNumber) + " " + DayText(now) + ".json"};
     const std::optional<ChosenFile> chosen = AskSavePath(handle, choice);
     if (!chosen) return;
     if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, ConfigurationJson(file))) {
-        const std::string text = chosen->name + ": the file could not be written: " + *error + "\n\nNothing was saved.";
-        WideMessageBox(handle, text, SaveCaption, MB_ICONERROR | MB_OK);
+        // TRANSLATORS: the file's path, and the system's reason.
+        const std::string text = Formatted(Tr("%s: the file could not be written: %s"), chosen->name.c_str(), error->c_str());
+        WideMessageBox(handle, NothingSaved(text), Tr(SaveCaption), MB_ICONERROR | MB_OK);
     }
 }
 
 void MainWindow::LoadConfiguration() {
-    FileChoice choice{nullptr, ConfigurationFilter, "json", ""};
+    FileChoice choice{nullptr, ConfigurationFilter(), "json", ""};
     const std::optional<ChosenFile> opened = AskOpenPath(handle, choice);
     if (!opened) return;
     const FileContent content = ReadSmallFile(opened->path, MaxConfigurationFileSize);
     if (!content.opened) {
-        const std::string text = opened->name + ": the file cannot be opened: " + content.error + NothingWritten;
-        WideMessageBox(handle, text, LoadCaption, MB_ICONERROR | MB_OK);
+        // TRANSLATORS: the file's path, and the system's reason.
+        const std::string text = Formatted(Tr("%s: the file cannot be opened: %s"), opened->name.c_str(), content.error.c_str());
+        WideMessageBox(handle, NothingWritten(text), Tr(LoadCaption), MB_ICONERROR | MB_OK);
         return;
     }
     const ConfigurationReading reading =
         content.tooLarge ? ConfigurationReading{std::nullopt, FileTooLarge()} : ReadConfiguration(content.text);
     if (!reading.file) {
-        const std::string text = FileProblemText(opened->name, reading.problem) + NothingWritten;
-        WideMessageBox(handle, text, LoadCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, NothingWritten(FileProblemText(opened->name, reading.problem)), Tr(LoadCaption),
+                       MB_ICONERROR | MB_OK);
         return;
     }
     const DeviceConfiguration& wanted = reading.file->device;
     DeviceConfiguration device;
     const std::vector<ValueReadFailure> failed = ReadValues(session->Link(), LoadReads, device);
     if (!failed.empty()) {
-        const std::string text = UnansweredReadsText(failed) + NothingWritten;
-        WideMessageBox(handle, text, LoadCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, NothingWritten(UnansweredReadsText(failed)), Tr(LoadCaption), MB_ICONERROR | MB_OK);
         return;
     }
     const std::vector<ValueDifference> differences = Differences(device, wanted);
     if (differences.empty()) {
-        WideMessageBox(handle, "The transmitter holds every value of the file already.\n\nNothing was written.",
-                       LoadCaption, MB_ICONINFORMATION | MB_OK);
+        WideMessageBox(handle, Tr("The transmitter holds every value of the file already.\n\nNothing was written."),
+                       Tr(LoadCaption), MB_ICONINFORMATION | MB_OK);
         return;
     }
-    const std::string source = "saved " + reading.file->savedAt;
+    const char* saved = reading.file->savedAt.c_str();
+    // TRANSLATORS: the differences dialog's note: the serial numbers, and when the file was saved (its time as written there).
     const std::string note =
         wanted.serialNumber != device.serialNumber
-            ? "This file comes from another transmitter: serial number " + std::to_string(wanted.serialNumber) +
-                  ", " + source + ". This transmitter is " + std::to_string(device.serialNumber) + "."
-            : "This file comes from this transmitter (serial number " + std::to_string(device.serialNumber) + "), " +
-                  source + ".";
+            ? Formatted(Tr("This file comes from another transmitter: serial number %ld, saved %s. This transmitter is %ld."),
+                        static_cast<long>(wanted.serialNumber), saved, static_cast<long>(device.serialNumber))
+            : Formatted(Tr("This file comes from this transmitter (serial number %ld), saved %s."),
+                        static_cast<long>(device.serialNumber), saved);
     std::vector<bool> chosen;
     if (theApplication->RunModalDialog(new DifferencesDialog(this, differences, note, chosen)) != IDOK) return;
     WriteChosenValues(differences, chosen, wanted, device);
@@ -114,14 +140,15 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
         }
     });
     std::string text;
-    if (written.empty() && refused.empty()) text = "No value was ticked.\n\nNothing was written.";
-    if (!written.empty()) text = "Written to the transmitter: " + NameList(written) + ".";
+    if (written.empty() && refused.empty()) text = Tr("No value was ticked.\n\nNothing was written.");
+    // TRANSLATORS: %s is a list of the values' names: "Offset, Slope".
+    if (!written.empty()) text = Formatted(Tr("Written to the transmitter: %s."), ShownNameList(written).c_str());
     if (!refused.empty()) {
         if (!text.empty()) text += "\n";
-        text += "Not confirmed by the transmitter: " + NameList(refused) + ".";
+        text += Formatted(Tr("Not confirmed by the transmitter: %s."), ShownNameList(refused).c_str());
     }
     const UINT icon = refused.empty() ? MB_ICONINFORMATION : MB_ICONERROR;
-    WideMessageBox(handle, text, LoadCaption, icon | MB_OK);
+    WideMessageBox(handle, text, Tr(LoadCaption), icon | MB_OK);
 }
 
 bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted,

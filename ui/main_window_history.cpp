@@ -13,12 +13,13 @@
 #include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <string>
 
 namespace {
 
-constexpr const char* DatabaseCaption = "History database";
+constexpr const char* DatabaseCaption = TrNoop("History database");
 
 }  // namespace
 
@@ -37,16 +38,18 @@ void MainWindow::ChooseHistoryDatabase() {
     if (choice.file != history.Path()) {
         history.OpenChosen(choice.file);
         if (history.Store() != nullptr && !RememberHistoryPath(choice.file)) {
-            WideMessageBox(handle, "The choice of " + choice.file + " could not be remembered for the next start.",
-                           DatabaseCaption, MB_ICONWARNING | MB_OK);
+            // TRANSLATORS: %s is the history file's path.
+            WideMessageBox(handle, Formatted(Tr("The choice of %s could not be remembered for the next start."),
+                                             choice.file.c_str()),
+                           Tr(DatabaseCaption), MB_ICONWARNING | MB_OK);
         }
     }
     const bool remembered = RememberHistoryServer(choice.server) && RememberServerPassword(choice.password) &&
                             RememberHistoryPlace(choice.place);
     choice.password.assign(choice.password.size(), '\0');
     if (!remembered) {
-        WideMessageBox(handle, "The team server's settings could not be remembered for the next start.",
-                       DatabaseCaption, MB_ICONWARNING | MB_OK);
+        WideMessageBox(handle, Tr("The team server's settings could not be remembered for the next start."),
+                       Tr(DatabaseCaption), MB_ICONWARNING | MB_OK);
     }
     ShowHistoryFile();
     TellHistoryProblem();

@@ -19,6 +19,7 @@
 #include "ui/status_part_text.h"
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <iterator>
@@ -189,7 +190,7 @@ void MainWindow::PollingChanged(bool on) {
 }
 
 void MainWindow::Incompatible(const std::string& identity) {
-    WideMessageBox(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, Tr(IncompatibleText), identity.c_str(), MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::PortChosenAgain(const std::string& port) {

@@ -13,6 +13,7 @@
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
 #include "version.h"
+#include "language/translation.h"
 
 #include <shellapi.h>
 
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr const wchar_t* GuideFileName = L"User guide.html";
-constexpr const wchar_t* GuideCaption = L"User guide";
-constexpr const char* AboutCaption = "About VQ8 config";
 
 // The folder of the running program, with its trailing backslash. Wide, as
 // the folder may be named in any script.
@@ -127,29 +126,33 @@ void MainWindow::UpdateMenu() {
     }
 }
 
-// The guide's path stays wide from the system to its messages.
+// The guide's path stays wide from the system to its file calls.
 void MainWindow::OpenUserGuide() {
     const std::wstring folder = ProgramFolder();
     const std::wstring path = folder + GuideFileName;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const std::wstring text = L"The user guide was not found beside the program:\n" + path;
-        MessageBoxW(handle, text.c_str(), GuideCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, Formatted(Tr("The user guide was not found beside the program:\n%s"), Utf8Text(path).c_str()),
+                       Tr("User guide"), MB_ICONERROR | MB_OK);
         return;
     }
     const auto opened = reinterpret_cast<INT_PTR>(
         ShellExecuteW(handle, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
     // ShellExecute reports success with a value above 32.
     if (opened <= 32) {
-        const std::wstring text = L"The user guide could not be opened; no program shows HTML files here:\n" + path;
-        MessageBoxW(handle, text.c_str(), GuideCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle,
+                       Formatted(Tr("The user guide could not be opened; no program shows HTML files here:\n%s"),
+                                 Utf8Text(path).c_str()),
+                       Tr("User guide"), MB_ICONERROR | MB_OK);
     }
 }
 
 void MainWindow::ShowAbout() {
-    const std::string text = std::string("VQ8 config\nVersion ") + VQ8_VERSION_TEXT + "\nCommit " + VQ8_COMMIT_TEXT +
-                             "\n\nConfiguration and calibration of VQ8 measuring transmitters."
-                             "\nReleased under the MIT licence (LICENSE.txt beside the program).";
-    WideMessageBox(handle, text, AboutCaption, MB_ICONINFORMATION | MB_OK);
+    // TRANSLATORS: the about box: the version and the commit the program was built from.
+    const std::string text = Formatted(Tr("VQ8 config\nVersion %s\nCommit %s\n\n"
+                                          "Configuration and calibration of VQ8 measuring transmitters.\n"
+                                          "Released under the MIT licence (LICENSE.txt beside the program)."),
+                                       VQ8_VERSION_TEXT, VQ8_COMMIT_TEXT);
+    WideMessageBox(handle, text, Tr("About VQ8 config"), MB_ICONINFORMATION | MB_OK);
 }
 
 void MainWindow::OpenTrendWindow() {

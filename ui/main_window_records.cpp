@@ -8,13 +8,14 @@
 #include "ui/file_io.h"
 #include "core/local_time.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 #include "version.h"
 
 #include <string>
 
 namespace {
 
-constexpr const char* RecordsCaption = "Save calibration records";
+constexpr const char* RecordsCaption = TrNoop("Save calibration records");
 
 }  // namespace
 
@@ -28,8 +29,9 @@ void MainWindow::SaveCalibrationRecords() {
         json ? CalibrationRecordsJson(session->CalibrationRecords(), VQ8_VERSION_TEXT)
              : CalibrationRecordsCsv(session->CalibrationRecords());
     if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, content)) {
-        const std::string text = chosen->name + ": the file could not be written: " + *error + "\n\nNothing was saved.";
-        WideMessageBox(handle, text, RecordsCaption, MB_ICONERROR | MB_OK);
+        const std::string text = Formatted(Tr("%s: the file could not be written: %s"), chosen->name.c_str(), error->c_str()) +
+                                 "\n\n" + Tr("Nothing was saved.");
+        WideMessageBox(handle, text, Tr(RecordsCaption), MB_ICONERROR | MB_OK);
     }
 }
 

@@ -10,13 +10,14 @@
 #include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 #include <chrono>
 #include <string>
 
 namespace {
 
-constexpr const char* ServerCaption = "History team server";
+constexpr const char* ServerCaption = TrNoop("History team server");
 
 }  // namespace
 
@@ -29,9 +30,11 @@ void MainWindow::StartUploader() {
     }
     const ConnectionStringReading reading = ReadConnectionString(ChosenHistoryServer().value_or(""));
     if (!reading.string) {
-        serverSettingsProblem = "The team server's connection string in the settings cannot be used (" +
-                                reading.problem + "): the history stays on this PC. Choose the server again "
-                                "under File > History database....";
+        // TRANSLATORS: %s says what is wrong with the connection string; the menu's path as the menu shows it.
+        serverSettingsProblem = Formatted(Tr("The team server's connection string in the settings cannot be used (%s): "
+                                             "the history stays on this PC. Choose the server again under File > "
+                                             "History database...."),
+                                          reading.problem.c_str());
         ShowUploadStatus();
         return;
     }
@@ -53,7 +56,7 @@ void MainWindow::ShowUploadStatus() {
         ShowHistoryFile();
         if (!serverSettingsProblem.empty() && !serverProblemShown) {
             serverProblemShown = true;
-            WideMessageBox(handle, serverSettingsProblem, ServerCaption, MB_ICONWARNING | MB_OK);
+            WideMessageBox(handle, serverSettingsProblem, Tr(ServerCaption), MB_ICONWARNING | MB_OK);
         }
         return;
     }
@@ -61,16 +64,20 @@ void MainWindow::ShowUploadStatus() {
     // A connection in clear is allowed, but said over the history's part.
     const std::string whole = UploadStatusText(now);
     ShowPartForms(*statusBar, HistoryPart, UploadStatusForms(now),
-                  now.unencrypted ? whole + ". " + UnencryptedLinkWarning() : whole);
+                  // TRANSLATORS: two sentences in the history part's tooltip: its state, then a warning.
+                  now.unencrypted ? Formatted(Tr("%s. %s"), whole.c_str(), UnencryptedLinkWarning().c_str()) : whole);
     using State = UploadStatus::State;
     const bool told = now.state == State::Refused || now.state == State::DriverMissing || now.state == State::ReadOnly ||
                       now.state == State::NotSetUp || now.state == State::CertificateRefused;
     if (!told || serverProblemShown || now.problem.empty()) return;
     // Set first: the box's own message loop takes the next posted changes.
     serverProblemShown = true;
-    WideMessageBox(handle, "The service history cannot go to the team server: " + now.problem +
-                               ". It is kept on this PC and goes to the server once this is put right.",
-                   ServerCaption, MB_ICONWARNING | MB_OK);
+    // TRANSLATORS: %s is the server's problem, in words.
+    WideMessageBox(handle,
+                   Formatted(Tr("The service history cannot go to the team server: %s. It is kept on this PC and goes "
+                                "to the server once this is put right."),
+                             now.problem.c_str()),
+                   Tr(ServerCaption), MB_ICONWARNING | MB_OK);
 }
 
 HistorySource MainWindow::HistoryToShow() {
@@ -90,10 +97,12 @@ HistorySource MainWindow::HistoryToShow() {
             if (reading.string) teamView.Connect(*reading.string, password);
             password.assign(password.size(), '\0');
         }
-        if (teamView.Connected()) return {&teamView, "The team's history on the server: every technician's events."};
+        if (teamView.Connected()) return {&teamView, Tr("The team's history on the server: every technician's events.")};
     }
     teamView.Disconnect();
-    return {history.Store(), "This PC's history, " + history.Path() + ": the team server cannot be reached now."};
+    // TRANSLATORS: %s is the history file's path.
+    return {history.Store(),
+            Formatted(Tr("This PC's history, %s: the team server cannot be reached now."), history.Path().c_str())};
 }
 
 void MainWindow::OnTeamViewSilent() {

@@ -10,11 +10,12 @@
 #include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/wide_text.h"
+#include "language/translation.h"
 
 namespace {
 
-constexpr const char* IncompleteWrite = "The probe parameters were not completely written to the transmitter.";
-constexpr const char* Caption = "Probe";
+constexpr const char* IncompleteWrite = TrNoop("The probe parameters were not completely written to the transmitter.");
+constexpr const char* Caption = TrNoop("Probe");
 
 }  // namespace
 
@@ -29,12 +30,12 @@ void ProbeDialog::OnCreated() {
     std::uint8_t type = 0;
     typeRead = GetProbeType(link, type);
     if (!typeRead) {
-        probeList->AddString(CommunicationError);
+        probeList->AddString(Tr(CommunicationError));
         probeList->SetSelectedIndex(0);
         return;
     }
     // The list does not sort: an item's index is its type code.
-    for (const char* name : ProbeTypeNames) probeList->AddString(name);
+    for (const char* name : ProbeTypeNames) probeList->AddString(Tr(name));
     probeList->SetSelectedIndex(type);
 }
 
@@ -43,7 +44,7 @@ void ProbeDialog::OnOk() {
     const ProbeDefaults* row = typeRead ? ProbeDefaultsOf(type) : nullptr;
     // After a failed read, or with nothing selected, there is no type to write.
     if (row != nullptr && !WriteProbe(type, *row)) {
-        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, Tr(IncompleteWrite), Tr(Caption), MB_ICONERROR | MB_OK);
         return;
     }
     ShadedDialog::OnOk();

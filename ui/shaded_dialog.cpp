@@ -1,6 +1,10 @@
 #include "ui/shaded_dialog.h"
 
+#include "framework/translated_texts.h"
 #include "ui/window_palette.h"
+#include "language/translation.h"
+
+#include <string>
 
 ShadedDialog::ShadedDialog(WindowObject* parentObject, std::uint16_t templateId) : Dialog(parentObject, templateId) {}
 
@@ -19,6 +23,11 @@ void ShadedDialog::HandleMessage(MessageRecord& rec) {
     default:
         Dialog::HandleMessage(rec);
     }
+}
+
+void ShadedDialog::OnWmInitDialog(MessageRecord& rec) {
+    TranslateDialogTexts(rec.window, [](const std::string& english) { return std::string(Tr(english.c_str())); });
+    Dialog::OnWmInitDialog(rec);
 }
 
 void ShadedDialog::OnCommand(MessageRecord& rec, int id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dialog.h"
+#include "language/translation.h"
 
 #include <cstdint>
 
@@ -11,11 +12,14 @@ public:
     ShadedDialog(WindowObject* parentObject, std::uint16_t templateId);
 
     // What a dialog shows in place of a value the device did not give.
-    static constexpr const char* CommunicationError = "Communication error";
+    static constexpr const char* CommunicationError = TrNoop("Communication error");
 
     // Called for every message: the dialog's, the statics' and the buttons'
     // backgrounds are the palette's surface, which follows the system's colours.
     void HandleMessage(MessageRecord& rec) override;
     // Called for a command without a sending control: Escape's cancel ends the dialog.
     void OnCommand(MessageRecord& rec, int id) override;
+    // Called when the native dialog initialises: its template's English
+    // caption and items' texts in the language in use, then its items bound.
+    void OnWmInitDialog(MessageRecord& rec) override;
 };

@@ -7,6 +7,7 @@
 #include "ui/accessible_names.h"
 #include "ui/window_palette.h"
 #include "ui/trend_chart.h"
+#include "language/translation.h"
 
 #include <algorithm>
 
@@ -18,13 +19,13 @@ constexpr int LabelHeight = 18;
 }  // namespace
 
 TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, TrendSeries& values, int dpi)
-    : Window(parentObject, "Trend"), createdDpi(dpi) {
+    : Window(parentObject, Tr("Trend")), createdDpi(dpi) {
     // A top-level window of its own, owned by the main window.
     SetStyle(WS_OVERLAPPEDWINDOW);
     SetSize(LayoutPixels(InitialWidth, LayoutDpiFor(dpi)), LayoutPixels(InitialHeight, LayoutDpiFor(dpi)));
-    voltageLabel = new StaticText(this, "Voltage [mV]", 0, 0, 0, 0, 0, 0);
+    voltageLabel = new StaticText(this, Tr("Voltage [mV]"), 0, 0, 0, 0, 0, 0);
     voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
-    valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);
+    valueLabel = new StaticText(this, Tr("Value"), 0, 0, 0, 0, 0, 0);
     valueChart = new TrendChart(this, ValueChartId, values, "");
     NameControls(*this, TrendWindowNames);
 }
