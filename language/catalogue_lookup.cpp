@@ -23,7 +23,8 @@ Used& used() {
 }  // namespace
 
 const char* LookUp(const MoCatalogue* catalogue, const char* text) {
-    if (catalogue == nullptr) return text;
+    // The empty text's translation is the catalogue's header.
+    if (catalogue == nullptr || *text == '\0') return text;
     const char* found = catalogue->Find(text);
     return found != nullptr ? found : text;
 }
@@ -37,7 +38,7 @@ const char* LookUpPlural(const MoCatalogue* catalogue, const char* one, const ch
 }
 
 const char* LookUpInContext(const MoCatalogue* catalogue, const char* context, const char* text) {
-    if (catalogue == nullptr) return text;
+    if (catalogue == nullptr || *text == '\0') return text;
     const char* found = catalogue->FindInContext(context, text);
     return found != nullptr ? found : text;
 }

@@ -1,6 +1,7 @@
 #include "language/language_start.h"
 
 #include "language/catalogue_lookup.h"
+#include "language/catalogue_source.h"
 #include "language/language_choice.h"
 #include "language/language_setting_win32.h"
 #include "language/windows_language.h"
@@ -8,63 +9,12 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
-
-// The catalogues are resources of the program, of type CATALOGUE, named by
-// their language (the catalogues.rc that language/CMakeLists.txt writes); resource names read back in
-// capitals, "ZH_CN", so a name is "zh_CN" again here.
-
-namespace {
-
-constexpr const wchar_t* CatalogueType = L"CATALOGUE";
-
-std::string CatalogueName(const wchar_t* resourceName) {
-    std::string name;
-    bool region = false;
-    for (const wchar_t* at = resourceName; *at != L'\0'; ++at) {
-        if (*at > 0x7F) return {};
-        auto c = static_cast<char>(*at);
-        if (c == '_') region = true;
-        if (!region && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (region && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        name += c;
-    }
-    return name;
-}
-
-BOOL CALLBACK NoteCatalogue(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
-    // A catalogue has a name, never a number.
-    if (!IS_INTRESOURCE(name)) {
-        std::string catalogue = CatalogueName(name);
-        if (!catalogue.empty()) reinterpret_cast<std::vector<std::string>*>(names)->push_back(catalogue);
-    }
-    return TRUE;
-}
-
-std::vector<std::string> CarriedCatalogues() {
-    std::vector<std::string> names;
-    EnumResourceNamesW(nullptr, CatalogueType, NoteCatalogue, reinterpret_cast<LONG_PTR>(&names));
-    return names;
-}
-
-// The bytes of the carried catalogue `name`; empty when there is none.
-std::string CarriedBytes(const std::string& name) {
-    const std::wstring wide(name.begin(), name.end());
-    HRSRC found = FindResourceW(nullptr, wide.c_str(), CatalogueType);
-    if (found == nullptr) return {};
-    HGLOBAL loaded = LoadResource(nullptr, found);
-    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (bytes == nullptr) return {};
-    return std::string(static_cast<const char*>(bytes), SizeofResource(nullptr, found));
-}
-
-}  // namespace
 
 void StartLanguage() {
     const std::string chosen = ChooseCatalogue(ReadLanguageSetting(), LanguageOfWindowsId(GetUserDefaultUILanguage()),
-                                               CarriedCatalogues());
+                                               AvailableCatalogues());
     // A catalogue of the program's own that does not read leaves English.
-    if (!chosen.empty()) UseCatalogueBytes(CarriedBytes(chosen), chosen);
+    if (!chosen.empty()) UseCatalogueBytes(CatalogueBytes(chosen), chosen);
 }
 
 std::string LanguageInUse() {

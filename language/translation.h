@@ -26,6 +26,8 @@
 // Marks a text for the catalogue without translating it, for a table of
 // static texts that is shown through Tr() later.
 constexpr const char* TrNoop(const char* text) { return text; }
+// The same for a table of texts in one context, shown through TrC(context, table[i]).
+constexpr const char* TrCNoop(const char*, const char* text) { return text; }
 
 // A formatted text (std::snprintf's directives) of any length: the way a
 // translated sentence with figures in it is made. Directives by position
