@@ -215,7 +215,7 @@ std::string CalibrationCsv(const CalibrationEvent& calibration) {
     if (record.policyJudged) {
         fields[PolicyColumn] = record.policyRow.empty() ? "defaults" : record.policyRow;
         if (record.rules.intervalDays) fields[IntervalColumn] = Integer(*record.rules.intervalDays);
-        fields[LimitsColumn] = LimitsText(record.rules, record.probeType);
+        fields[LimitsColumn] = LimitsText(record.rules, record.probeType, TextLanguage::English());
         fields[FoundVerdictColumn] = record.foundVerdict;
         fields[LeftVerdictColumn] = record.leftVerdict;
     }
