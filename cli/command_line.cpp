@@ -111,8 +111,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         const std::vector<CommandOption>* known = line.command.empty() ? nullptr : CommandOptions(line.command);
         const CommandOption* option = known == nullptr ? nullptr : FindOption(*known, name);
         if (option == nullptr) {
-            // TRANSLATORS: an option the command line does not know, and the command it was given to.
             return {std::nullopt, line.command.empty()
+                                      // TRANSLATORS: an option the command line does not know, and the command it was given to.
                                       ? Formatted(Tr("unknown option %s"), name.c_str())
                                       : Formatted(Tr("unknown option %s for %s"), name.c_str(), line.command.c_str())};
         }

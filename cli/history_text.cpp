@@ -68,9 +68,9 @@ std::string Columns(const std::vector<std::vector<std::string>>& rows) {
 
 // The events' "what", the texts the history keeps (a write's value and
 // failure, who started it, a calibration's quality) as kept.
-// TRANSLATORS: vq8ctl history's "what" of a visit: the values read ("damping 7, offset 1.2345").
 std::string VisitWhat(const VisitEvent& visit) {
     std::vector<std::string> parts;
+    // TRANSLATORS: vq8ctl history's "what" of a visit: the values read ("damping 7, offset 1.2345").
     if (visit.probeType) parts.emplace_back(Tr(ProbeTypeName(*visit.probeType)));
     // A value's name and its value: "damping 7".
     const auto named = [](const char* name, const std::string& value) {
@@ -96,8 +96,8 @@ std::string VisitWhat(const VisitEvent& visit) {
 
 std::string WriteWhat(const WriteEventRecord& write) {
     std::string text;
-    // TRANSLATORS: vq8ctl history's "what" of a write: the value's name as kept ("offset"), the values, why.
     if (!write.confirmed) {
+        // TRANSLATORS: vq8ctl history's "what" of a write: the value's name as kept ("offset"), the values, why.
         text = Formatted(Tr("%s %s not confirmed: %s"), write.value.c_str(), write.asked.c_str(), write.failure.c_str());
     } else {
         text = write.value + " " + (write.before.empty() ? std::string("?") : write.before) + " -> " + write.echo;
@@ -176,8 +176,8 @@ long DaysSince(const EventPlace& place, const std::string& today) {
 
 std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters,
                              const std::string& today) {
-    // TRANSLATORS: the heads of vq8ctl history's table of transmitters.
     std::vector<std::vector<std::string>> rows = {
+        // TRANSLATORS: the heads of vq8ctl history's table of transmitters.
         {Tr("serial"), Tr("identity"), Tr("probe"), Tr("last visit"), Tr("last calibration"), Tr("age [days]"), Tr("visits")}};
     for (const TransmitterSummary& transmitter : transmitters) {
         const TransmitterEvents events = EventsOf(store, transmitter);
@@ -201,8 +201,8 @@ std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterS
 }
 
 std::string DueTable(const std::vector<TransmitterDue>& due) {
-    // TRANSLATORS: the heads of vq8ctl history --due's table.
     std::vector<std::vector<std::string>> rows = {
+        // TRANSLATORS: the heads of vq8ctl history --due's table.
         {Tr("serial"), Tr("identity"), Tr("probe"), Tr("calibrated"), Tr("due date"), TrC("column", "due")}};
     for (const TransmitterDue& row : due) {
         rows.push_back({row.transmitter.serialNumber ? std::to_string(*row.transmitter.serialNumber) : None,

@@ -65,8 +65,8 @@ int RunSet(const CommandLine& line) {
     }
     DeviceConfiguration wanted;
     if (!TakeValue(*value, text, wanted)) {
-        // TRANSLATORS: the value as typed; "damping" and %s before it are the NAME typed, as they are.
         PrintMessage(*value == WritableValue::Damping
+                         // TRANSLATORS: the value as typed; "damping" and %s before it are the NAME typed, as they are.
                          ? Formatted(Tr("damping \"%s\" is not a whole number from 0 to 30: nothing was written"),
                                      text.c_str())
                          : Formatted(Tr("%s \"%s\" is not a number: nothing was written"), name.c_str(), text.c_str()));

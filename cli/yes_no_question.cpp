@@ -6,9 +6,9 @@
 
 namespace {
 
-// TRANSLATORS: the letter that answers yes to vq8ctl's questions, as typed:
-// German j, French o, Spanish s; Chinese keeps y. "y" is taken in every language.
 const char* YesLetter(const TextLanguage& language) {
+    // TRANSLATORS: the letter that answers yes to vq8ctl's questions, as typed:
+    // German j, French o, Spanish s; Chinese keeps y. "y" is taken in every language.
     return TrCIn(language, "yes letter", "y");
 }
 

@@ -188,45 +188,44 @@ std::optional<std::string> NextDueText(const CalibrationRecord& record) {
 
 std::string CertificateHtml(const CalibrationRecord& record, const CertificateDetails& details,
                             const TextLanguage& language) {
-    const auto tr = [&language](const char* text) { return TrIn(language, text); };
     const bool ph = record.probeType == ProbePh;
     const Organisation& organisation = details.organisation;
     Page page;
 
     // The tables first, so that the sizers know every label.
     Table transmitter;
-    transmitter.rows = {{tr("Identity"), Cell(record.identity)},
-                        {tr("Serial number"), Cell(IntegerText(record.serialNumber))},
-                        {tr("Firmware"), Cell(VersionText(record.firmware))},
-                        {tr("Probe type"), Cell(tr(ProbeTypeName(record.probeType)))}};
+    transmitter.rows = {{TrIn(language, "Identity"), Cell(record.identity)},
+                        {TrIn(language, "Serial number"), Cell(IntegerText(record.serialNumber))},
+                        {TrIn(language, "Firmware"), Cell(VersionText(record.firmware))},
+                        {TrIn(language, "Probe type"), Cell(TrIn(language, ProbeTypeName(record.probeType)))}};
 
     Table calibration;
-    // TRANSLATORS: how many points the calibration had, "one" or "two".
-    calibration.rows = {{tr("Date and time"), Cell(record.time)},
-                        {tr("Technician"), Cell(details.technician)},
-                        {tr("Points"), Cell(record.singlePoint ? TrCIn(language, "points", "one")
+    calibration.rows = {{TrIn(language, "Date and time"), Cell(record.time)},
+                        {TrIn(language, "Technician"), Cell(details.technician)},
+                        // TRANSLATORS: how many points the calibration had, "one" or "two".
+                        {TrIn(language, "Points"), Cell(record.singlePoint ? TrCIn(language, "points", "one")
                                                                : TrCIn(language, "points", "two"))}};
     if (record.policyJudged) {
         const std::optional<std::string> due = NextDueText(record);
         const std::string interval =
             record.rules.intervalDays
                 // TRANSLATORS: the next due day and the plant's interval in days (365, 30, 7).
-                ? FormattedText(TrIn(language, "%s (every %d days)"), due.value_or(tr("not known")).c_str(),
+                ? FormattedText(TrIn(language, "%s (every %d days)"), due.value_or(TrIn(language, "not known")).c_str(),
                                 *record.rules.intervalDays)
-                : std::string(tr("none: the plant sets no interval"));
-        calibration.rows.push_back({tr("Next calibration due"), Cell(interval)});
+                : std::string(TrIn(language, "none: the plant sets no interval"));
+        calibration.rows.push_back({TrIn(language, "Next calibration due"), Cell(interval)});
         calibration.rows.push_back(
-            {tr("Plant's rules"),
-             // TRANSLATORS: %s is the policy's row in the service history, an id.
-             Cell(record.policyRow.empty() ? std::string(tr("the tool's defaults"))
+            {TrIn(language, "Plant's rules"),
+             Cell(record.policyRow.empty() ? std::string(TrIn(language, "the tool's defaults"))
+                                           // TRANSLATORS: %s is the policy's row in the service history, an id.
                                            : FormattedText(TrIn(language, "policy %s"), record.policyRow.c_str()))});
     }
 
     Table standards;
     standards.grid = true;
-    standards.headerLabel = tr("Point");
-    standards.header = HeaderCells({tr("Standard"), tr("Lot"), tr("Expiry"), tr("Mean voltage"),
-                                    tr("Drift, noise, stability"), tr("Stable after"), tr("Hint")});
+    standards.headerLabel = TrIn(language, "Point");
+    standards.header = HeaderCells({TrIn(language, "Standard"), TrIn(language, "Lot"), TrIn(language, "Expiry"), TrIn(language, "Mean voltage"),
+                                    TrIn(language, "Drift, noise, stability"), TrIn(language, "Stable after"), TrIn(language, "Hint")});
     std::vector<std::string> expired;
     for (int index = 0; index < 2; ++index) {
         const CalibrationRecord::Point& point = record.points[index];
@@ -234,7 +233,7 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
         const std::string figures =
             point.judged ? StabilityText(Stability{point.drift, point.noise, static_cast<double>(point.voltage), point.stable, {}},
                                          language)
-                         : std::string(tr("not judged"));
+                         : std::string(TrIn(language, "not judged"));
         const std::string stableAfter =
             point.secondsToStable ? FigureText(*point.secondsToStable, PolicySecondsDecimals) + " s" : std::string();
         const std::string& expiry = details.expiries[static_cast<std::size_t>(index)];
@@ -243,7 +242,7 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
             // TRANSLATORS: standard 1 or 2 (buffer solution), its lot number and its expiry date.
             expired.push_back(FormattedText(TrIn(language, "Standard %d (lot %s) had expired on %s, before the calibration."),
                                             index + 1,
-                                            details.lots[index].empty() ? tr("not given") : details.lots[index].c_str(),
+                                            details.lots[index].empty() ? TrIn(language, "not given") : details.lots[index].c_str(),
                                             expiry.c_str()));
         }
         standards.rows.push_back(
@@ -256,8 +255,8 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
 
     Table limits;
     limits.grid = true;
-    limits.headerLabel = tr("Criterion");
-    limits.header = HeaderCells({tr("Limit"), tr("As found"), tr("Verdict"), tr("As left"), tr("Verdict")});
+    limits.headerLabel = TrIn(language, "Criterion");
+    limits.header = HeaderCells({TrIn(language, "Limit"), TrIn(language, "As found"), TrIn(language, "Verdict"), TrIn(language, "As left"), TrIn(language, "Verdict")});
     Verdict left;
     Verdict found;
     if (record.policyJudged) {
@@ -273,28 +272,28 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
         }
         if (!limits.rows.empty()) {
             // TRANSLATORS: the limits table's last row: the verdict over all limits.
-            limits.rows.push_back({tr("verdict"), Cell(tr("all limits")) + Cell("") +
+            limits.rows.push_back({TrIn(language, "verdict"), Cell(TrIn(language, "all limits")) + Cell("") +
                                                       Cell(record.foundJudged ? PassText(record.foundPasses, language)
-                                                                              : tr("not judged")) +
+                                                                              : TrIn(language, "not judged")) +
                                                       Cell("") + Cell(PassText(record.leftPasses, language))});
         }
     }
 
     Table result;
     const CalibrationResult written{record.leftOffset, record.leftSlope, record.outOfRange};
-    result.rows.push_back({tr("Result"), Cell(ResultText(written, record.probeType, language))});
-    if (record.graded) result.rows.push_back({tr("Quality"), Cell(TrCIn(language, QualityContext, record.quality.c_str()))});
+    result.rows.push_back({TrIn(language, "Result"), Cell(ResultText(written, record.probeType, language))});
+    if (record.graded) result.rows.push_back({TrIn(language, "Quality"), Cell(TrCIn(language, QualityContext, record.quality.c_str()))});
     // Without limits the verdict says so in the limits' section.
 
     Table states;
     states.grid = true;
-    states.header = HeaderCells({tr("Offset"), tr("Slope"), tr("Calibration date")});
+    states.header = HeaderCells({TrIn(language, "Offset"), TrIn(language, "Slope"), TrIn(language, "Calibration date")});
     states.rows.push_back(
-        {tr("As found"), Cell(Or(FormatReal(record.foundOffset, OffsetDecimals), record.foundKnown, language), true) +
+        {TrIn(language, "As found"), Cell(Or(FormatReal(record.foundOffset, OffsetDecimals), record.foundKnown, language), true) +
                              Cell(Or(FormatReal(record.foundSlope, SlopeDecimals), record.foundKnown, language), true) +
                              Cell(Or(DateText(record.foundDate), record.foundKnown, language))});
     states.rows.push_back(
-        {tr("As left"), Cell(Or(FormatReal(record.leftOffset, OffsetDecimals), record.offsetLeft, language), true) +
+        {TrIn(language, "As left"), Cell(Or(FormatReal(record.leftOffset, OffsetDecimals), record.offsetLeft, language), true) +
                             Cell(Or(FormatReal(record.leftSlope, SlopeDecimals), record.slopeLeft, language), true) +
                             Cell(Or(DateText(record.leftDate), record.dateLeft, language))});
 
@@ -303,8 +302,8 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
         for (const Row& row : table->rows) page.Label(row.label);
     }
 
-    // TRANSLATORS: the certificate's title in the browser; %s is the transmitter's serial number.
     std::string html = "<!DOCTYPE html>\n<html lang=\"" + HtmlText(language.Tag()) + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       // TRANSLATORS: the certificate's title in the browser; %s is the transmitter's serial number.
                        HtmlText(FormattedText(TrIn(language, "Calibration certificate %s"),
                                               IntegerText(record.serialNumber).c_str())) +
                        "</title>\n<style>\n" + Stylesheet + "</style>\n</head>\n<body>\n<div class=\"top\">\n<div>";
@@ -313,13 +312,13 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
     }
     html += "<div class=\"organisation\">" + HtmlText(organisation.name) + "</div><div class=\"address\">" +
             HtmlText(organisation.address) + "</div></div>\n";
-    // TRANSLATORS: the certificate's number, "No. 7K2M-9XQ4".
-    html += "<div class=\"title\"><h1>" + HtmlText(tr("Calibration certificate")) + "</h1><div class=\"number\">" +
+    html += "<div class=\"title\"><h1>" + HtmlText(TrIn(language, "Calibration certificate")) + "</h1><div class=\"number\">" +
             HtmlText(details.number.empty() ? std::string()
+                                            // TRANSLATORS: the certificate's number, "No. 7K2M-9XQ4".
                                             : FormattedText(TrIn(language, "No. %s"), details.number.c_str())) +
             "</div></div>\n</div>\n";
 
-    const auto heading = [&tr](const char* text) { return "<h2>" + HtmlText(tr(text)) + "</h2>\n"; };
+    const auto heading = [&language](const char* text) { return "<h2>" + HtmlText(TrIn(language, text)) + "</h2>\n"; };
     // TRANSLATORS: the certificate's headings.
     html += heading(TrNoop("Transmitter")) + TableHtml(page, transmitter);
     html += heading(TrNoop("Calibration")) + TableHtml(page, calibration);
@@ -328,7 +327,7 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
     html += heading(TrNoop("Acceptance limits and verdict"));
     if (!record.policyJudged) {
         html += "<p>" +
-                HtmlText(tr("Not judged against the plant's limits: the calibration was kept before the tool knew them.")) +
+                HtmlText(TrIn(language, "Not judged against the plant's limits: the calibration was kept before the tool knew them.")) +
                 "</p>\n";
     } else if (limits.rows.empty()) {
         html += "<p>" + HtmlText(VerdictText(left, record.probeType, language)) + "</p>\n";
@@ -336,14 +335,14 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
         html += TableHtml(page, limits);
     }
     html += heading(TrNoop("Result")) + TableHtml(page, result);
-    if (record.outOfRange) html += "<p class=\"warning\">" + HtmlText(tr(OutOfRangeText)) + "</p>\n";
+    if (record.outOfRange) html += "<p class=\"warning\">" + HtmlText(TrIn(language, OutOfRangeText)) + "</p>\n";
     html += heading(TrNoop("As found and as left")) + TableHtml(page, states);
-    if (ph) html += "<p>" + HtmlText(tr("Slope in per cent of the Nernst slope at 25 °C (59.16 mV/pH).")) + "</p>\n";
+    if (ph) html += "<p>" + HtmlText(TrIn(language, "Slope in per cent of the Nernst slope at 25 °C (59.16 mV/pH).")) + "</p>\n";
 
-    html += "<div class=\"signature\"><div>" + HtmlText(tr("Signature of the technician, date")) + "</div><div>" +
-            HtmlText(tr("Signature of the reviewer, name, date")) + "</div></div>\n";
-    // TRANSLATORS: the tool's version and the commit it was built from.
+    html += "<div class=\"signature\"><div>" + HtmlText(TrIn(language, "Signature of the technician, date")) + "</div><div>" +
+            HtmlText(TrIn(language, "Signature of the reviewer, name, date")) + "</div></div>\n";
     html += "<p class=\"tool\">" +
+            // TRANSLATORS: the tool's version and the commit it was built from.
             HtmlText(FormattedText(TrIn(language, "Made by VQ8 config %s, commit %s."), details.toolVersion.c_str(),
                                    details.commit.c_str())) +
             "</p>\n</body>\n</html>\n";

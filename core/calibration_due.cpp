@@ -55,8 +55,8 @@ CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> inter
 
 std::string DueText(const CalibrationDue& due, const TextLanguage& language) {
     const auto days = static_cast<unsigned long>(due.days);
-    // TRANSLATORS: when a transmitter's next calibration is due.
     switch (due.state) {
+    // TRANSLATORS: when a transmitter's next calibration is due.
     case DueState::Unknown: return TrCIn(language, "due", "unknown");
     case DueState::FutureDate: return TrIn(language, "unknown: the calibration date is in the future");
     case DueState::NeverCalibrated: return TrIn(language, "due: never calibrated");

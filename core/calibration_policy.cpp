@@ -178,9 +178,9 @@ Problem Refused(const KeySpec& spec, std::string reason) {
 }
 
 // A figure of the key's kind, or the reason it is none.
-// TRANSLATORS: why a value of the calibration policy is refused; %s is the value as typed.
 Problem ReadFigure(const KeySpec& spec, const std::string& value, double& figure, const TextLanguage& language) {
     const std::optional<TypedNumber> number = ReadNumber(value);
+    // TRANSLATORS: why a value of the calibration policy is refused; %s is the value as typed.
     if (!number) return Refused(spec, FormattedText(TrIn(language, "\"%s\" is no number"), value.c_str()));
     const int decimals = DecimalsOf(spec);
     if (number->decimals > decimals) {
@@ -331,10 +331,10 @@ std::string FileValueText(const KeySpec& spec, const Json& value, const TextLang
         }
         return None;
     }
-    // TRANSLATORS: %s is a value as the file has it: 31, "text", null.
     switch (spec.kind) {
     case Kind::Name:
     case Kind::Address:
+        // TRANSLATORS: %s is a value as the file has it: 31, "text", null.
         if (!value.is_string()) refuse(FormattedText(TrIn(language, "%s is not a text"), JsonValueText(value).c_str()));
         return value.get<std::string>();
     case Kind::Logo: {
@@ -545,14 +545,13 @@ std::string PolicyJson(const CalibrationPolicy& policy, const std::string& toolV
 
 PolicyReading ReadPolicy(std::string_view text, const TextLanguage& language) {
     PolicyReading reading;
-    const auto tr = [&language](const char* english) { return TrIn(language, english); };
     try {
-        if (text.empty()) RefuseJson(FirstLinePlace(language), tr("the file is empty"));
-        if (text.size() > MaxPolicyFileSize) RefuseJson(FirstLinePlace(language), tr("the file is larger than 512 KiB"));
+        if (text.empty()) RefuseJson(FirstLinePlace(language), TrIn(language, "the file is empty"));
+        if (text.size() > MaxPolicyFileSize) RefuseJson(FirstLinePlace(language), TrIn(language, "the file is larger than 512 KiB"));
         const Json root = ParseCheckedJson(text, language);
-        if (!root.is_object()) RefuseJson(FirstLinePlace(language), tr("the file holds no JSON object"));
+        if (!root.is_object()) RefuseJson(FirstLinePlace(language), TrIn(language, "the file holds no JSON object"));
         const auto format = root.find("format");
-        if (format == root.end()) RefuseJsonKey("format", tr("is missing: this is not a VQ8 calibration policy"), language);
+        if (format == root.end()) RefuseJsonKey("format", TrIn(language, "is missing: this is not a VQ8 calibration policy"), language);
         if (!format->is_string() || format->get<std::string>() != PolicyFormatName) {
             RefuseJsonKey("format",
                           FormattedText(TrIn(language, "%s is another format than \"%s\""), JsonValueText(*format).c_str(),
@@ -560,7 +559,7 @@ PolicyReading ReadPolicy(std::string_view text, const TextLanguage& language) {
                           language);
         }
         const auto version = root.find("formatVersion");
-        if (version == root.end()) RefuseJsonKey("formatVersion", tr("is missing"), language);
+        if (version == root.end()) RefuseJsonKey("formatVersion", TrIn(language, "is missing"), language);
         if (!version->is_number_integer()) {
             RefuseJsonKey("formatVersion",
                           FormattedText(TrIn(language, "%s is not a whole number"), JsonValueText(*version).c_str()), language);
@@ -577,20 +576,20 @@ PolicyReading ReadPolicy(std::string_view text, const TextLanguage& language) {
                           language);
         }
         const auto tool = root.find("tool");
-        if (tool == root.end()) RefuseJsonKey("tool", tr("is missing"), language);
+        if (tool == root.end()) RefuseJsonKey("tool", TrIn(language, "is missing"), language);
         if (!tool->is_string()) {
             RefuseJsonKey("tool", FormattedText(TrIn(language, "%s is not a text"), JsonValueText(*tool).c_str()), language);
         }
         for (const auto& member : root.items()) {
             const std::string& key = member.key();
             if (key != "format" && key != "formatVersion" && key != "tool" && !IsPolicyKey(key)) {
-                RefuseJsonKey(key, tr("is not a key of a VQ8 calibration policy"), language);
+                RefuseJsonKey(key, TrIn(language, "is not a key of a VQ8 calibration policy"), language);
             }
         }
         CalibrationPolicy policy = DefaultPolicy();
         for (const KeySpec& spec : Specs()) {
             const auto value = root.find(spec.key);
-            if (value == root.end()) RefuseJsonKey(spec.key, tr("is missing"), language);
+            if (value == root.end()) RefuseJsonKey(spec.key, TrIn(language, "is missing"), language);
             if (const Problem problem = SetPolicyValue(policy, spec.key, FileValueText(spec, *value, language), language)) {
                 RefuseJsonKey(spec.key, problem->reason, language);
             }

@@ -27,11 +27,11 @@ void AddFailure(std::string& list, const std::string& failure, const TextLanguag
 enum class Ranged { Slope, Offset };
 
 // A range's limit in words: "slope 95.0 to 102.0 %", "slope at least 95.0 %", "offset at most 5.0 mV".
-// TRANSLATORS: the plant's limits; the last %s is a unit with its space (" %", " mV") or nothing.
 std::string RangeText(Ranged what, const std::string& low, const std::string& high, const char* unit,
                       const TextLanguage& language) {
     const bool slope = what == Ranged::Slope;
     if (!low.empty() && !high.empty()) {
+        // TRANSLATORS: the plant's limits; the last %s is a unit with its space (" %", " mV") or nothing.
         return FormattedText(slope ? TrIn(language, "slope %s to %s%s") : TrIn(language, "offset %s to %s%s"), low.c_str(),
                              high.c_str(), unit);
     }
@@ -55,8 +55,8 @@ CriterionVerdict JudgeRange(Ranged what, const PolicyLimit& low, const PolicyLim
     const double shown = ShownFigure(value, decimals);
     const std::string figure = Figure(value, decimals);
     verdict.figure = std::isfinite(shown) ? figure + unit : std::string(TrIn(language, "no number"));
-    // TRANSLATORS: a figure that fails the plant's limit: "slope 93.1 % is below 95.0 %".
     if (!std::isfinite(shown)) {
+        // TRANSLATORS: a figure that fails the plant's limit: "slope 93.1 % is below 95.0 %".
         verdict.failure = slope ? TrIn(language, "the slope is no number") : TrIn(language, "the offset is no number");
     } else if (low && shown < *low) {
         verdict.failure = FormattedText(slope ? TrIn(language, "slope %s%s is below %s%s")
@@ -99,8 +99,8 @@ CriterionVerdict JudgeStabilityTime(double longest, const std::vector<JudgedFigu
         const auto number = static_cast<int>(index + 1);
         std::string figure;
         std::string failure;
-        // TRANSLATORS: %d is a calibration point's number, 1 or 2.
         if (!point.judged) {
+            // TRANSLATORS: %d is a calibration point's number, 1 or 2.
             figure = FormattedText(TrIn(language, "point %d not judged"), number);
             failure = FormattedText(TrIn(language, "point %d's stability was not judged"), number);
         } else if (!point.secondsToStable) {
@@ -130,8 +130,8 @@ CriterionVerdict JudgeStandards(const ProbeRules& rules, const std::vector<Judge
     CriterionVerdict verdict;
     verdict.criterion = TrCNoop("criterion", "standards");
     const std::string tolerance = Figure(rules.standardTolerance, PolicyStandardDecimals);
-    // TRANSLATORS: the standards (buffer solutions) the plant prescribes: "standards pH 4.01 and pH 7.00 (within 0.05)".
     verdict.limit = rules.standards.size() == 1
+                        // TRANSLATORS: the standards (buffer solutions) the plant prescribes: "standards pH 4.01 and pH 7.00 (within 0.05)".
                         ? FormattedText(TrIn(language, "standard %s (within %s)"), StandardText(rules.standards[0]).c_str(),
                                         tolerance.c_str())
                         : FormattedText(TrIn(language, "standards %s and %s (within %s)"),

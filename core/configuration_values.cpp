@@ -27,10 +27,11 @@ constexpr std::uint8_t CodeOf(Command command) {
     return static_cast<std::uint8_t>(command);
 }
 
-// By ConfigurationValue. TRANSLATORS: the second of each pair is the main
-// window's label of the value's field ("Converter" is the converter's
-// identity, "Probe" the probe type, "Calibration" the calibration date).
+// By ConfigurationValue.
 const ValueRequest Requests[] = {
+    // TRANSLATORS: the second of each pair is the main window's label of the
+    // value's field ("Converter" is the converter's identity, "Probe" the
+    // probe type, "Calibration" the calibration date).
     {TrCNoop("value name", "identity"), TrNoop("Converter"), CodeOf(Command::Identity), ReadIdentity},
     {TrCNoop("value name", "firmware"), TrNoop("Firmware"), CodeOf(Command::FirmwareVersion),
      [](TransmitterLink& link, DeviceConfiguration& device) { return FirmwareVersion(link, device.firmware); }},

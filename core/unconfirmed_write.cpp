@@ -37,8 +37,8 @@ WriteFailure WriteFailureOf(const RequestFailure& failure) {
 std::string UnconfirmedWriteText(const std::string& valueName, WriteFailure why, const std::string& confirmed) {
     const char* name = valueName.c_str();
     std::string first;
-    // TRANSLATORS: %s is the value's label as its field shows it ("Offset").
     switch (why) {
+    // TRANSLATORS: %s is the value's label as its field shows it ("Offset").
     case WriteFailure::NoAnswer: first = Formatted(Tr("%s was not written: the transmitter did not answer."), name); break;
     case WriteFailure::Damaged:
         first = Formatted(Tr("%s was not written: the transmitter's answer was damaged."), name);

@@ -14,8 +14,8 @@ std::string Sentence(std::string text) {
 }
 
 // Why the login can do more than add: the strongest reason.
-// TRANSLATORS: why a login of the team server may do more than add, after "this login can also delete the history (".
 const char* Reason(const LoginPowers& powers) {
+    // TRANSLATORS: why a login of the team server may do more than add, after "this login can also delete the history (".
     if (powers.superuser) return Tr("it is a superuser");
     if (powers.ownsTables) return Tr("it owns the history's tables");
     if (powers.ownsSchema) return Tr("it owns the schema the history's tables are in");
@@ -61,14 +61,14 @@ std::string LinkText(const LinkSecurity& link) {
     const bool tls = !link.tlsVersion.empty();
     const char* version = link.tlsVersion.c_str();
     const char* mode = link.mode.c_str();
-    // TRANSLATORS: the CA that issued the server's certificate, after "checked against" or "by"; %s is a file.
     const std::string authority = link.certificateAuthority.empty()
+                                      // TRANSLATORS: the CA that issued the server's certificate, after "checked against" or "by"; %s is a file.
                                       ? std::string(Tr("a CA of the user's root.crt (libpq's default)"))
                                       : Formatted(Tr("the CA in %s"), link.certificateAuthority.c_str());
-    // TRANSLATORS: how the connection to the team server is protected; the (%s) after "encrypted" is the TLS
-    // version ("TLSv1.3"), SSLmode= is the connection string's keyword.
     if (link.mode == "verify-full") {
         const char* server = link.server.c_str();
+        // TRANSLATORS: how the connection to the team server is protected; the (%s) after "encrypted" is the TLS
+        // version ("TLSv1.3"), SSLmode= is the connection string's keyword.
         return tls ? Formatted(Tr("The connection is encrypted (%s) and the server's certificate was checked: issued for "
                                   "%s by %s."),
                                version, server, authority.c_str())

@@ -9,8 +9,8 @@ namespace {
 
 // The last paragraph of a message that no history is kept.
 std::string WorksOn() {
-    // TRANSLATORS: "File > History database..." is the window's menu item, as the menu names it in your language.
     return std::string("\n\n") +
+           // TRANSLATORS: "File > History database..." is the window's menu item, as the menu names it in your language.
            Tr("The tool works on without keeping the history. Another file can be chosen with File > History database...");
 }
 

@@ -48,9 +48,9 @@ std::vector<PolicyChangeEvent> ServersPolicyChanges(OdbcHistoryStore& server, co
 std::string UploadStatusText(const UploadStatus& status) {
     using State = UploadStatus::State;
     const auto n = static_cast<unsigned long>(status.waiting);
+    switch (status.state) {
     // TRANSLATORS: the status bar's history part while a team server is chosen; %lu counts the events kept on
     // this PC that wait to go to the server.
-    switch (status.state) {
     case State::Connecting: return Tr("History: team server, connecting");
     case State::UpToDate: return Tr("History: team server, up to date");
     case State::Uploading:

@@ -113,9 +113,9 @@ std::string VisitWhat(const VisitEvent& visit) {
 
 std::string WriteWhat(const WriteEventRecord& write) {
     const std::string value = write.confirmed && !write.echo.empty() ? write.echo : write.asked;
-    // TRANSLATORS: the history window's "what" of a write: the value's name as kept ("offset"), the value before
-    // and the value written.
     std::string what = write.before.empty()
+                           // TRANSLATORS: the history window's "what" of a write: the value's name as kept ("offset"), the value before
+                           // and the value written.
                            ? Formatted(Tr("%s set to %s"), write.value.c_str(), value.c_str())
                            : Formatted(Tr("%s %s -> %s"), write.value.c_str(), write.before.c_str(), value.c_str());
     if (!write.startedBy.empty()) what += " (" + write.startedBy + ")";
@@ -133,8 +133,8 @@ std::string CalibrationWhat(const CalibrationRecord& record) {
     return what;
 }
 
-// TRANSLATORS: a line of the history window's details: "Offset: 1.235".
 std::string Line(const std::string& label, const std::string& text) {
+    // TRANSLATORS: a line of the history window's details: "Offset: 1.235".
     return Formatted(Tr("%s: %s"), label.c_str(), text.c_str()) + LineEnd;
 }
 
@@ -228,7 +228,8 @@ std::string VisitDetails(const VisitEvent& visit, const VisitEvent* before) {
 std::string WriteDetails(const WriteEventRecord& write) {
     // TRANSLATORS: a write's details; the values after the labels are the history's as kept.
     std::string text = Formatted(Tr("Write %s"), LocalTimeText(write.place).c_str()) + LineEnd;
-    text += Line(Tr("Value"), write.value);
+    // TRANSLATORS: the name of the value written ("offset"), not a measured value.
+    text += Line(TrC("written value", "Value"), write.value);
     text += Line(Tr("Asked"), write.asked);
     text += Line(Tr("Before"), write.before.empty() ? std::string(Tr("not known")) : write.before);
     text += Line(Tr("Confirmed"), YesNo(write.confirmed));
@@ -263,8 +264,8 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
         // TRANSLATORS: the label of a calibration point's line; %d is 1 or 2.
         text += Line(Formatted(Tr("Point %d"), index + 1), figures);
     }
-    // TRANSLATORS: the calibration's offset, slope and date as found or as left.
     if (record.foundKnown) {
+        // TRANSLATORS: the calibration's offset, slope and date as found or as left.
         text += Line(Tr("As found"), Formatted(Tr("offset %s, slope %s, date %s"),
                                                FormatReal(record.foundOffset, OffsetDecimals).c_str(),
                                                FormatReal(record.foundSlope, SlopeDecimals).c_str(),

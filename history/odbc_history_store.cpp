@@ -91,10 +91,10 @@ GROUP BY r.rolsuper)";
 
 std::string ServerProblemText(ServerProblem problem, const std::string& driver, const std::string& detail) {
     const char* said = detail.c_str();
-    // TRANSLATORS: why the team server's history cannot be used; a %s after
-    // "(" or ":" is the driver's or the server's own text, in its language.
     switch (problem) {
     case ServerProblem::None: return {};
+    // TRANSLATORS: why the team server's history cannot be used; a %s after
+    // "(" or ":" is the driver's or the server's own text, in its language.
     case ServerProblem::Unreachable: return Formatted(Tr("the server cannot be reached: %s"), said);
     case ServerProblem::WrongPassword: return Tr("the server refused the user name or the password");
     case ServerProblem::DriverMissing:

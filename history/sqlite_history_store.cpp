@@ -52,8 +52,8 @@ void SqliteHistoryStore::Close() {
 }
 
 std::string SqliteHistoryStore::ProblemText(int code) const {
-    // TRANSLATORS: why the service history's file cannot be used, after its name.
     switch (code & 0xFF) {
+    // TRANSLATORS: why the service history's file cannot be used, after its name.
     case SQLITE_FULL: return Tr("the disk is full");
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Tr("another program holds the file locked");

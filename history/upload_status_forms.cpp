@@ -7,8 +7,8 @@ namespace {
 std::string ShortText(const UploadStatus& status) {
     using State = UploadStatus::State;
     const auto n = static_cast<unsigned long>(status.waiting);
-    // TRANSLATORS: the short forms of the status bar's history part, for a narrow part: keep them short.
     switch (status.state) {
+    // TRANSLATORS: the short forms of the status bar's history part, for a narrow part: keep them short.
     case State::Connecting: return Tr("History: connecting");
     case State::UpToDate: return Tr("History: up to date");
     case State::Uploading: return Formatted(TrN("History: %lu uploading", "History: %lu uploading", n), n);

@@ -21,10 +21,10 @@ struct CommandInfo {
     std::uint32_t width;
 };
 
-// TRANSLATORS: the values' names inside a sentence ("the offset request: no
-// answer", "Offset was not written"), lower case where the language writes
-// them so; min and max are the measuring range's.
 constexpr CommandInfo Commands[] = {
+    // TRANSLATORS: the values' names inside a sentence ("the offset request: no
+    // answer", "Offset was not written"), lower case where the language writes
+    // them so; min and max are the measuring range's.
     {Command::Identity, TrCNoop("value name", "identity"), WireKind::Text, 8},
     {Command::FirmwareVersion, TrCNoop("value name", "firmware"), WireKind::Version, 2},
     {Command::SerialNumber, TrCNoop("value name", "serial number"), WireKind::Integer, 4},

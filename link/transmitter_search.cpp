@@ -53,8 +53,8 @@ SearchResult SearchPorts(TransmitterLink& link, const std::vector<std::string>& 
 }
 
 std::string OutcomeText(const PortProbe& probe) {
-    // TRANSLATORS: what a search found on a port, after its name: "COM3: silent".
     switch (probe.outcome) {
+    // TRANSLATORS: what a search found on a port, after its name: "COM3: silent".
     case PortOutcome::NotThere: return Tr("not there");
     case PortOutcome::Busy: return Tr("busy (another program uses it)");
     case PortOutcome::CannotOpen: return Tr("cannot be opened");
