@@ -12,7 +12,6 @@
 #include "history/history_location.h"
 #include "language/interface_languages.h"
 #include "language/language_choice.h"
-#include "language/text_language.h"
 #include "language/translation.h"
 
 #include "commit.h"
@@ -26,12 +25,11 @@ std::string Technician(const CommandLine& line) {
     return EventPlaceNow("").user;
 }
 
-// The languages --language takes, by their names: "de, en, es, fr or zh_CN".
-std::string LanguageNames() {
+// The languages --language takes, by their names: "de, en, es, fr and zh_CN".
+std::string LanguageNames(const std::vector<InterfaceLanguage>& languages) {
     std::vector<const char*> names;
-    const std::vector<InterfaceLanguage> languages = InterfaceLanguages();
     for (const InterfaceLanguage& language : languages) names.push_back(language.name.c_str());
-    return NameList(names, TextLanguage::English());
+    return NameList(names);
 }
 
 // The certificate's language: --language, else the interface's; nothing
@@ -39,12 +37,14 @@ std::string LanguageNames() {
 std::optional<TextLanguage> CertificateLanguage(const CommandLine& line) {
     const std::optional<std::string> given = line.Value("--language");
     if (!given) return TextLanguage();
+    const std::vector<InterfaceLanguage> languages = InterfaceLanguages();
     std::vector<std::string> names;
-    for (const InterfaceLanguage& language : InterfaceLanguages()) names.push_back(language.name);
+    for (const InterfaceLanguage& language : languages) names.push_back(language.name);
     // "de_DE" is German, as a locale names it.
     if (!CatalogueFor(*given, names).empty()) return TextLanguage::Named(*given);
-    // TRANSLATORS: the language as typed, then the names --language takes ("de, en, es, fr or zh_CN").
-    PrintMessage(Formatted(Tr("--language \"%s\" is no language of the tool: %s"), given->c_str(), LanguageNames().c_str()));
+    // TRANSLATORS: the language as typed, then the names --language takes ("de, en, es, fr and zh_CN").
+    PrintMessage(Formatted(Tr("--language \"%s\" is no language of the tool: %s"), given->c_str(),
+                           LanguageNames(languages).c_str()));
     return std::nullopt;
 }
 
