@@ -1,20 +1,17 @@
 #include "framework/dialog.h"
 
 #include "framework/application.h"
+#include "framework/resource_name.h"
+#include "framework/wide_text.h"
+#include "framework/dialog_text_size.h"
 #include "framework/focus_cues.h"
 #include "framework/unbound_item_accessibility.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
-namespace {
-
-// A template reference whose high 16 bits are zero is a resource number.
-bool IsResourceNumber(const char* reference) {
-    return (reinterpret_cast<std::uintptr_t>(reference) >> 16) == 0;
-}
-
-}  // namespace
 
 Dialog::Dialog(WindowObject* parentObject, std::uint16_t templateId)
     : WindowObject(parentObject),
@@ -80,8 +77,12 @@ bool Dialog::Create() {
     EnableKeyboardHandling();
     // Without its entry the dialog could never be reached, nor ended.
     if (instanceProc == nullptr) return false;
-    handle = CreateDialogParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                                DialogProcedure(), 0);
+    const std::vector<std::uint8_t> sized = SizedTemplate();
+    const WideResourceName reference(templateName);
+    handle = sized.empty() ? CreateDialogParamW(GetModuleHandleW(nullptr), reference.pointer, ParentHandle(), DialogProcedure(), 0)
+                           : CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                        reinterpret_cast<LPCDLGTEMPLATEW>(sized.data()),
+                                                        ParentHandle(), DialogProcedure(), 0);
     return handle != nullptr;
 }
 
@@ -130,8 +131,25 @@ void Dialog::OnCancel() {
 INT_PTR Dialog::Execute() {
     isModal = true;
     if (instanceProc == nullptr) return -1;
-    return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                           DialogProcedure(), 0);
+    const std::vector<std::uint8_t> sized = SizedTemplate();
+    if (sized.empty()) {
+        const WideResourceName reference(templateName);
+        return DialogBoxParamW(GetModuleHandleW(nullptr), reference.pointer, ParentHandle(), DialogProcedure(), 0);
+    }
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(sized.data()),
+                                   ParentHandle(), DialogProcedure(), 0);
+}
+
+int Dialog::LayoutDpiAt(int dpi) const {
+    if (templatePoints <= 0 || points <= templatePoints) return dpi;
+    return MulDiv(dpi, points, templatePoints);
+}
+
+std::vector<std::uint8_t> Dialog::SizedTemplate() {
+    TextSizedTemplate sized = TemplateForTextSize(GetModuleHandleA(nullptr), templateName, ParentHandle());
+    templatePoints = sized.templatePoints;
+    points = sized.points;
+    return std::move(sized.bytes);
 }
 
 void Dialog::EndModal(INT_PTR result) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 // A dialog box built by the native dialog manager from a template in the
-// program's resources. The object binds its child objects to the template's
+// program's resources, as a Unicode dialog (DialogBoxParamW). The object binds its child objects to the template's
 // controls of the same ids when the dialog initialises, and turns OK (id 1)
 // and Cancel (id 2) into OnOk and OnCancel.
 class Dialog : public WindowObject {
@@ -57,13 +57,20 @@ public:
     void DescribeItem(int itemId, AccessibleDescription description);
     // The template reference as the native calls take it.
     const char* TemplateName() const { return templateName; }
+    // The layout DPI of the dialog at `dpi`: its font (and so its dialog
+    // units) grown with the text in that proportion (framework/dialog_text_size.h).
+    int LayoutDpiAt(int dpi) const;
 
 private:
     // The arguments shared by the modal and the modeless creation.
     HWND ParentHandle() const;
     DLGPROC DialogProcedure() const;
+    // The template with its font for the text size; remembers its points.
+    std::vector<std::uint8_t> SizedTemplate();
 
     const char* templateName{};
     bool isModal{};
+    int templatePoints{};
+    int points{};
     std::vector<std::pair<int, AccessibleDescription>> itemDescriptions;
 };

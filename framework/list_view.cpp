@@ -1,17 +1,8 @@
 #include "framework/list_view.h"
 
+#include "framework/wide_text.h"
+
 #include <iterator>
-
-namespace {
-
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
 
 ListView::ListView(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
     : Control(parentObject, nullptr, left, top, cx, cy, controlId) {
@@ -29,7 +20,7 @@ void ListView::OnCreated() {
 }
 
 void ListView::AddColumn(const std::string& text, int pixels) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideText(text);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.cx = pixels;
@@ -54,7 +45,7 @@ std::wstring ListView::ColumnTitle(int column) const {
 }
 
 int ListView::AddRow(const std::string& text) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideText(text);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = RowCount();
@@ -63,7 +54,7 @@ int ListView::AddRow(const std::string& text) {
 }
 
 void ListView::SetCell(int row, int column, const std::string& text) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideText(text);
     LVITEMW item{};
     item.iSubItem = column;
     item.pszText = wide.data();

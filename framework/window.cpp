@@ -2,6 +2,7 @@
 
 #include "framework/accessible_answer.h"
 #include "framework/focus_cues.h"
+#include "framework/wide_text.h"
 
 #include <cstring>
 
@@ -28,9 +29,9 @@ LONG_PTR AsWindowLong(WNDPROC procedure) {
 
 LRESULT CALLBACK InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* const created = creatingWindow;
-    if (created == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    if (created == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     created->handle = window;
-    SetWindowLongPtrA(window, GWLP_WNDPROC, AsWindowLong(created->instanceProc));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, AsWindowLong(created->instanceProc));
     const LRESULT result = created->instanceProc(window, message, wParam, lParam);
     creatingWindow = nullptr;
     return result;
@@ -42,7 +43,7 @@ Window::Window(WindowObject* parentObject, const char* text)
       style(parentObject != nullptr ? ChildStyle : TopLevelStyle),
       x(CW_USEDEFAULT),
       width(CW_USEDEFAULT),
-      savedProc(DefWindowProcA) {}
+      savedProc(DefWindowProcW) {}
 
 Window::Window(WindowObject* parentObject, int dialogItemId) : WindowObject(parentObject), id(dialogItemId) {
     SetFlag(DialogItem);
@@ -54,7 +55,7 @@ Window::~Window() {
 }
 
 void Window::DefaultProcessing(MessageRecord& rec) {
-    rec.result = CallWindowProcA(savedProc, rec.window, rec.message, rec.wParam, rec.lParam);
+    rec.result = CallWindowProcW(savedProc, rec.window, rec.message, rec.wParam, rec.lParam);
 }
 
 void Window::HandleMessage(MessageRecord& rec) {
@@ -78,17 +79,18 @@ int Window::GetId() {
     return id;
 }
 
-void Window::FillClassInfo(WNDCLASSA& classInfo) {
+void Window::FillClassInfo(WNDCLASSW& classInfo) {
     classInfo.style = CS_HREDRAW | CS_VREDRAW;
     classInfo.lpfnWndProc = InitialWindowProc;
     classInfo.cbClsExtra = 0;
     classInfo.cbWndExtra = 0;
-    classInfo.hInstance = GetModuleHandleA(nullptr);
-    classInfo.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    classInfo.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    classInfo.hInstance = GetModuleHandleW(nullptr);
+    classInfo.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    classInfo.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     classInfo.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
     classInfo.lpszMenuName = nullptr;
-    classInfo.lpszClassName = ClassName();
+    // The class's name is ClassName()'s, set where its wide copy lives (EnsureClassRegistered).
+    classInfo.lpszClassName = nullptr;
 }
 
 bool Window::Create() {
@@ -108,7 +110,7 @@ bool Window::Create() {
     }
     // A "BoundWindow" is bound by now; a standard control or a dialog item is subclassed here.
     if (handle != nullptr && ObjectFromHandle(handle) == nullptr) {
-        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(handle, GWLP_WNDPROC, AsWindowLong(instanceProc)));
+        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(handle, GWLP_WNDPROC, AsWindowLong(instanceProc)));
         OnCreated();
         UpdateGeometry();
     }
@@ -126,9 +128,11 @@ void Window::OnWmActivate(MessageRecord& rec) {
 }
 
 void Window::CreateNativeWindow(HWND parentHandle) {
-    handle = CreateWindowExA(exStyle, ClassName(), title.get(), style, x, y, width, height, parentHandle,
-                             reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), GetModuleHandleA(nullptr),
-                             nullptr);
+    const std::wstring className = WideText(ClassName());
+    const std::wstring text = WideText(title.get());
+    handle = CreateWindowExW(exStyle, className.c_str(), title != nullptr ? text.c_str() : nullptr, style, x, y, width,
+                             height, parentHandle, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
 }
 
 void Window::SetPlace(int left, int top, int cx, int cy) {

@@ -10,8 +10,10 @@
 #include <memory>
 
 // A window object with creation attributes: either a window made by
-// CreateWindowExA (class "BoundWindow" or a standard control class), or a
-// control of a dialog template, found by its id and bound on Create.
+// CreateWindowExW (class "BoundWindow" or a standard control class), or a
+// control of a dialog template, found by its id and bound on Create. Each is
+// a Unicode window: its texts, UTF-8 in the calls, reach it through the wide
+// API.
 class Window : public WindowObject {
 public:
     // A window made in code: style WS_CHILD | WS_VISIBLE with a parent,
@@ -31,7 +33,7 @@ public:
     // Called for every message but the object query; routes it to a handler.
     void HandleMessage(MessageRecord& rec) override;
     int GetId() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     bool Create() override;
     // Called when the window is activated or deactivated: also restores or saves the focus.
     void OnWmActivate(MessageRecord& rec) override;
@@ -57,7 +59,7 @@ public:
     // Left, top, right and bottom of the design place.
     RECT DesignPlace() const { return designPlace; }
 
-    // The text the native window is made with; null for none.
+    // The text the native window is made with (UTF-8); null for none.
     const char* Title() const { return title.get(); }
     std::uint32_t Style() const { return style; }
     std::uint32_t ExStyle() const { return exStyle; }
@@ -65,7 +67,7 @@ public:
     int Top() const { return y; }
     int Width() const { return width; }
     int Height() const { return height; }
-    // The procedure that default processing calls: DefWindowProcA for a
+    // The procedure that default processing calls: DefWindowProcW for a
     // window of the class "BoundWindow", the replaced one for a control.
     WNDPROC SavedProcedure() const { return savedProc; }
     // The descendant that had the focus when it was last saved, or null.
@@ -81,7 +83,7 @@ protected:
     virtual void CreateNativeWindow(HWND parentHandle);
     // Called while the window is painted, between BeginPaint and EndPaint.
     virtual void PaintContent(PAINTSTRUCT& paint);
-    // Called when the native window is created, before CreateWindowExA returns.
+    // Called when the native window is created, before CreateWindowExW returns.
     virtual void OnWmCreate(MessageRecord& rec);
     // Called when the window needs painting.
     virtual void OnWmPaint(MessageRecord& rec);

@@ -16,6 +16,7 @@
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
+#include "ui/wide_text.h"
 #include "ui/window_palette.h"
 
 #include <utility>
@@ -128,14 +129,15 @@ void CalibrationDialog::PlaceTrend(int dpi) {
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
     SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
-    trend->SetDpi(dpi);
+    // Its margins grow with the dialog's font, as the dialog units do.
+    trend->SetDpi(LayoutDpiAt(dpi));
 }
 
 void CalibrationDialog::OnOk() {
     if (calibration.ActivePoint() != 0) return;
     calibration.SetSinglePoint(singlePointCheck->GetCheckState() != 0);
     if (!calibration.PointsValid()) {
-        MessageBoxA(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
@@ -153,7 +155,7 @@ void CalibrationDialog::OnOk() {
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);
     if (!echoes.offsetWritten || !echoes.slopeWritten || !echoes.dateWritten) {
         // OK tries again; Escape leaves with the calibration half written.
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     // The warning follows only a calibration that is on the device.

@@ -63,7 +63,7 @@ public:
     // Shows what OK would write now, its quality and the spacing line.
     void ShowPreview();
     // Places the trend (made in code) by its dialog units, with the
-    // dialog's font and its margins at `dpi`.
+    // dialog's font and its margins at the dialog's layout DPI for `dpi`.
     void PlaceTrend(int dpi);
     // Gives the progress bar the palette's surface behind it.
     void ShowPalette();

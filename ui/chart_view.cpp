@@ -1,6 +1,7 @@
 #include "ui/chart_view.h"
 
 #include "framework/dpi_scale.h"
+#include "framework/wide_text.h"
 #include "core/figure_text.h"
 #include "ui/window_palette.h"
 
@@ -36,7 +37,8 @@ private:
 
 void Text(HDC dc, int x, int y, const std::string& text, UINT align) {
     SetTextAlign(dc, align);
-    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    const std::wstring wide = WideText(text);
+    TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 LRESULT Thousandths(double value) {
@@ -89,7 +91,7 @@ void DrawCurve(HDC dc, const ChartCurve& curve, int dpi, const Palette& palette,
 }  // namespace
 
 UINT TrendQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8TrendQuery");
+    static const UINT message = RegisterWindowMessageW(L"Vq8TrendQuery");
     return message;
 }
 
@@ -158,7 +160,7 @@ ChartView::ChartView(WindowObject* parentObject, int controlId) : Window(parentO
     SetId(controlId);
 }
 
-void ChartView::FillClassInfo(WNDCLASSA& classInfo) {
+void ChartView::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
     // The chart paints every pixel itself.
     classInfo.hbrBackground = nullptr;

@@ -47,7 +47,7 @@ class ChartView : public Window {
 public:
     ChartView(WindowObject* parentObject, int controlId);
 
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     void HandleMessage(MessageRecord& rec) override;
     void PaintContent(PAINTSTRUCT& paint) override;
 

@@ -1,6 +1,7 @@
 #include "ui/differences_dialog.h"
 
 #include "framework/check_box.h"
+#include "framework/wide_text.h"
 #include "resources/resource_ids.h"
 #include "ui/accessible_names.h"
 
@@ -18,13 +19,13 @@ DifferencesDialog::DifferencesDialog(WindowObject* parentObject, const std::vect
 
 void DifferencesDialog::OnCreated() {
     ShadedDialog::OnCreated();
-    SetDlgItemTextA(handle, DifferencesNoteItem, noteText.c_str());
+    SetWindowTextUtf8(GetDlgItem(handle, DifferencesNoteItem), noteText.c_str());
     for (int row = 0; row < DifferenceRowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
         if (index < rows.size()) {
-            SetDlgItemTextA(handle, DifferenceCheckItem + row, rows[index].name);
-            SetDlgItemTextA(handle, DifferenceDeviceItem + row, rows[index].deviceText.c_str());
-            SetDlgItemTextA(handle, DifferenceFileItem + row, rows[index].fileText.c_str());
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceCheckItem + row), rows[index].name);
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceDeviceItem + row), rows[index].deviceText.c_str());
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceFileItem + row), rows[index].fileText.c_str());
             checks[index]->SetChecked();
             continue;
         }

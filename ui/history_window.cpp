@@ -5,6 +5,7 @@
 #include "framework/check_box.h"
 #include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
+#include "framework/screen_fit.h"
 #include "framework/edit_field.h"
 #include "framework/list_view.h"
 #include "framework/push_button.h"
@@ -47,7 +48,7 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     // between its lists and buttons.
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     EnableKeyboardHandling();
-    SetSize(Scaled(DesignWidth, dpi), Scaled(DesignHeight, dpi));
+    SetSize(LayoutPixels(DesignWidth, LayoutDpiFor(dpi)), LayoutPixels(DesignHeight, LayoutDpiFor(dpi)));
     statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
     // A long path loses its middle to "...", never the file's name or what follows it.
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
@@ -76,7 +77,7 @@ const char* HistoryWindow::ClassName() {
     return "Vq8HistoryWindow";
 }
 
-void HistoryWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void HistoryWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
     classInfo.hbrBackground = SurfaceBrush();
 }
@@ -91,6 +92,8 @@ void HistoryWindow::HandleMessage(MessageRecord& rec) {
         OnDpiChanged(rec);
         return;
     }
+    // The text size: a new message font.
+    if (rec.message == WM_SETTINGCHANGE && rec.wParam == SPI_SETNONCLIENTMETRICS) ApplyDpi(layout.Dpi());
     if (rec.message == WM_CONTEXTMENU) {
         OnContextMenu(rec);
         return;
@@ -138,8 +141,21 @@ void HistoryWindow::OnDpiChanged(MessageRecord& rec) {
 }
 
 void HistoryWindow::ApplyDpi(int dpi) {
-    layout.Apply(*this, dpi);
-    ageingChart->SetDpi(dpi);
+    // Grown with its text, as large as fits the screen.
+    const int wanted = LayoutDpiFor(dpi);
+    int layoutDpi = wanted;
+    for (int tries = 0; tries < 3; ++tries) {
+        ApplyLayout(dpi, layoutDpi);
+        const int fitting = LayoutDpiToFit(handle, SIZE{DesignWidth, DesignHeight}, 0, dpi, wanted);
+        if (fitting == layoutDpi) break;
+        layoutDpi = fitting;
+    }
+    KeepInWorkArea(handle);
+}
+
+void HistoryWindow::ApplyLayout(int dpi, int layoutDpi) {
+    layout.Apply(*this, dpi, layoutDpi);
+    ageingChart->SetDpi(layoutDpi);
     for (std::size_t column = 0; column < TransmitterColumns; ++column) {
         transmitterList->SetColumnWidth(static_cast<int>(column), layout.Scale(TransmitterColumnsShown[column].width));
     }

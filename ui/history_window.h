@@ -44,7 +44,7 @@ public:
     ~HistoryWindow() override;
 
     const char* ClassName() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called for every message: the lists' notifications, grey statics, a new DPI.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a button of the window is pressed.
@@ -93,8 +93,10 @@ private:
     void OnContextMenu(MessageRecord& rec);
     // Called when the window has moved to a monitor of another DPI.
     void OnDpiChanged(MessageRecord& rec);
-    // The font, the places, the columns' widths and the client size for `dpi`.
+    // The font, the places, the columns' widths and the client size for
+    // `dpi` at its layout DPI, as large as fits the screen (ApplyLayout: at `layoutDpi`).
     void ApplyDpi(int dpi);
+    void ApplyLayout(int dpi, int layoutDpi);
 
     // Reads the transmitters and selects the one with `serial`
     // (or the one without a serial number of the visit at `visitUtc`),

@@ -7,6 +7,7 @@
 #include "framework/dpi_scale.h"
 #include "framework/group_box.h"
 #include "framework/push_button.h"
+#include "framework/screen_fit.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
 #include "link/transmitter_link.h"
@@ -49,6 +50,9 @@ constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 constexpr int StateRightEdge = 198;
 constexpr int LiveRightEdge = 316;
 constexpr int ErrorsRightEdge = 406;
+// The layouts a window tries to fit its screen: the one its text asks for,
+// the one that fits, and one more once its bars have shrunk with the font.
+constexpr int MaximumFits = 4;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -173,7 +177,7 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_ENABLE:
         // A dialog or message box of the tool has closed.
-        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageA(handle, TakeUpMessage, 0, 0);
+        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageW(handle, TakeUpMessage, 0, 0);
         Window::HandleMessage(rec);
         return;
     case WM_CTLCOLORSTATIC:
@@ -184,6 +188,11 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_DPICHANGED:
         OnDpiChanged(rec);
+        return;
+    case WM_SETTINGCHANGE:
+        // The text size: a new message font.
+        if (rec.wParam == SPI_SETNONCLIENTMETRICS) LayOut(layout.Dpi());
+        Window::HandleMessage(rec);
         return;
     case WM_DEVICECHANGE:
         // A serial converter plugged in or out.
@@ -226,11 +235,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     }
 }
 
-void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void MainWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
+    classInfo.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIcon));
     classInfo.hbrBackground = SurfaceBrush();
-    classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
+    classInfo.lpszMenuName = MAKEINTRESOURCEW(MainMenu);
 }
 
 void MainWindow::OnCreated() {
@@ -247,17 +256,30 @@ void MainWindow::OnDpiChanged(MessageRecord& rec) {
     const std::optional<DpiChange> change = ReadDpiChange(rec);
     if (!change) return;
     MoveToSuggested(handle, *change);
-    LayOutControls(change->dpi);
+    LayOutControls(change->dpi, LayoutDpiFor(change->dpi));
     statusBar->FitToParent();
+    // Larger text may ask for more than the new monitor has.
+    if (!FitsWorkArea(handle)) LayOut(change->dpi);
 }
 
 void MainWindow::LayOut(int dpi) {
-    LayOutControls(dpi);
-    FitToBars();
+    // A window grown with its text that would not fit its screen takes the
+    // largest layout that does, its texts whole in a font as much smaller;
+    // measured again at that one, whose bars are lower.
+    const int wanted = LayoutDpiFor(dpi);
+    int layoutDpi = wanted;
+    for (int tries = 0; tries < MaximumFits; ++tries) {
+        LayOutControls(dpi, layoutDpi);
+        FitToBars();
+        const int fitting = LayoutDpiToFit(handle, DesignClient, statusBar->BarHeight(), dpi, wanted);
+        if (fitting == layoutDpi) break;
+        layoutDpi = fitting;
+    }
+    KeepInWorkArea(handle);
 }
 
-void MainWindow::LayOutControls(int dpi) {
-    layout.Apply(*this, dpi);
+void MainWindow::LayOutControls(int dpi, int layoutDpi) {
+    layout.Apply(*this, dpi, layoutDpi);
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
                         dpi);
 }
@@ -299,7 +321,7 @@ void MainWindow::FindTransmitter() {
     }
     if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
         const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
-        MessageBoxA(handle, SearchReport(result).c_str(), "Find transmitter", icon | MB_OK);
+        WideMessageBox(handle, SearchReport(result), "Find transmitter", icon | MB_OK);
     }
     interruption.Resume(handle);
 }
@@ -328,7 +350,7 @@ void MainWindow::WriteValue(FloatEdit& edit, const char* name, WritableValue wri
 }
 
 void MainWindow::ReportUnconfirmedWrite(const char* name, WriteFailure why, const std::string& shown) {
-    MessageBoxA(handle, UnconfirmedWriteText(name, why, shown).c_str(), WriteCaption, MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, UnconfirmedWriteText(name, why, shown), WriteCaption, MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::ReadToggled() {
@@ -361,7 +383,7 @@ void MainWindow::OpenCalibrationDialog() {
         ReportUnconfirmedWrite("Damping", *failure, session->KnownText(WritableValue::Damping));
     }
     if (outOfRange) {
-        MessageBoxA(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
+        WideMessageBox(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
     }
 }
 

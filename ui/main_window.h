@@ -60,14 +60,14 @@ public:
 private:
     // Called for every message: timer ticks poll, a failed trace write
     // says so, static colours are grey, a device change reads the port
-    // list again, a menu about to open is greyed and checked, and the
-    // menu state query is answered.
+    // list again, a menu about to open is greyed and checked, a new text
+    // size lays the window out again, and the menu state query is answered.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of this window notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
     // Called for a menu command or an accelerator: runs it when its item is not greyed.
     void OnCommand(MessageRecord& rec, int command) override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
     // Called when a static control asks for its colours: light grey, and
@@ -81,9 +81,10 @@ private:
     // (under Wine GetDpiForWindow keeps the old one).
     void OnDpiChanged(MessageRecord& rec);
     // Places and fonts every control, the status bar's parts and the
-    // window's size for `dpi` (LayOutControls: all but the window's size).
+    // window's size for `dpi` at its layout DPI, as large as fits the screen
+    // (LayOutControls: all but the window's size, at `layoutDpi`).
     void LayOut(int dpi);
-    void LayOutControls(int dpi);
+    void LayOutControls(int dpi, int layoutDpi);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;

@@ -21,6 +21,7 @@
 #include "ui/wide_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ void MainWindow::RefreshPorts() {
     if (!session->Lost() || !listed) return;
     // The port in use is back: chosen again, and taken up outside this handler.
     PortChosenAgain(port);
-    PostMessageA(handle, TakeUpMessage, 0, 0);
+    PostMessageW(handle, TakeUpMessage, 0, 0);
 }
 
 void MainWindow::ShowStatus(bool ages) {
@@ -188,7 +189,7 @@ void MainWindow::PollingChanged(bool on) {
 }
 
 void MainWindow::Incompatible(const std::string& identity) {
-    MessageBoxA(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::PortChosenAgain(const std::string& port) {
@@ -230,7 +231,7 @@ void MainWindow::OnCtlColorEdit(MessageRecord& rec) {
 }
 
 UINT MainWindow::FieldColourQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8FieldTextColour");
+    static const UINT message = RegisterWindowMessageW(L"Vq8FieldTextColour");
     return message;
 }
 
@@ -238,12 +239,12 @@ LRESULT MainWindow::FieldTextColour(int fieldId) {
     const HWND field = GetDlgItem(handle, fieldId);
     if (field == nullptr) return -1;
     // The field's own colour message, answered into a scratch device context.
-    char className[16]{};
-    GetClassNameA(field, className, sizeof className);
-    const UINT message = lstrcmpiA(className, "Static") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    wchar_t className[16]{};
+    GetClassNameW(field, className, static_cast<int>(std::size(className)));
+    const UINT message = lstrcmpiW(className, L"Static") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     const HDC scratch = CreateCompatibleDC(nullptr);
     if (scratch == nullptr) return -1;
-    SendMessageA(handle, message, reinterpret_cast<WPARAM>(scratch), reinterpret_cast<LPARAM>(field));
+    SendMessageW(handle, message, reinterpret_cast<WPARAM>(scratch), reinterpret_cast<LPARAM>(field));
     const COLORREF colour = GetTextColor(scratch);
     DeleteDC(scratch);
     return static_cast<LRESULT>(colour);

@@ -9,6 +9,7 @@
 #include "core/value_text.h"
 #include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void ProbeDialog::OnOk() {
     const ProbeDefaults* row = typeRead ? ProbeDefaultsOf(type) : nullptr;
     // After a failed read, or with nothing selected, there is no type to write.
     if (row != nullptr && !WriteProbe(type, *row)) {
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     ShadedDialog::OnOk();

@@ -88,23 +88,34 @@ TEST_F(WindowsLookTest, ThePrefixHasWindowsFaces) {
     }
 }
 
+// Chinese in a control's face: Tahoma has no CJK glyph, and Windows (and
+// the prefix, tools/lib/prefix-fonts.sh) links a CJK face to it; without the
+// link every character would draw as the same box.
+constexpr const char* ChineseSample = "\xE6\xB8\xA9\xE5\xBA\xA6\xE6\xA0\xA1\xE5\x87\x86";  // 温度校准
+constexpr const char* ChineseDrawn = "boxes=0 distinct=4";
+
 TEST_F(WindowsLookTest, ControlsDrawInTheFacesTheyAskFor) {
     // A value field, a label, a push button, a group box and the check box
-    // of the main window; the label and the button of a dialog.
+    // of the main window; the label and the button of a dialog. Each also
+    // draws Chinese with glyphs of its own, its Latin staying in its face.
     const char* const mainControls[] = {MainField::Serial, "Static#0", MainField::WriteOffset, "Button#2",
                                         MainField::ReadCheck};
     for (const char* control : mainControls) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "main window " << control;
+        EXPECT_EQ(Ask(std::string("glyphs ") + control + " " + ChineseSample), ChineseDrawn) << "main window " << control;
     }
     Connect();
     OpenProbeDialog();
     for (const char* control : {"Static#0", "id:1"}) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "probe dialog " << control;
+        EXPECT_EQ(Ask(std::string("glyphs ") + control + " " + ChineseSample), ChineseDrawn) << "probe dialog " << control;
     }
     CloseDialog("Probe");
     OpenHistory();
     for (const char* control : {"Static#1", history_session::Transmitters, history_session::ExportButton}) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "history window " << control;
+        EXPECT_EQ(Ask(std::string("glyphs ") + control + " " + ChineseSample), ChineseDrawn)
+            << "history window " << control;
     }
 }
 

@@ -14,6 +14,8 @@
 #include "tests/e2e/driver/program_resources.h"
 #include "tests/e2e/driver/history_setting.h"
 #include "tests/e2e/driver/history_server_setting.h"
+#include "tests/e2e/driver/layout_reading.h"
+#include "language/language_setting_win32.h"
 #include "tests/e2e/driver/serial_registry.h"
 #include "tests/e2e/driver/status_bar_reading.h"
 #include "tests/e2e/driver/utf8_text.h"
@@ -64,6 +66,8 @@ public:
         if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
+        if (verb == "language") return WriteLanguageSetting(command.TextAfter(0)) ? "ok" : "error registry";
+        if (verb == "codepage") return "ok " + std::to_string(GetACP());
         if (verb == "face") return FaceOfName(command.TextAfter(0));
         if (verb == "theme") return ThemeState();
         if (verb == "syscolours") return SystemColours();
@@ -82,6 +86,12 @@ public:
         if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
         if (verb == "menu") return "ok " + MenuItems(current);
+        if (verb == "menutexts") return RuntimeMenuItems(current);
+        if (verb == "shown") return "ok " + ShownDescendantTexts(current);
+        if (verb == "dialogtemplate") {
+            if (command.words.empty()) return "error dialogtemplate NUMBER";
+            return DialogTemplateTexts(current, std::atoi(command.words[0].c_str()));
+        }
         if (verb == "accelerators") return "ok " + Accelerators(current);
         if (verb == "menustate") return MenuItemState(command);
         if (verb == "keys") return !command.words.empty() && PressChord(current, command.words[0]) ? "ok" : "error keys";
@@ -135,6 +145,7 @@ public:
         if (verb == "listselected") return "ok " + std::to_string(ListSelectedRow(control));
         if (verb == "listrow" || verb == "listselect" || verb == "columnclick") return ListCommand(control, command);
         if (verb == "fontface") return ControlFontFace(control);
+        if (verb == "glyphs") return DrawnGlyphs(control, command.TextAfter(1));
         if (verb == "pixels") return ScreenColours(control, command);
         if (verb == "textpixels") return TextRegions(control);
         if (verb == "idealsize") return IdealSize(control);

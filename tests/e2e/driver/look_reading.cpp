@@ -50,7 +50,61 @@ std::pair<int, int> Span(int at, int length, int extent) {
     return {start, length > 0 ? length : extent - start + length};
 }
 
+// The pixels of `character` drawn in `font`, black on white, in a bitmap of
+// room for any character of a control's font.
+std::vector<std::uint32_t> Picture(HFONT font, wchar_t character) {
+    constexpr int Side = 96;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = Side;
+    info.bmiHeader.biHeight = -Side;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<std::uint32_t> pixels;
+    if (bitmap != nullptr && bits != nullptr) {
+        const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+        const HGDIOBJ previousFont = SelectObject(dc, font);
+        RECT all{0, 0, Side, Side};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, 4, 4, &character, 1);
+        GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        pixels.assign(first, first + Side * Side);
+        SelectObject(dc, previousFont);
+        SelectObject(dc, previousBitmap);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
 }  // namespace
+
+std::string DrawnGlyphs(HWND control, const std::string& text) {
+    FontQueryAnswer answer{};
+    if (!ControlFontAnswer(control, answer)) return "error no font: the tool did not answer the font query";
+    answer.asked.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    const std::wstring characters = Wide(text);
+    if (characters.empty()) return "error glyphs CONTROL TEXT";
+    const HFONT font = CreateFontIndirectW(&answer.asked);
+    if (font == nullptr) return "error no font";
+    const std::vector<std::uint32_t> box = Picture(font, L'\x0378');
+    std::vector<std::vector<std::uint32_t>> pictures;
+    int boxes = 0;
+    for (wchar_t character : characters) {
+        std::vector<std::uint32_t> picture = Picture(font, character);
+        if (picture == box) ++boxes;
+        if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) pictures.push_back(std::move(picture));
+    }
+    DeleteObject(font);
+    return "ok boxes=" + std::to_string(boxes) + " distinct=" + std::to_string(pictures.size());
+}
 
 std::string ControlFontFace(HWND control) {
     FontQueryAnswer answer{};

@@ -21,6 +21,14 @@ std::string ControlFontFace(HWND control);
 // prefix's fonts and substitutes make of it.
 std::string FaceOfName(const std::string& face);
 
+// "glyphs CONTROL TEXT": each character of TEXT drawn alone in a copy of the
+// control's font (the tool's, by the font query) as GDI draws it, font links
+// included: "boxes=B distinct=D", B the characters drawn as the font's box
+// for a character it has not (that of U+0378, which no font has), D the
+// different pictures among all of them. A text the font draws whole has no
+// box and as many pictures as different characters.
+std::string DrawnGlyphs(HWND control, const std::string& text);
+
 // "pixels CONTROL X Y W H": the colours of a rectangle of the control's
 // client area as the screen shows it, "RRGGBB:COUNT" each, the most
 // frequent first. A negative X or Y counts from the right or bottom edge,
