@@ -118,7 +118,7 @@ std::vector<ValueReadFailure> ReadValues(TransmitterLink& link, const std::vecto
 std::string UnansweredReadsText(const std::vector<ValueReadFailure>& failures) {
     std::vector<const char*> names;
     for (const ValueReadFailure& failure : failures) names.push_back(TrC(ValueNameContext, ValueName(failure.value)));
-    const unsigned long count = names.size();
+    const auto count = static_cast<unsigned long>(names.size());
     // TRANSLATORS: %s names the values: "firmware and offset".
     return FormattedText(TrN("The transmitter did not answer when its %s was read.",
                              "The transmitter did not answer when its %s were read.", count),
