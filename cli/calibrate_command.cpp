@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "cli/record_appending.h"
 #include "cli/session.h"
+#include "cli/yes_no_question.h"
 #include "core/calibration.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
@@ -18,6 +19,7 @@
 #include "core/unconfirmed_write.h"
 #include "core/value_text.h"
 #include "history/history_recording.h"
+#include "language/translation.h"
 #include "link/transmitter_commands.h"
 
 #include "version.h"
@@ -48,26 +50,18 @@ std::optional<std::vector<float>> Standards(const CommandLine& line) {
     std::vector<float> normals;
     const auto found = line.options.find("--standard");
     if (found == line.options.end() || found->second.empty() || found->second.size() > 2) {
-        PrintMessage("calibrate needs one --standard, or two for a two-point calibration (see vq8ctl calibrate --help)");
+        PrintMessage(Tr("calibrate needs one --standard, or two for a two-point calibration (see vq8ctl calibrate --help)"));
         return std::nullopt;
     }
     for (const std::string& text : found->second) {
         float normal = 0.0f;
         if (!ReadRealFromText(text, normal)) {
-            PrintMessage("--standard \"" + text + "\" is not a number");
+            PrintMessage(Formatted(Tr("--standard \"%s\" is not a number"), text.c_str()));
             return std::nullopt;
         }
         normals.push_back(normal);
     }
     return normals;
-}
-
-// The answer to a yes-or-no question; nothing when none came.
-std::optional<bool> Ask(const std::string& question) {
-    PrintReportLine(question + " [y/N]");
-    const std::optional<std::string> answer = ReadInputLine();
-    if (!answer) return std::nullopt;
-    return *answer == "y" || *answer == "Y" || *answer == "yes" || *answer == "Yes";
 }
 
 // One calibration at the terminal, from the damping held at zero to the
@@ -90,7 +84,8 @@ private:
     void KeepPreparation(bool typeRead, std::uint8_t type, const RequestFailure& typeFailure, bool firmwareRead,
                          bool serialRead, const RequestFailure& holdFailure);
     void KeepCalibrationWrites(const CalibrationResult& result, std::uint32_t date, const CalibrationEchoes& echoes);
-    int EndInterrupted(const char* when);
+    enum class Interruption { BeforeSampling, WhileSampling, BeforeWriting };
+    int EndInterrupted(Interruption when);
 
     const CommandLine& line;
     Session& session;
@@ -111,9 +106,10 @@ int TerminalCalibration::Run(const std::vector<float>& normals) {
     for (std::size_t point = 0; point < normals.size(); ++point) {
         CalibrationState trial = calibration;
         if (trial.StartPoint(static_cast<std::int32_t>(point + 1), normals[point], true) != StartOutcome::Started) {
-            PrintMessage("--standard " + FormatReal(normals[point], NormalDecimals) + " is refused for point " +
-                         std::to_string(point + 1) + " of a " + ProbeTypeName(calibration.ProbeType()) +
-                         " probe: nothing was written");
+            // TRANSLATORS: the standard's value, the point (1 or 2) and the probe type ("pH").
+            PrintMessage(Formatted(Tr("--standard %s is refused for point %d of a %s probe: nothing was written"),
+                                   FormatReal(normals[point], NormalDecimals).c_str(), static_cast<int>(point + 1),
+                                   Tr(ProbeTypeName(calibration.ProbeType()))));
             RestoreDampingSaid();
             return ExitUsage;
         }
@@ -121,16 +117,17 @@ int TerminalCalibration::Run(const std::vector<float>& normals) {
     for (std::size_t point = 0; point < normals.size(); ++point) {
         const auto index = static_cast<std::int32_t>(point + 1);
         session.ProbeIntoStandard(static_cast<double>(normals[point]));
-        PrintReportLine("Put the probe into standard " + std::to_string(index) + " (" +
-                        FormatReal(normals[point], NormalDecimals) + ") and press Enter to start sampling.");
+        // TRANSLATORS: the standard's number (1 or 2) and its value.
+        PrintReportLine(Formatted(Tr("Put the probe into standard %d (%s) and press Enter to start sampling."), index,
+                                  FormatReal(normals[point], NormalDecimals).c_str()));
         if (!ReadInputLine()) {
-            if (Interrupted()) return EndInterrupted("before sampling");
-            PrintMessage("standard input ended before the sampling started: nothing was written");
+            if (Interrupted()) return EndInterrupted(Interruption::BeforeSampling);
+            PrintMessage(Tr("standard input ended before the sampling started: nothing was written"));
             RestoreDampingSaid();
             return ExitUsage;
         }
         calibration.StartPoint(index, normals[point], true);
-        if (!TakePoint(index)) return EndInterrupted("while sampling");
+        if (!TakePoint(index)) return EndInterrupted(Interruption::WhileSampling);
     }
     return Finish();
 }
@@ -145,7 +142,7 @@ int TerminalCalibration::Prepare(std::size_t points) {
     if (!GetProbeType(link, type)) {
         const RequestFailure failure = watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false);
         KeepPreparation(false, type, failure, false, false, holdFailure);
-        PrintMessage(FailureText(failure) + ": nothing was written");
+        PrintMessage(Formatted(Tr("%s: nothing was written"), FailureText(failure).c_str()));
         RestoreDampingSaid();
         return ExitDeviceFailed;
     }
@@ -158,12 +155,13 @@ int TerminalCalibration::Prepare(std::size_t points) {
     const bool serialRead = SerialNumber(link, serialNumber);
     KeepPreparation(true, type, {}, firmwareRead, serialRead, holdFailure);
     if (type == ProbeRedox && points == 2) {
-        PrintMessage("a Redox probe is calibrated in one point: give one --standard");
+        PrintMessage(Tr("a Redox probe is calibrated in one point: give one --standard"));
         RestoreDampingSaid();
         return ExitUsage;
     }
     calibration.SetSinglePoint(points == 1);
-    report.Line(std::string("Probe: ") + ProbeTypeName(type) + (points == 1 ? ", one point" : ", two points"));
+    // TRANSLATORS: the probe type ("pH") to calibrate, in one point or two.
+    report.Line(Formatted(points == 1 ? Tr("Probe: %s, one point") : Tr("Probe: %s, two points"), Tr(ProbeTypeName(type))));
     return ExitDone;
 }
 
@@ -183,15 +181,18 @@ bool TerminalCalibration::TakePoint(std::int32_t index) {
         const std::optional<CompletedPoint> completed = calibration.AddSample(voltage);
         const std::optional<Stability> stability = JudgeStability(series.Samples(), calibration.ProbeType());
         const std::string figures = stability ? ", " + StabilityText(*stability) : std::string();
-        status.Show("Point " + std::to_string(index) + ": " + std::to_string(calibration.SampleCount()) + "/" +
-                    std::to_string(CalibrationState::SamplesPerPoint) + " samples, " +
-                    FormatReal(voltage, VoltageDecimals) + " mV" + figures);
+        // TRANSLATORS: a point's sampling as it goes: the point, the samples taken of all, the last voltage, then
+        // ", Drift ..." when judged.
+        status.Show(Formatted(Tr("Point %d: %d/%d samples, %s mV%s"), index, calibration.SampleCount(),
+                              CalibrationState::SamplesPerPoint, FormatReal(voltage, VoltageDecimals).c_str(),
+                              figures.c_str()));
         if (!completed) continue;
         status.End();
         judgements.figures[index - 1] = stability;
         const CalibrationPoint& point = calibration.Point(index);
-        report.Line("Point " + std::to_string(index) + ": standard " + FormatReal(point.normal, NormalDecimals) +
-                    ", mean " + FormatReal(point.voltage, VoltageDecimals) + " mV" + figures);
+        // TRANSLATORS: a point taken: its number, the standard's value and the mean voltage, then ", Drift ...".
+        report.Line(Formatted(Tr("Point %d: standard %s, mean %s mV%s"), index, FormatReal(point.normal, NormalDecimals).c_str(),
+                              FormatReal(point.voltage, VoltageDecimals).c_str(), figures.c_str()));
         if (calibration.ProbeType() == ProbePh) {
             StandardHint& hint = judgements.hints[index - 1];
             hint = CheckStandard(found, static_cast<double>(point.normal), static_cast<double>(point.voltage));
@@ -204,7 +205,7 @@ bool TerminalCalibration::TakePoint(std::int32_t index) {
 
 int TerminalCalibration::Finish() {
     if (!calibration.PointsValid()) {
-        PrintMessage("Calibration points error. Nothing was written.");
+        PrintMessage(Tr("Calibration points error. Nothing was written."));
         RestoreDampingSaid();
         return ExitDeviceFailed;
     }
@@ -214,30 +215,32 @@ int TerminalCalibration::Finish() {
     if (!quality.empty()) report.Line(quality);
     if (calibration.ProbeType() == ProbePh && !calibration.SinglePoint() &&
         PointsTooClose(static_cast<double>(calibration.Point(1).normal), static_cast<double>(calibration.Point(2).normal))) {
-        report.Line(PointsTooCloseText);
+        report.Line(Tr(PointsTooCloseText));
     }
     // The plant's limits: from the history's file, read only, with no request to the transmitter.
     const CurrentPolicyReading policy = PolicyOfHistory(line);
-    if (!policy.problem.empty()) PrintMessage("history: " + policy.problem + "; the tool's defaults apply");
+    // TRANSLATORS: why the history's policy cannot be read.
+    if (!policy.problem.empty()) PrintMessage(Formatted(Tr("history: %s; the tool's defaults apply"), policy.problem.c_str()));
     const ProbeRules rules = RulesOf(policy.inForce.policy, calibration.ProbeType());
     const Verdict verdict = JudgeFigures(rules, ResultFigures(calibration, judgements, result));
-    report.Line("Verdict: " + VerdictText(verdict, calibration.ProbeType()));
+    // TRANSLATORS: the verdict of the result, and of the calibration as found, against the plant's limits.
+    report.Line(Formatted(Tr("Verdict: %s"), VerdictText(verdict, calibration.ProbeType()).c_str()));
     if (found.known) {
         const JudgedFigures asFound{calibration.ProbeType(), found.offset, found.slope, {}};
-        report.Line("As found: " + VerdictText(JudgeFigures(rules, asFound), calibration.ProbeType()));
+        report.Line(Formatted(Tr("As found: %s"), VerdictText(JudgeFigures(rules, asFound), calibration.ProbeType()).c_str()));
     }
     if (!line.Has("--yes")) {
         // A failing result is written only when the technician says so, knowing which limit it fails.
-        const std::optional<bool> yes =
-            Ask(verdict.Passes() ? std::string("Write this calibration to the transmitter?") : FailingWriteQuestion(verdict));
+        const std::optional<bool> yes = AskYesNo(
+            verdict.Passes() ? std::string(Tr("Write this calibration to the transmitter?")) : FailingWriteQuestion(verdict));
         if (!yes) {
-            if (Interrupted()) return EndInterrupted("before writing");
-            PrintMessage("no answer to the question (--yes answers it): nothing was written");
+            if (Interrupted()) return EndInterrupted(Interruption::BeforeWriting);
+            PrintMessage(Tr("no answer to the question (--yes answers it): nothing was written"));
             RestoreDampingSaid();
             return ExitUsage;
         }
         if (!*yes) {
-            PrintMessage("Nothing was written.");
+            PrintMessage(Tr("Nothing was written."));
             return RestoreDampingSaid() ? ExitDone : ExitDeviceFailed;
         }
     }
@@ -262,10 +265,10 @@ int TerminalCalibration::Finish() {
     int code = ExitDone;
     const bool complete = echoes.offsetWritten && echoes.slopeWritten && echoes.dateWritten;
     if (!complete) {
-        PrintMessage("The calibration was not completely written to the transmitter.");
+        PrintMessage(Tr("The calibration was not completely written to the transmitter."));
         code = ExitDeviceFailed;
     } else {
-        if (result.outOfRange) PrintMessage(OutOfRangeText);
+        if (result.outOfRange) PrintMessage(Tr(OutOfRangeText));
         // Written, but a rule of the plant is not met.
         if (!record.leftPasses) code = ExitRuleNotMet;
     }
@@ -273,7 +276,7 @@ int TerminalCalibration::Finish() {
     if (line.json) PrintResult(CalibrationRecordsJson({record}, VQ8_VERSION_TEXT));
     if (const std::optional<std::string> file = line.Value("--record")) {
         if (const std::optional<std::string> error = AppendRecord(*file, record, VQ8_VERSION_TEXT)) {
-            PrintMessage(*file + ": the calibration record could not be written: " + *error);
+            PrintMessage(Formatted(Tr("%s: the calibration record could not be written: %s"), file->c_str(), error->c_str()));
             code = code == ExitDone || code == ExitRuleNotMet ? ExitUsage : code;
         }
     }
@@ -354,14 +357,19 @@ bool TerminalCalibration::RestoreDampingSaid() {
         session.KeepWrite(facts);
     }
     if (restored) return true;
-    PrintMessage("the damping was not set back to " + std::to_string(hold.saved) + ": " +
-                 FailureText(watch.Failure(static_cast<std::uint8_t>(Command::Damping), true)));
+    // TRANSLATORS: the damping held at 0 while the calibration sampled, and why it was not set back.
+    PrintMessage(Formatted(Tr("the damping was not set back to %d: %s"), static_cast<int>(hold.saved),
+                           FailureText(watch.Failure(static_cast<std::uint8_t>(Command::Damping), true)).c_str()));
     return false;
 }
 
-int TerminalCalibration::EndInterrupted(const char* when) {
+int TerminalCalibration::EndInterrupted(Interruption when) {
     PrintReportLine("");
-    PrintMessage(std::string("interrupted ") + when + ": no calibration was written");
+    switch (when) {
+    case Interruption::BeforeSampling: PrintMessage(Tr("interrupted before sampling: no calibration was written")); break;
+    case Interruption::WhileSampling: PrintMessage(Tr("interrupted while sampling: no calibration was written")); break;
+    case Interruption::BeforeWriting: PrintMessage(Tr("interrupted before writing: no calibration was written")); break;
+    }
     RestoreDampingSaid();
     return ExitInterrupted;
 }
@@ -370,14 +378,14 @@ int TerminalCalibration::EndInterrupted(const char* when) {
 
 int RunCalibrate(const CommandLine& line) {
     if (!line.words.empty()) {
-        PrintMessage("calibrate takes no arguments but its options (see vq8ctl calibrate --help)");
+        PrintMessage(Tr("calibrate takes no arguments but its options (see vq8ctl calibrate --help)"));
         return ExitUsage;
     }
     const std::optional<std::vector<float>> normals = Standards(line);
     if (!normals) return ExitUsage;
     if (const std::optional<std::string> file = line.Value("--record")) {
         if (const std::optional<std::string> problem = RecordFileProblem(*file)) {
-            PrintMessage(*file + ": " + *problem + ": nothing was calibrated");
+            PrintMessage(Formatted(Tr("%s: %s: nothing was calibrated"), file->c_str(), problem->c_str()));
             return ExitUsage;
         }
     }

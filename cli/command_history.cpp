@@ -4,6 +4,7 @@
 #include "demo/demo_transmitter.h"
 #include "history/history_location.h"
 #include "history/history_recording.h"
+#include "language/translation.h"
 
 CommandHistory::CommandHistory(const CommandLine& commandLine)
     : line(commandLine), startedBy(std::string(WriteSource::Vq8ctl) + " " + commandLine.command) {}
@@ -12,7 +13,7 @@ HistoryKeeper* CommandHistory::Keeper(const std::string& port) {
     if (line.noHistory) return nullptr;
     if (IsDemoPortName(port)) {
         // Asked for a file by name, the user hears why it stays as it was.
-        if (!line.history.empty() && !demoTold) PrintMessage("history: nothing is kept of the demo transmitter");
+        if (!line.history.empty() && !demoTold) PrintMessage(Tr("history: nothing is kept of the demo transmitter"));
         demoTold = true;
         return nullptr;
     }
@@ -25,7 +26,7 @@ HistoryKeeper* CommandHistory::Keeper(const std::string& port) {
 }
 
 void CommandHistory::TellProblem() {
-    if (const std::optional<std::string> problem = keeper.TakeLine()) PrintMessage("history: " + *problem);
+    if (const std::optional<std::string> problem = keeper.TakeLine()) PrintMessage(HistoryMessage(*problem));
 }
 
 void CommandHistory::Keep(const VisitEvent& visit) {

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "demo/demo_transmitter.h"
+#include "language/translation.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const std::map<std::string, std::vector<CommandOption>> Commands = {
     {"history", {{"--csv", false, false}, {"--due", false, false, true}}},
     {"certificate",
      {{"--calibration", true, false},
+      {"--language", true, false},
       {"--technician", true, false},
       {"--lot", true, false},
       {"--lot2", true, false},
@@ -60,7 +62,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[index];
         if (wordsOnly || IsWord(argument)) {
             if (line.command.empty() && !wordsOnly) {
-                if (CommandOptions(argument) == nullptr) return {std::nullopt, "unknown command \"" + argument + "\""};
+                if (CommandOptions(argument) == nullptr) {
+                    return {std::nullopt, Formatted(Tr("unknown command \"%s\""), argument.c_str())};
+                }
                 line.command = argument;
             } else {
                 line.words.push_back(argument);
@@ -81,7 +85,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return arguments[++index];
         };
         if (name == "--help" || name == "-h" || name == "--version" || name == "--json" || name == "--no-history") {
-            if (value) return {std::nullopt, name + " takes no value"};
+            if (value) return {std::nullopt, Formatted(Tr("%s takes no value"), name.c_str())};
             if (name == "--json") line.json = true;
             if (name == "--no-history") line.noHistory = true;
             if (name == "--version") line.version = true;
@@ -90,24 +94,30 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (name == "--port" || name == "--trace" || name == "--history") {
             const std::optional<std::string> given = takeValue();
-            if (!given || given->empty()) return {std::nullopt, name + " needs a value"};
+            if (!given || given->empty()) return {std::nullopt, Formatted(Tr("%s needs a value"), name.c_str())};
             (name == "--port" ? line.port : name == "--trace" ? line.trace : line.history) = *given;
             continue;
         }
         if (name == "--demo-buffer") {
             const std::optional<std::string> given = takeValue();
-            if (!given) return {std::nullopt, name + " needs a value"};
+            if (!given) return {std::nullopt, Formatted(Tr("%s needs a value"), name.c_str())};
             line.demoBuffer = DemoBufferNamed(*given);
-            if (!line.demoBuffer) return {std::nullopt, name + " \"" + *given + "\": choose 4.01, 7.00, 10.01 or air"};
+            if (!line.demoBuffer) {
+                // TRANSLATORS: the words after "choose" are typed as they are.
+                return {std::nullopt, Formatted(Tr("%s \"%s\": choose 4.01, 7.00, 10.01 or air"), name.c_str(), given->c_str())};
+            }
             continue;
         }
         const std::vector<CommandOption>* known = line.command.empty() ? nullptr : CommandOptions(line.command);
         const CommandOption* option = known == nullptr ? nullptr : FindOption(*known, name);
         if (option == nullptr) {
-            return {std::nullopt, "unknown option " + name + (line.command.empty() ? "" : " for " + line.command)};
+            return {std::nullopt, line.command.empty()
+                                      // TRANSLATORS: an option the command line does not know, and the command it was given to.
+                                      ? Formatted(Tr("unknown option %s"), name.c_str())
+                                      : Formatted(Tr("unknown option %s for %s"), name.c_str(), line.command.c_str())};
         }
         std::vector<std::string>& values = line.options[name];
-        if (!values.empty() && !option->repeatable) return {std::nullopt, name + " given twice"};
+        if (!values.empty() && !option->repeatable) return {std::nullopt, Formatted(Tr("%s given twice"), name.c_str())};
         if (option->optionalNumber) {
             const auto number = [](const std::string& text) {
                 return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -117,15 +127,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (!option->takesValue) {
-            if (value) return {std::nullopt, name + " takes no value"};
+            if (value) return {std::nullopt, Formatted(Tr("%s takes no value"), name.c_str())};
             values.emplace_back();
             continue;
         }
         const std::optional<std::string> given = takeValue();
-        if (!given) return {std::nullopt, name + " needs a value"};
+        if (!given) return {std::nullopt, Formatted(Tr("%s needs a value"), name.c_str())};
         values.push_back(*given);
     }
-    if (line.noHistory && !line.history.empty()) return {std::nullopt, "--history and --no-history exclude each other"};
-    if (line.demoBuffer && !IsDemoPortName(line.port)) return {std::nullopt, "--demo-buffer is for --port demo"};
+    if (line.noHistory && !line.history.empty()) return {std::nullopt, Tr("--history and --no-history exclude each other")};
+    if (line.demoBuffer && !IsDemoPortName(line.port)) return {std::nullopt, Tr("--demo-buffer is for --port demo")};
     return {line, {}};
 }

@@ -3,6 +3,7 @@
 #include "core/real_format.h"
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
+#include "language/translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,16 +41,20 @@ nlohmann::ordered_json RealJson(const std::optional<float>& value) {
     return nlohmann::ordered_json::parse(RoundTripText(*value));
 }
 
+// "Label: value" as the language writes it (French with a space before the colon).
+std::string Line(const char* label, const std::string& value) {
+    return Formatted(Tr("%s: %s"), label, value.c_str()) + "\n";
+}
+
 }  // namespace
 
 std::string ReportLines(const DeviceReport& report) {
     std::string text;
-    for (const V value : ShownValues) {
-        text += std::string(FieldLabel(value)) + ": " + (Failed(report, value) ? "" : ShownText(value, report.device)) + "\n";
-    }
-    text += "Voltage: " + LiveText(report.live.voltage, VoltageDecimals) + "\n";
-    text += "Value: " + LiveText(report.live.value, ValueDecimals) + "\n";
-    text += "Ratio: " + LiveText(report.live.ratioPercent, RatioDecimals) + "\n";
+    for (const V value : ShownValues) text += Line(FieldLabel(value), Failed(report, value) ? "" : ShownText(value, report.device));
+    // TRANSLATORS: the live values' labels in vq8ctl read, as the main window's.
+    text += Line(Tr("Voltage"), LiveText(report.live.voltage, VoltageDecimals));
+    text += Line(Tr("Value"), LiveText(report.live.value, ValueDecimals));
+    text += Line(Tr("Ratio"), LiveText(report.live.ratioPercent, RatioDecimals));
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "language/translation.h"
 
 int RunFind(const CommandLine& line) {
     std::vector<std::string> ports = line.words;
@@ -11,13 +12,13 @@ int RunFind(const CommandLine& line) {
     Session session(line);
     if (const int traced = session.StartTrace(); traced != ExitDone) return traced;
     if (ports.empty()) {
-        PrintMessage("no serial port is listed");
+        PrintMessage(Tr("no serial port is listed"));
         return ExitNoTransmitter;
     }
     const std::string found = FindTransmitter(session.Link(), ports);
     if (found.empty() && Interrupted()) return ExitInterrupted;
     if (found.empty()) {
-        PrintMessage("no compatible transmitter found");
+        PrintMessage(Tr("no compatible transmitter found"));
         return ExitNoTransmitter;
     }
     PrintResult(found + "\n");

@@ -10,6 +10,8 @@
 #include "history/history_export.h"
 #include "history/policy_history.h"
 #include "history/transmitter_due.h"
+#include "language/text_language.h"
+#include "language/translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,13 +29,13 @@ int ListDue(const CommandLine& line, SqliteHistoryStore& store) {
     if (!given.empty()) {
         if (given.size() > 4 || given.find_first_not_of("0123456789") != std::string::npos ||
             std::stol(given) > MaxDueDays) {
-            PrintMessage("--due \"" + given + "\" is not a number of days from 0 to 3650");
+            PrintMessage(Formatted(Tr("--due \"%s\" is not a number of days from 0 to 3650"), given.c_str()));
             return ExitUsage;
         }
         days = std::stol(given);
     }
     const CurrentPolicyReading policy = CurrentPolicy(store);
-    if (!policy.problem.empty()) PrintMessage("history: " + store.Path() + ": " + policy.problem);
+    if (!policy.problem.empty()) PrintMessage(HistoryMessage(store.Path() + ": " + policy.problem));
     const TimeStamp now = LocalTimeNow();
     std::vector<TransmitterDue> due;
     for (TransmitterDue& transmitter : DueOfTransmitters(store, policy.inForce.policy, {now.year, now.month, now.day})) {
@@ -53,7 +55,7 @@ int ListDue(const CommandLine& line, SqliteHistoryStore& store) {
                             {"probeType", row.probeType ? nlohmann::ordered_json(ProbeTypeName(*row.probeType)) : nullptr},
                             {"calibrationDate", row.calibrationDate ? nlohmann::ordered_json(dateText(row)) : nullptr},
                             {"dueDate", row.due.dueDay ? nlohmann::ordered_json(dueDay(row)) : nullptr},
-                            {"due", DueText(row.due)}});
+                            {"due", DueText(row.due, TextLanguage::English())}});
         }
         PrintResult(nlohmann::ordered_json{{"withinDays", days}, {"due", list}}.dump(2, ' ', false,
                                                                                   nlohmann::ordered_json::error_handler_t::replace) +
@@ -63,14 +65,15 @@ int ListDue(const CommandLine& line, SqliteHistoryStore& store) {
         for (const TransmitterDue& row : due) {
             text += CsvRecord({std::to_string(*row.transmitter.serialNumber), row.transmitter.identity,
                                row.probeType ? ProbeTypeName(*row.probeType) : "", dateText(row), dueDay(row),
-                               DueText(row.due)});
+                               DueText(row.due, TextLanguage::English())});
         }
         PrintResult(text);
     } else if (due.empty()) {
-        PrintResult(days == 0 ? std::string("No transmitter is due.\n")
-                              : FormattedText(days == 1 ? "No transmitter is due within %ld day.\n"
-                                                        : "No transmitter is due within %ld days.\n",
-                                              days));
+        PrintResult(days == 0 ? std::string(Tr("No transmitter is due.")) + "\n"
+                              : FormattedText(TrN("No transmitter is due within %ld day.", "No transmitter is due within %ld days.",
+                                                  static_cast<unsigned long>(days)),
+                                              days) +
+                                    "\n");
     } else {
         PrintResult(DueTable(due));
     }
@@ -81,23 +84,23 @@ int ListDue(const CommandLine& line, SqliteHistoryStore& store) {
 
 int RunHistory(const CommandLine& line) {
     if (line.words.size() > 1) {
-        PrintMessage("history takes one SERIAL at most (see vq8ctl history --help)");
+        PrintMessage(Tr("history takes one SERIAL at most (see vq8ctl history --help)"));
         return ExitUsage;
     }
     if (line.json && line.Has("--csv")) {
-        PrintMessage("history prints --json or --csv, not both");
+        PrintMessage(Tr("history prints --json or --csv, not both"));
         return ExitUsage;
     }
     std::optional<std::int32_t> serial;
     if (!line.words.empty()) {
         serial = SerialArgument(line.words[0]);
         if (!serial) {
-            PrintMessage("\"" + line.words[0] + "\" is no serial number");
+            PrintMessage(Formatted(Tr("\"%s\" is no serial number"), line.words[0].c_str()));
             return ExitUsage;
         }
     }
     if (line.Has("--due") && !line.words.empty()) {
-        PrintMessage("history --due lists every transmitter: it takes no SERIAL");
+        PrintMessage(Tr("history --due lists every transmitter: it takes no SERIAL"));
         return ExitUsage;
     }
     SqliteHistoryStore store;
@@ -107,8 +110,8 @@ int RunHistory(const CommandLine& line) {
     if (serial) {
         const std::optional<TransmitterSummary> found = TransmitterOf(store, *serial);
         if (!found) {
-            PrintMessage("history: " + store.Path() + ": no transmitter with serial number " +
-                         std::to_string(*serial));
+            PrintMessage(Formatted(Tr("history: %s: no transmitter with serial number %ld"), store.Path().c_str(),
+                                   static_cast<long>(*serial)));
             return ExitUsage;
         }
         transmitters = {*found};

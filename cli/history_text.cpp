@@ -7,6 +7,8 @@
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
 #include "history/history_location.h"
+#include "language/translation.h"
+#include "link/transaction_text.h"
 #include "link/transmitter_commands.h"
 
 #include <algorithm>
@@ -64,43 +66,55 @@ std::string Columns(const std::vector<std::vector<std::string>>& rows) {
     return text;
 }
 
+// The events' "what", the texts the history keeps (a write's value and
+// failure, who started it, a calibration's quality) as kept.
 std::string VisitWhat(const VisitEvent& visit) {
     std::vector<std::string> parts;
-    if (visit.probeType) parts.emplace_back(ProbeTypeName(*visit.probeType));
-    if (visit.damping) parts.push_back("damping " + std::to_string(*visit.damping));
+    // TRANSLATORS: vq8ctl history's "what" of a visit: the values read ("damping 7, offset 1.2345").
+    if (visit.probeType) parts.emplace_back(Tr(ProbeTypeName(*visit.probeType)));
+    // A value's name and its value: "damping 7".
+    const auto named = [](const char* name, const std::string& value) {
+        return std::string(TrC(ValueNameContext, name)) + " " + value;
+    };
+    if (visit.damping) parts.push_back(named("damping", std::to_string(*visit.damping)));
     const struct {
         const char* name;
         const std::optional<float>& value;
     } reals[] = {{"offset", visit.offset}, {"slope", visit.slope}, {"depth", visit.depth},
                  {"min", visit.min},       {"max", visit.max}};
     for (const auto& real : reals) {
-        if (real.value) parts.push_back(std::string(real.name) + " " + RoundTripText(*real.value));
+        if (real.value) parts.push_back(named(real.name, RoundTripText(*real.value)));
     }
-    if (visit.calibrationDate) parts.push_back("calibrated " + DateText(*visit.calibrationDate));
-    if (parts.empty()) return visit.identity ? "identity " + *visit.identity : "nothing read";
+    if (visit.calibrationDate) parts.push_back(Formatted(Tr("calibrated %s"), DateText(*visit.calibrationDate).c_str()));
+    if (parts.empty()) return visit.identity ? Formatted(Tr("identity %s"), visit.identity->c_str()) : Tr("nothing read");
     std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    for (const std::string& part : parts) {
+        text = text.empty() ? part : Formatted(TrC("list", "%s, %s"), text.c_str(), part.c_str());
+    }
     return text;
 }
 
 std::string WriteWhat(const WriteEventRecord& write) {
-    std::string text = write.value + " ";
+    std::string text;
     if (!write.confirmed) {
-        text += write.asked + " not confirmed: " + write.failure;
+        // TRANSLATORS: vq8ctl history's "what" of a write: the value's name as kept ("offset"), the values, why.
+        text = Formatted(Tr("%s %s not confirmed: %s"), write.value.c_str(), write.asked.c_str(), write.failure.c_str());
     } else {
-        text += (write.before.empty() ? std::string("?") : write.before) + " -> " + write.echo;
-        if (write.echo != write.asked) text += " (asked " + write.asked + ")";
+        text = write.value + " " + (write.before.empty() ? std::string("?") : write.before) + " -> " + write.echo;
+        if (write.echo != write.asked) text += Formatted(Tr(" (asked %s)"), write.asked.c_str());
     }
     return text + ", " + write.startedBy;
 }
 
 std::string CalibrationWhat(const CalibrationRecord& record) {
-    std::string text = std::string(record.singlePoint ? "one-point " : "two-point ") + ProbeTypeName(record.probeType);
-    if (record.offsetLeft) text += ", offset " + RoundTripText(record.leftOffset);
-    if (record.slopeLeft) text += ", slope " + RoundTripText(record.leftSlope);
+    const char* type = Tr(ProbeTypeName(record.probeType));
+    // TRANSLATORS: vq8ctl history's "what" of a calibration: "two-point pH, offset 1.5, slope -57.5, 96.3 % (good)".
+    std::string text = Formatted(record.singlePoint ? Tr("one-point %s") : Tr("two-point %s"), type);
+    if (record.offsetLeft) text += Formatted(Tr(", offset %s"), RoundTripText(record.leftOffset).c_str());
+    if (record.slopeLeft) text += Formatted(Tr(", slope %s"), RoundTripText(record.leftSlope).c_str());
     if (record.graded) text += ", " + FigureText(record.slopePercent, 1) + " % (" + record.quality + ")";
-    if (record.outOfRange) text += ", range warning";
-    if (!(record.offsetLeft && record.slopeLeft && record.dateLeft)) text += ", not completely written";
+    if (record.outOfRange) text += Tr(", range warning");
+    if (!(record.offsetLeft && record.slopeLeft && record.dateLeft)) text += Tr(", not completely written");
     return text;
 }
 
@@ -108,17 +122,18 @@ std::string CalibrationWhat(const CalibrationRecord& record) {
 
 int OpenHistoryToRead(const CommandLine& line, SqliteHistoryStore& store) {
     if (line.noHistory) {
-        PrintMessage(line.command + ": with --no-history there is no history to read");
+        // TRANSLATORS: %s is the command ("history").
+        PrintMessage(Formatted(Tr("%s: with --no-history there is no history to read"), line.command.c_str()));
         return ExitUsage;
     }
     const std::string path = line.history.empty() ? DefaultHistoryPath() : line.history;
     if (path.empty()) {
-        PrintMessage("history: the system names no folder for the history; name a file with --history");
+        PrintMessage(Tr("history: the system names no folder for the history; name a file with --history"));
         return ExitUsage;
     }
     const HistoryResult opened = store.OpenForReading(path);
     if (!opened.ok) {
-        PrintMessage("history: " + path + ": " + opened.problem);
+        PrintMessage(HistoryMessage(path + ": " + opened.problem));
         return ExitUsage;
     }
     return ExitDone;
@@ -162,13 +177,14 @@ long DaysSince(const EventPlace& place, const std::string& today) {
 std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters,
                              const std::string& today) {
     std::vector<std::vector<std::string>> rows = {
-        {"serial", "identity", "probe", "last visit", "last calibration", "age [days]", "visits"}};
+        // TRANSLATORS: the heads of vq8ctl history's table of transmitters.
+        {Tr("serial"), Tr("identity"), Tr("probe"), Tr("last visit"), Tr("last calibration"), Tr("age [days]"), Tr("visits")}};
     for (const TransmitterSummary& transmitter : transmitters) {
         const TransmitterEvents events = EventsOf(store, transmitter);
         std::vector<std::string> row;
         row.push_back(transmitter.serialNumber ? std::to_string(*transmitter.serialNumber) : None);
         row.push_back(transmitter.identity.empty() ? None : transmitter.identity);
-        row.emplace_back(transmitter.probeType ? ProbeTypeName(*transmitter.probeType) : None);
+        row.emplace_back(transmitter.probeType ? Tr(ProbeTypeName(*transmitter.probeType)) : None);
         row.push_back(events.visits.empty() ? transmitter.lastVisitUtc : EventTimeText(events.visits.front().place));
         if (events.calibrations.empty()) {
             row.emplace_back(None);
@@ -185,11 +201,13 @@ std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterS
 }
 
 std::string DueTable(const std::vector<TransmitterDue>& due) {
-    std::vector<std::vector<std::string>> rows = {{"serial", "identity", "probe", "calibrated", "due date", "due"}};
+    std::vector<std::vector<std::string>> rows = {
+        // TRANSLATORS: the heads of vq8ctl history --due's table.
+        {Tr("serial"), Tr("identity"), Tr("probe"), Tr("calibrated"), Tr("due date"), TrC("column", "due")}};
     for (const TransmitterDue& row : due) {
         rows.push_back({row.transmitter.serialNumber ? std::to_string(*row.transmitter.serialNumber) : None,
                         row.transmitter.identity.empty() ? None : row.transmitter.identity,
-                        row.probeType ? ProbeTypeName(*row.probeType) : None,
+                        row.probeType ? Tr(ProbeTypeName(*row.probeType)) : None,
                         row.calibrationDate ? DateText(*row.calibrationDate) : None,
                         row.due.dueDay ? CalendarDayText(*row.due.dueDay) : None, DueText(row.due)});
     }
@@ -215,7 +233,7 @@ std::string EventLines(const TransmitterEvents& events) {
             what = CalibrationWhat(events.calibrations[event.index].record);
             break;
         }
-        rows.push_back({EventTimeText(*place), EventKindName(event.kind), what, place->user, place->port});
+        rows.push_back({EventTimeText(*place), TrC(EventKindContext, EventKindName(event.kind)), what, place->user, place->port});
     }
     return Columns(rows);
 }

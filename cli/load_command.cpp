@@ -5,11 +5,14 @@
 #include "cli/session.h"
 #include "cli/text_file.h"
 #include "cli/writable_names.h"
+#include "cli/yes_no_question.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_file.h"
 #include "core/configuration_values.h"
+#include "core/formatted_text.h"
 #include "core/unconfirmed_write.h"
 #include "core/value_writes.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,19 +20,28 @@
 
 namespace {
 
-constexpr const char* NothingWritten = " Nothing was written to the transmitter.";
+const char* NothingWritten() {
+    return Tr("Nothing was written to the transmitter.");
+}
+
+// A message and the sentence that nothing was written.
+void SayNothingWritten(const std::string& message) {
+    PrintMessage(TwoSentences(message, NothingWritten()));
+}
 
 // The file, checked whole as the window checks it; nothing with the message said.
 std::optional<ConfigurationFile> CheckedFile(const std::string& path) {
     const FileText content = ReadFileText(path, MaxConfigurationFileSize);
     if (!content.opened) {
-        PrintMessage(path + ": the file cannot be opened: " + content.error + "." + NothingWritten);
+        // TRANSLATORS: the file's name and the system's reason.
+        SayNothingWritten(Formatted(Tr("%s: the file cannot be opened: %s."), path.c_str(), content.error.c_str()));
         return std::nullopt;
     }
     const ConfigurationReading reading =
         content.tooLarge ? ConfigurationReading{std::nullopt, FileTooLarge()} : ReadConfiguration(content.text);
     if (!reading.file) {
-        PrintMessage(FileProblemText(path, reading.problem) + "." + NothingWritten);
+        // TRANSLATORS: a problem of a file ("FILE: key "damping": 31 is outside 0 to 30") ended as a sentence.
+        SayNothingWritten(Formatted(TrC("sentence", "%s."), FileProblemText(path, reading.problem).c_str()));
         return std::nullopt;
     }
     return reading.file;
@@ -47,9 +59,10 @@ std::optional<std::set<WritableValue>> OnlyValues(const CommandLine& line) {
             const std::string key = list.substr(start, comma - start);
             const std::optional<WritableValue> value = WritableOfKey(key);
             if (!value) {
-                PrintMessage("--only: \"" + key +
-                             "\" is no key the tool writes: probeType, damping, offset, slope, depth, min, max or "
-                             "calibrationDate");
+                // TRANSLATORS: %s is the key as typed; the keys after the colon are typed as they are.
+                PrintMessage(Formatted(Tr("--only: \"%s\" is no key the tool writes: probeType, damping, offset, slope, "
+                                          "depth, min, max or calibrationDate"),
+                                       key.c_str()));
                 return std::nullopt;
             }
             values.insert(*value);
@@ -70,7 +83,8 @@ std::string DifferenceTable(const std::vector<ValueDifference>& differences) {
         keyWidth = std::max(keyWidth, std::string(FileKey(difference.value)).size());
         deviceWidth = std::max(deviceWidth, difference.deviceText.size());
     }
-    std::string table = Padded("key", keyWidth) + Padded("device", deviceWidth) + "file\n";
+    // TRANSLATORS: the heads of vq8ctl load's table: the file's key, the value in the transmitter, the value in the file.
+    std::string table = Padded(Tr("key"), keyWidth) + Padded(Tr("device"), deviceWidth) + Tr("file") + "\n";
     for (const ValueDifference& difference : differences) {
         table += Padded(FileKey(difference.value), keyWidth) + Padded(difference.deviceText, deviceWidth) +
                  difference.fileText + "\n";
@@ -80,17 +94,15 @@ std::string DifferenceTable(const std::vector<ValueDifference>& differences) {
 
 // The answer to the question; nothing when none came.
 std::optional<bool> AskToWrite(std::size_t count) {
-    PrintReportLine("Write these " + std::to_string(count) + (count == 1 ? " value" : " values") + "? [y/N]");
-    const std::optional<std::string> answer = ReadInputLine();
-    if (!answer) return std::nullopt;
-    return *answer == "y" || *answer == "Y" || *answer == "yes" || *answer == "Yes";
+    const auto n = static_cast<unsigned long>(count);
+    return AskYesNo(Formatted(TrN("Write these %lu value?", "Write these %lu values?", n), n));
 }
 
 }  // namespace
 
 int RunLoad(const CommandLine& line) {
     if (line.words.size() != 1) {
-        PrintMessage("load needs a FILE (see vq8ctl load --help)");
+        PrintMessage(Tr("load needs a FILE (see vq8ctl load --help)"));
         return ExitUsage;
     }
     const std::optional<std::set<WritableValue>> only = OnlyValues(line);
@@ -107,7 +119,7 @@ int RunLoad(const CommandLine& line) {
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), LoadReads, device);
     session.KeepVisit(device, LoadReads, failed);
     if (!failed.empty()) {
-        PrintMessage(UnansweredReadsText(failed) + NothingWritten);
+        SayNothingWritten(UnansweredReadsText(failed));
         for (const ValueReadFailure& failure : failed) PrintMessage(FailureText(failure.failure));
         return ExitDeviceFailed;
     }
@@ -118,28 +130,30 @@ int RunLoad(const CommandLine& line) {
                           differences.end());
     }
     if (wanted.serialNumber != device.serialNumber) {
-        PrintMessage("this file comes from another transmitter: serial number " + std::to_string(wanted.serialNumber) +
-                     ", saved " + file->savedAt + ". This transmitter is " + std::to_string(device.serialNumber) + ".");
+        // TRANSLATORS: the file's serial number and when it was saved, then the transmitter's serial number.
+        PrintMessage(Formatted(Tr("this file comes from another transmitter: serial number %ld, saved %s. This "
+                                  "transmitter is %ld."),
+                               static_cast<long>(wanted.serialNumber), file->savedAt.c_str(),
+                               static_cast<long>(device.serialNumber)));
     }
     if (differences.empty()) {
-        PrintMessage(std::string(only->empty() ? "the transmitter holds every value of the file already."
-                                               : "the transmitter holds the file's values of --only already.") +
-                     NothingWritten);
+        SayNothingWritten(only->empty() ? Tr("the transmitter holds every value of the file already.")
+                                        : Tr("the transmitter holds the file's values of --only already."));
         return ExitDone;
     }
     PrintResult(DifferenceTable(differences));
     if (line.Has("--dry-run")) {
-        PrintMessage("--dry-run:" + std::string(NothingWritten));
+        PrintMessage(std::string("--dry-run: ") + NothingWritten());
         return ExitDone;
     }
     if (!line.Has("--yes")) {
         const std::optional<bool> yes = AskToWrite(differences.size());
         if (!yes) {
-            PrintMessage(std::string("no answer to the question (--yes answers it).") + NothingWritten);
+            SayNothingWritten(Tr("no answer to the question (--yes answers it)."));
             return ExitUsage;
         }
         if (!*yes) {
-            PrintMessage(NothingWritten + 1);
+            PrintMessage(NothingWritten());
             return ExitDone;
         }
     }
@@ -167,10 +181,11 @@ int RunLoad(const CommandLine& line) {
             PrintResult(EchoText(difference.value, echoed) + "\n");
         } else {
             refused.push_back(difference.name);
-            PrintMessage(std::string(FileKey(difference.value)) + " was not written: " + FailureText(outcome.failure));
+            PrintMessage(Formatted(Tr("%s was not written: %s"), FileKey(difference.value), FailureText(outcome.failure).c_str()));
         }
     }
-    if (!written.empty()) PrintMessage("Written to the transmitter: " + NameList(written) + ".");
-    if (!refused.empty()) PrintMessage("Not confirmed by the transmitter: " + NameList(refused) + ".");
+    // TRANSLATORS: %s names the values ("Offset and Slope").
+    if (!written.empty()) PrintMessage(Formatted(Tr("Written to the transmitter: %s."), NameList(written).c_str()));
+    if (!refused.empty()) PrintMessage(Formatted(Tr("Not confirmed by the transmitter: %s."), NameList(refused).c_str()));
     return refused.empty() ? ExitDone : ExitDeviceFailed;
 }

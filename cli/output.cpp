@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include "cli/console.h"
+#include "language/translation.h"
 
 #include <cstdio>
 
@@ -13,6 +14,16 @@ void PrintMessage(const std::string& text) {
     const std::string line = "vq8ctl: " + text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+std::string HistoryMessage(const std::string& text) {
+    // TRANSLATORS: a message of the service history; the word before the colon names it as in "history: ...".
+    return Formatted(Tr("history: %s"), text.c_str());
+}
+
+std::string PolicyMessage(const std::string& text) {
+    // TRANSLATORS: a message of the calibration policy.
+    return Formatted(Tr("policy: %s"), text.c_str());
 }
 
 void PrintReportLine(const std::string& text) {

@@ -7,6 +7,10 @@
 // "vq8ctl: TEXT".
 void PrintResult(const std::string& text);
 void PrintMessage(const std::string& text);
+// A message of the service history's ("history: TEXT") and of the
+// calibration policy's ("policy: TEXT"), in the language in use.
+std::string HistoryMessage(const std::string& text);
+std::string PolicyMessage(const std::string& text);
 // A line of a report on standard error, as it is: "/dev/ttyS0: silent".
 void PrintReportLine(const std::string& text);
 

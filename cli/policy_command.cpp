@@ -6,10 +6,12 @@
 #include "cli/text_file.h"
 #include "core/calibration_policy.h"
 #include "core/formatted_text.h"
+#include "core/json_checked.h"
 #include "core/logo_image.h"
 #include "history/history_location.h"
 #include "history/policy_history.h"
 #include "history/sqlite_history_store.h"
+#include "language/translation.h"
 
 #include "version.h"
 
@@ -40,19 +42,21 @@ std::string ShownPolicy(const CalibrationPolicy& policy) {
 }
 
 std::string InForceLine(const PolicyInForce& inForce) {
-    if (inForce.rowId.empty()) return "In force: the tool's defaults (the history holds no change of the policy).\n";
-    return FormattedText("In force since %s, set by %s: %s\n", inForce.setAtUtc.c_str(), inForce.setBy.c_str(),
-                         OneLine(inForce.reason).c_str());
+    if (inForce.rowId.empty()) return std::string(Tr("In force: the tool's defaults (the history holds no change of the policy).")) + "\n";
+    // TRANSLATORS: when the policy in force was set (UTC), by whom, and why.
+    return FormattedText(Tr("In force since %s, set by %s: %s"), inForce.setAtUtc.c_str(), inForce.setBy.c_str(),
+                         OneLine(inForce.reason).c_str()) +
+           "\n";
 }
 
 int Show(const CommandLine& line) {
     if (line.words.size() != 1) {
-        PrintMessage("policy show takes no more words (see vq8ctl policy --help)");
+        PrintMessage(Tr("policy show takes no more words (see vq8ctl policy --help)"));
         return ExitUsage;
     }
     const CurrentPolicyReading reading = PolicyOfHistory(line);
     if (!reading.problem.empty()) {
-        PrintMessage("history: " + reading.problem);
+        PrintMessage(HistoryMessage(reading.problem));
         return ExitUsage;
     }
     if (line.json) {
@@ -65,7 +69,7 @@ int Show(const CommandLine& line) {
 
 int Changes(const CommandLine& line) {
     if (line.words.size() != 1) {
-        PrintMessage("policy changes takes no more words (see vq8ctl policy --help)");
+        PrintMessage(Tr("policy changes takes no more words (see vq8ctl policy --help)"));
         return ExitUsage;
     }
     SqliteHistoryStore store;
@@ -78,7 +82,7 @@ int Changes(const CommandLine& line) {
         text += FormattedText("%s  %s  %s  %s: %s\n", EventTimeText(change.place).c_str(), change.place.user.c_str(),
                               change.place.computer.c_str(), OneLine(change.reason).c_str(), what.c_str());
     }
-    if (text.empty()) text = "The history holds no change of the policy: the tool's defaults are in force.\n";
+    if (text.empty()) text = std::string(Tr("The history holds no change of the policy: the tool's defaults are in force.")) + "\n";
     PrintResult(text);
     return ExitDone;
 }
@@ -87,7 +91,7 @@ int Changes(const CommandLine& line) {
 std::optional<std::string> Reason(const CommandLine& line) {
     const std::optional<std::string> reason = line.Value("--reason");
     if (!reason || reason->find_first_not_of(" \t") == std::string::npos) {
-        PrintMessage("a change of the calibration policy needs --reason TEXT: why it changes (nothing was changed)");
+        PrintMessage(Tr("a change of the calibration policy needs --reason TEXT: why it changes (nothing was changed)"));
         return std::nullopt;
     }
     return reason;
@@ -96,22 +100,23 @@ std::optional<std::string> Reason(const CommandLine& line) {
 // The history opened for the change; ExitDone or the code, said.
 int OpenToChange(const CommandLine& line, SqliteHistoryStore& store) {
     if (line.noHistory) {
-        PrintMessage("policy: with --no-history there is no history to keep the policy in");
+        PrintMessage(Tr("policy: with --no-history there is no history to keep the policy in"));
         return ExitUsage;
     }
     const std::string path = line.history.empty() ? DefaultHistoryPath() : line.history;
     if (path.empty()) {
-        PrintMessage("history: the system names no folder for the history; name a file with --history");
+        PrintMessage(Tr("history: the system names no folder for the history; name a file with --history"));
         return ExitUsage;
     }
     if (const std::optional<std::string> problem = MakeHistoryFolder(path)) {
-        PrintMessage("history: " + path + ": " + *problem + ": nothing was changed");
+        // TRANSLATORS: the history's file and why it cannot be changed.
+        PrintMessage(Formatted(Tr("history: %s: %s: nothing was changed"), path.c_str(), problem->c_str()));
         return ExitUsage;
     }
     const HistoryResult opened = store.Open(path);
     if (!opened.ok || !store.Writable()) {
-        PrintMessage("history: " + path + ": " + (opened.problem.empty() ? "it cannot be written" : opened.problem) +
-                     ": nothing was changed");
+        const std::string why = opened.problem.empty() ? std::string(Tr("it cannot be written")) : opened.problem;
+        PrintMessage(Formatted(Tr("history: %s: %s: nothing was changed"), path.c_str(), why.c_str()));
         return ExitUsage;
     }
     return ExitDone;
@@ -119,7 +124,7 @@ int OpenToChange(const CommandLine& line, SqliteHistoryStore& store) {
 
 int Set(const CommandLine& line) {
     if (line.words.size() < 3 || line.words.size() % 2 == 0) {
-        PrintMessage("policy set needs KEY VALUE, or several KEY VALUE pairs (see vq8ctl policy --help)");
+        PrintMessage(Tr("policy set needs KEY VALUE, or several KEY VALUE pairs (see vq8ctl policy --help)"));
         return ExitUsage;
     }
     const std::optional<std::string> reason = Reason(line);
@@ -132,8 +137,9 @@ int Set(const CommandLine& line) {
         if (key == "organisation.logo" && value != "none") {
             const FileText file = ReadFileText(value, MaxLogoSize);
             if (!file.opened || file.tooLarge) {
-                PrintMessage(value + ": " + (file.tooLarge ? std::string("the file is larger than 256 KiB") : file.error) +
-                             ": nothing was changed");
+                const std::string why = file.tooLarge ? std::string(Tr("the file is larger than 256 KiB")) : file.error;
+                // TRANSLATORS: a file, why, and what became of the change.
+                PrintMessage(Formatted(Tr("%s: %s: nothing was changed"), value.c_str(), why.c_str()));
                 return ExitUsage;
             }
             value = file.text;
@@ -145,13 +151,13 @@ int Set(const CommandLine& line) {
     const CurrentPolicyReading current = CurrentPolicy(store);
     CalibrationPolicy after = current.inForce.policy;
     if (const std::optional<PolicyValueProblem> problem = SetPolicyValues(after, values)) {
-        PrintMessage(PolicyProblemText(*problem) + ": nothing was changed");
+        PrintMessage(Formatted(Tr("%s: nothing was changed"), PolicyProblemText(*problem).c_str()));
         return ExitUsage;
     }
     const std::vector<PolicyDifference> differences = PolicyDifferences(current.inForce.policy, after);
     const HistoryResult kept = ChangePolicy(store, after, *reason, EventPlaceNow(""));
     if (!kept.ok) {
-        PrintMessage("policy: " + kept.problem);
+        PrintMessage(PolicyMessage(kept.problem));
         return ExitUsage;
     }
     PrintResult(PolicyChangesText(differences) + "\n");
@@ -160,7 +166,7 @@ int Set(const CommandLine& line) {
 
 int Load(const CommandLine& line) {
     if (line.words.size() != 2) {
-        PrintMessage("policy load needs one FILE (see vq8ctl policy --help)");
+        PrintMessage(Tr("policy load needs one FILE (see vq8ctl policy --help)"));
         return ExitUsage;
     }
     const std::optional<std::string> reason = Reason(line);
@@ -168,13 +174,13 @@ int Load(const CommandLine& line) {
     const std::string& path = line.words[1];
     const FileText file = ReadFileText(path, MaxPolicyFileSize);
     if (!file.opened) {
-        PrintMessage(path + ": " + file.error + ": nothing was changed");
+        PrintMessage(Formatted(Tr("%s: %s: nothing was changed"), path.c_str(), file.error.c_str()));
         return ExitUsage;
     }
     const PolicyReading reading =
-        file.tooLarge ? PolicyReading{std::nullopt, {"line 1", "the file is larger than 512 KiB"}} : ReadPolicy(file.text);
+        file.tooLarge ? PolicyReading{std::nullopt, {FirstLinePlace(), Tr("the file is larger than 512 KiB")}} : ReadPolicy(file.text);
     if (!reading.policy) {
-        PrintMessage(FileProblemText(path, reading.problem) + ": nothing was changed");
+        PrintMessage(Formatted(Tr("%s: nothing was changed"), FileProblemText(path, reading.problem).c_str()));
         return ExitUsage;
     }
     SqliteHistoryStore store;
@@ -182,7 +188,7 @@ int Load(const CommandLine& line) {
     const std::vector<PolicyDifference> differences = PolicyDifferences(CurrentPolicy(store).inForce.policy, *reading.policy);
     const HistoryResult kept = ChangePolicy(store, *reading.policy, *reason, EventPlaceNow(""));
     if (!kept.ok) {
-        PrintMessage("policy: " + kept.problem);
+        PrintMessage(PolicyMessage(kept.problem));
         return ExitUsage;
     }
     PrintResult(PolicyChangesText(differences) + "\n");
@@ -191,12 +197,12 @@ int Load(const CommandLine& line) {
 
 int Save(const CommandLine& line) {
     if (line.words.size() != 2) {
-        PrintMessage("policy save needs one FILE, or - for standard output (see vq8ctl policy --help)");
+        PrintMessage(Tr("policy save needs one FILE, or - for standard output (see vq8ctl policy --help)"));
         return ExitUsage;
     }
     const CurrentPolicyReading reading = PolicyOfHistory(line);
     if (!reading.problem.empty()) {
-        PrintMessage("history: " + reading.problem);
+        PrintMessage(HistoryMessage(reading.problem));
         return ExitUsage;
     }
     const std::string text = PolicyJson(reading.inForce.policy, VQ8_VERSION_TEXT);
@@ -206,7 +212,7 @@ int Save(const CommandLine& line) {
         return ExitDone;
     }
     if (const std::optional<std::string> error = ReplaceFile(path, text)) {
-        PrintMessage(path + ": the policy could not be written: " + *error);
+        PrintMessage(Formatted(Tr("%s: the policy could not be written: %s"), path.c_str(), error->c_str()));
         return ExitUsage;
     }
     return ExitDone;
@@ -217,7 +223,7 @@ int Save(const CommandLine& line) {
 int RunPolicy(const CommandLine& line) {
     const std::string action = line.words.empty() ? std::string() : line.words[0];
     if (action != "set" && action != "load" && line.Has("--reason")) {
-        PrintMessage("--reason goes with policy set and policy load");
+        PrintMessage(Tr("--reason goes with policy set and policy load"));
         return ExitUsage;
     }
     if (action == "show") return Show(line);
@@ -225,6 +231,7 @@ int RunPolicy(const CommandLine& line) {
     if (action == "set") return Set(line);
     if (action == "load") return Load(line);
     if (action == "save") return Save(line);
-    PrintMessage("policy needs show, changes, set, load or save (see vq8ctl policy --help)");
+    // TRANSLATORS: the words after "needs" are typed as they are.
+    PrintMessage(Tr("policy needs show, changes, set, load or save (see vq8ctl policy --help)"));
     return ExitUsage;
 }

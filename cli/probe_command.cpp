@@ -6,6 +6,7 @@
 #include "core/probe_change.h"
 #include "core/probe_defaults.h"
 #include "core/value_text.h"
+#include "language/translation.h"
 #include "link/transmitter_commands.h"
 
 #include "core/unconfirmed_write.h"
@@ -47,13 +48,14 @@ std::optional<std::uint8_t> ProbeTypeOf(const std::string& name) {
 
 int RunProbe(const CommandLine& line) {
     if (line.words.size() != 1) {
-        PrintMessage("probe needs a TYPE: pH, Redox, Chlorine or Oxygen (see vq8ctl probe --help)");
+        // TRANSLATORS: the types are typed as they are.
+        PrintMessage(Tr("probe needs a TYPE: pH, Redox, Chlorine or Oxygen (see vq8ctl probe --help)"));
         return ExitUsage;
     }
     const std::optional<std::uint8_t> type = ProbeTypeOf(line.words[0]);
     const ProbeDefaults* defaults = type ? ProbeDefaultsOf(*type) : nullptr;
     if (defaults == nullptr) {
-        PrintMessage("\"" + line.words[0] + "\" is no probe type: pH, Redox, Chlorine or Oxygen");
+        PrintMessage(Formatted(Tr("\"%s\" is no probe type: pH, Redox, Chlorine or Oxygen"), line.words[0].c_str()));
         return ExitUsage;
     }
     Session session(line);
@@ -66,7 +68,8 @@ int RunProbe(const CommandLine& line) {
     if (!GetProbeType(session.Link(), current)) {
         const RequestFailure failure = watch.Failure(static_cast<std::uint8_t>(Command::ProbeType), false);
         session.KeepVisit(device, {ConfigurationValue::ProbeType}, {{ConfigurationValue::ProbeType, failure}});
-        PrintMessage(FailureText(failure) + ": nothing was written");
+        // TRANSLATORS: %s is how a request failed: "the probe type request: no answer".
+        PrintMessage(Formatted(Tr("%s: nothing was written"), FailureText(failure).c_str()));
         return ExitDeviceFailed;
     }
     device.probeType = current;
@@ -99,7 +102,7 @@ int RunProbe(const CommandLine& line) {
     for (const WritableValue value : change.confirmed) echoes += EchoText(value, change.echoed) + "\n";
     PrintResult(echoes);
     if (change.Complete()) return ExitDone;
-    PrintMessage("The probe parameters were not completely written to the transmitter.");
+    PrintMessage(Tr("The probe parameters were not completely written to the transmitter."));
     for (const ValueWriteFailure& failure : change.failures) PrintMessage(FailureText(failure.failure));
     return ExitDeviceFailed;
 }

@@ -6,6 +6,7 @@
 #include "cli/help_text.h"
 #include "cli/output.h"
 #include "cli/program_text.h"
+#include "language/translation.h"
 
 #include <map>
 
@@ -21,7 +22,7 @@ const std::map<std::string, CommandRun> Runs = {
 
 int UsageError(const std::string& error) {
     PrintMessage(error);
-    PrintReportLine("Try vq8ctl --help.");
+    PrintReportLine(Tr("Try vq8ctl --help."));
     return ExitUsage;
 }
 
@@ -39,6 +40,6 @@ int RunProgram(const std::vector<std::string>& arguments) {
         PrintResult(line.command.empty() ? ProgramHelp() : CommandHelp(line.command));
         return ExitDone;
     }
-    if (line.command.empty()) return UsageError("no command given");
+    if (line.command.empty()) return UsageError(Tr("no command given"));
     return Runs.at(line.command)(line);
 }

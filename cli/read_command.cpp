@@ -3,10 +3,11 @@
 #include "cli/exit_code.h"
 #include "cli/output.h"
 #include "cli/session.h"
+#include "language/translation.h"
 
 int RunRead(const CommandLine& line) {
     if (!line.words.empty()) {
-        PrintMessage("read takes no arguments (see vq8ctl read --help)");
+        PrintMessage(Tr("read takes no arguments (see vq8ctl read --help)"));
         return ExitUsage;
     }
     Session session(line);

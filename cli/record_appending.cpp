@@ -1,6 +1,7 @@
 #include "cli/record_appending.h"
 
 #include "cli/text_file.h"
+#include "language/translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +33,8 @@ ExistingFile Existing(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::u8path(path), error)) return {};
     const FileText read = ReadFileText(path, MaxRecordFileSize);
-    if (!read.opened) return {true, {}, "the file cannot be read: " + read.error};
-    if (read.tooLarge) return {true, {}, "the file is larger than 64 MB"};
+    if (!read.opened) return {true, {}, Formatted(Tr("the file cannot be read: %s"), read.error.c_str())};
+    if (read.tooLarge) return {true, {}, Tr("the file is larger than 64 MB")};
     return {true, read.text, {}};
 }
 
@@ -41,13 +42,14 @@ ExistingFile Existing(const std::string& path) {
 std::optional<Json> RecordsDocument(const std::string& text, std::string& problem) {
     Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        problem = "the file holds no JSON object";
+        problem = Tr("the file holds no JSON object");
         return std::nullopt;
     }
     const auto format = document.find("format");
     const auto records = document.find("records");
     if (format == document.end() || *format != RecordsFormat || records == document.end() || !records->is_array()) {
-        problem = std::string("the file is no file of \"") + RecordsFormat + "\"";
+        // TRANSLATORS: %s is the format's name, as it is.
+        problem = Formatted(Tr("the file is no file of \"%s\""), RecordsFormat);
         return std::nullopt;
     }
     return document;

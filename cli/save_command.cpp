@@ -6,13 +6,15 @@
 #include "cli/text_file.h"
 #include "core/configuration_file.h"
 #include "core/configuration_values.h"
+#include "core/formatted_text.h"
 #include "core/local_time.h"
+#include "language/translation.h"
 
 #include "version.h"
 
 int RunSave(const CommandLine& line) {
     if (line.words.size() != 1) {
-        PrintMessage("save needs a FILE, or - for standard output (see vq8ctl save --help)");
+        PrintMessage(Tr("save needs a FILE, or - for standard output (see vq8ctl save --help)"));
         return ExitUsage;
     }
     const std::string& path = line.words[0];
@@ -22,12 +24,12 @@ int RunSave(const CommandLine& line) {
     const std::vector<ValueReadFailure> failed = ReadValues(session.Link(), SaveReads, file.device);
     session.KeepVisit(file.device, SaveReads, failed);
     if (!failed.empty()) {
-        PrintMessage(UnansweredReadsText(failed) + " Nothing was saved.");
+        PrintMessage(TwoSentences(UnansweredReadsText(failed), Tr("Nothing was saved.")));
         for (const ValueReadFailure& failure : failed) PrintMessage(FailureText(failure.failure));
         return ExitDeviceFailed;
     }
     if (const std::optional<std::string> why = UnsavableValue(file.device)) {
-        PrintMessage("The configuration cannot be saved: " + *why + ".");
+        PrintMessage(Formatted(Tr("The configuration cannot be saved: %s."), why->c_str()));
         return ExitDeviceFailed;
     }
     file.toolVersion = VQ8_VERSION_TEXT;
@@ -39,7 +41,8 @@ int RunSave(const CommandLine& line) {
         return ExitDone;
     }
     if (const std::optional<std::string> error = ReplaceFile(path, json)) {
-        PrintMessage(path + ": the file could not be written: " + *error + ". Nothing was saved.");
+        PrintMessage(TwoSentences(Formatted(Tr("%s: the file could not be written: %s."), path.c_str(), error->c_str()),
+                                  Tr("Nothing was saved.")));
         return ExitUsage;
     }
     return ExitDone;

@@ -5,6 +5,7 @@
 #include "cli/output.h"
 #include "core/transmitter_connection.h"
 #include "history/history_location.h"
+#include "language/translation.h"
 #include "link/open_error_text.h"
 #include "link/serial_port_list.h"
 #include "link/transmitter_search.h"
@@ -23,10 +24,13 @@ Session::~Session() {
 int Session::StartTrace() {
     if (line.trace.empty()) return ExitDone;
     if (!trace.Open(line.trace)) {
-        PrintMessage(line.trace + ": the communication trace cannot be written there");
+        // TRANSLATORS: %s is the trace's file as --trace names it.
+        PrintMessage(Formatted(Tr("%s: the communication trace cannot be written there"), line.trace.c_str()));
         return ExitUsage;
     }
-    trace.SetWriteErrorHandler([this] { PrintMessage(line.trace + ": the communication trace could not be written on"); });
+    trace.SetWriteErrorHandler([this] {
+        PrintMessage(Formatted(Tr("%s: the communication trace could not be written on"), line.trace.c_str()));
+    });
     Link().SetTrace(&trace);
     return ExitDone;
 }
@@ -38,7 +42,7 @@ int Session::Connect(const ConnectPlan& plan) {
         port = FindTransmitter(Link(), PortsToSearch());
         if (port.empty() && Interrupted()) return ExitInterrupted;
         if (port.empty()) {
-            PrintMessage("no compatible transmitter found");
+            PrintMessage(Tr("no compatible transmitter found"));
             return ExitNoTransmitter;
         }
     }
@@ -48,10 +52,10 @@ int Session::Connect(const ConnectPlan& plan) {
     case ConnectOutcome::Connected: return ExitDone;
     case ConnectOutcome::NotOpened: PrintMessage(RefusedPortText(port, connection.openError)); return ExitUsage;
     case ConnectOutcome::Silent:
-        PrintMessage(port + ": the transmitter did not answer the identity request");
+        PrintMessage(Formatted(Tr("%s: the transmitter did not answer the identity request"), port.c_str()));
         return ExitDeviceFailed;
     case ConnectOutcome::Incompatible:
-        PrintMessage(port + ": \"" + PrintableIdentity(connection.identity) + "\": " + IncompatibleText);
+        PrintMessage(port + ": \"" + PrintableIdentity(connection.identity) + "\": " + Tr(IncompatibleText));
         return ExitNoTransmitter;
     }
     return ExitDeviceFailed;
@@ -78,11 +82,11 @@ std::string FindTransmitter(TransmitterLink& link, const std::vector<std::string
     for (const PortProbe& probe : result.probes) {
         if (probe.port != found) PrintReportLine(probe.port + ": " + OutcomeText(probe));
     }
-    if (result.stopped) PrintMessage("the search was stopped");
+    if (result.stopped) PrintMessage(Tr("the search was stopped"));
     return found;
 }
 
 std::string RefusedPortText(const std::string& port, SerialOpenError error) {
-    if (error == SerialOpenError::None) return port + ": cannot be opened";
+    if (error == SerialOpenError::None) return port + ": " + Tr("cannot be opened");
     return port + ": " + OpenErrorText(error);
 }

@@ -7,6 +7,7 @@
 #include "core/real_reading.h"
 #include "core/configuration_values.h"
 #include "core/value_writes.h"
+#include "language/translation.h"
 
 #include <optional>
 
@@ -50,21 +51,25 @@ bool TakeValue(WritableValue value, const std::string& text, DeviceConfiguration
 
 int RunSet(const CommandLine& line) {
     if (line.words.size() != 2) {
-        PrintMessage("set needs a NAME and a VALUE (see vq8ctl set --help)");
+        PrintMessage(Tr("set needs a NAME and a VALUE (see vq8ctl set --help)"));
         return ExitUsage;
     }
     const std::string& name = line.words[0];
     const std::string& text = line.words[1];
     const std::optional<WritableValue> value = SettableOfName(name);
     if (!value) {
-        PrintMessage("\"" + name + "\" is no value that set writes: " + SettableNames());
+        // TRANSLATORS: %s is the NAME typed; the names after the colon are typed as they are.
+        PrintMessage(Formatted(Tr("\"%s\" is no value that set writes: damping, offset, slope, depth, min or max"),
+                               name.c_str()));
         return ExitUsage;
     }
     DeviceConfiguration wanted;
     if (!TakeValue(*value, text, wanted)) {
         PrintMessage(*value == WritableValue::Damping
-                         ? "damping \"" + text + "\" is not a whole number from 0 to 30: nothing was written"
-                         : name + " \"" + text + "\" is not a number: nothing was written");
+                         // TRANSLATORS: the value as typed; "damping" and %s before it are the NAME typed, as they are.
+                         ? Formatted(Tr("damping \"%s\" is not a whole number from 0 to 30: nothing was written"),
+                                     text.c_str())
+                         : Formatted(Tr("%s \"%s\" is not a number: nothing was written"), name.c_str(), text.c_str()));
         return ExitUsage;
     }
     Session session(line);
@@ -80,7 +85,8 @@ int RunSet(const CommandLine& line) {
         outcome = session.Device().Write(*value, wanted, echoed, session.StartedBy());
     }
     if (!outcome.confirmed) {
-        PrintMessage(name + " was not written: " + FailureText(outcome.failure));
+        // TRANSLATORS: %s is the NAME typed ("offset"), then why: "the set offset request: NAK".
+        PrintMessage(Formatted(Tr("%s was not written: %s"), name.c_str(), FailureText(outcome.failure).c_str()));
         return ExitDeviceFailed;
     }
     PrintResult(EchoText(*value, echoed) + "\n");
@@ -92,6 +98,7 @@ int RunSet(const CommandLine& line) {
         asked = ExactText(*value, wanted);
         got = ExactText(*value, echoed);
     }
-    PrintMessage(name + ": the transmitter took " + got + " where " + asked + " was asked");
+    // TRANSLATORS: the NAME typed, the value the transmitter took and the value asked.
+    PrintMessage(Formatted(Tr("%s: the transmitter took %s where %s was asked"), name.c_str(), got.c_str(), asked.c_str()));
     return ExitDeviceFailed;
 }

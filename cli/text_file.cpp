@@ -1,5 +1,7 @@
 #include "cli/text_file.h"
 
+#include "language/translation.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,14 +21,14 @@ std::optional<fs::path> PathOf(const std::string& name) {
 }
 
 std::string ErrorText() {
-    return errno != 0 ? std::strerror(errno) : "an error of the file system";
+    return errno != 0 ? std::strerror(errno) : Tr("an error of the file system");
 }
 
 }  // namespace
 
 std::optional<std::string> ReplaceFile(const std::string& path, const std::string& content) {
     const std::optional<fs::path> target = PathOf(path);
-    if (!target) return "the name is not UTF-8";
+    if (!target) return std::string(Tr("the name is not UTF-8"));
     fs::path temporary = *target;
     temporary += ".vq8ctl-new";
     errno = 0;
@@ -57,12 +59,12 @@ FileText ReadFileText(const std::string& path, std::size_t maxBytes) {
     FileText read;
     const std::optional<fs::path> source = PathOf(path);
     if (!source) {
-        read.error = "the name is not UTF-8";
+        read.error = Tr("the name is not UTF-8");
         return read;
     }
     std::error_code kind;
     if (fs::is_directory(*source, kind)) {
-        read.error = "it is a folder";
+        read.error = Tr("it is a folder");
         return read;
     }
     errno = 0;

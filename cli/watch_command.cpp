@@ -7,6 +7,7 @@
 #include "core/live_value_log.h"
 #include "core/live_values.h"
 #include "core/local_time.h"
+#include "language/translation.h"
 
 #include <chrono>
 #include <cmath>
@@ -25,14 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 int RunWatch(const CommandLine& line) {
     if (!line.words.empty()) {
-        PrintMessage("watch takes no arguments but its options (see vq8ctl watch --help)");
+        PrintMessage(Tr("watch takes no arguments but its options (see vq8ctl watch --help)"));
         return ExitUsage;
     }
     double interval = DefaultIntervalSeconds;
     if (const std::optional<std::string> given = line.Value("--interval")) {
         const std::optional<double> seconds = DecimalArgument(*given);
         if (!seconds || *seconds < ShortestIntervalSeconds || *seconds > LongestIntervalSeconds) {
-            PrintMessage("--interval \"" + *given + "\" is not a number of seconds from 0.1 to 86400");
+            PrintMessage(Formatted(Tr("--interval \"%s\" is not a number of seconds from 0.1 to 86400"), given->c_str()));
             return ExitUsage;
         }
         interval = *seconds;
@@ -41,7 +42,7 @@ int RunWatch(const CommandLine& line) {
     if (const std::optional<std::string> given = line.Value("--count")) {
         count = CountArgument(*given);
         if (!count) {
-            PrintMessage("--count \"" + *given + "\" is not a whole number above 0");
+            PrintMessage(Formatted(Tr("--count \"%s\" is not a whole number above 0"), given->c_str()));
             return ExitUsage;
         }
     }
@@ -69,7 +70,7 @@ int RunWatch(const CommandLine& line) {
         PrintResult(LiveValueRecord(TimeTextWithMilliseconds(LocalTimeNow()), live.voltage, live.value, live.ratioPercent));
     }
     if (!answered) {
-        PrintMessage(session.Port() + ": no poll was answered");
+        PrintMessage(Formatted(Tr("%s: no poll was answered"), session.Port().c_str()));
         return ExitDeviceFailed;
     }
     return ExitDone;

@@ -48,10 +48,6 @@ std::optional<WritableValue> SettableOfName(const std::string& text) {
     return std::nullopt;
 }
 
-const char* SettableNames() {
-    return "damping, offset, slope, depth, min or max";
-}
-
 std::string ExactText(WritableValue value, const DeviceConfiguration& device) {
     switch (value) {
     case WritableValue::Offset: return RoundTripText(device.offset);
@@ -67,5 +63,6 @@ std::string ExactText(WritableValue value, const DeviceConfiguration& device) {
 }
 
 std::string EchoText(WritableValue value, const DeviceConfiguration& echoed) {
-    return std::string(ValueName(ValueOf(value))) + " = " + ShownText(ValueOf(value), echoed);
+    // The set command's word and the value, in every language alike.
+    return std::string(ValueName(ValueOf(value))) + " = " + ShownText(ValueOf(value), echoed, TextLanguage::English());
 }

@@ -14,10 +14,9 @@
 const char* FileKey(WritableValue value);
 std::optional<WritableValue> WritableOfKey(const std::string& key);
 std::optional<WritableValue> SettableOfName(const std::string& name);
-// The list of `set`'s names, for a usage message: "damping, offset, ... or max".
-const char* SettableNames();
 
 // The value in all its digits: a real's shortest exact text, a code as its field shows it.
 std::string ExactText(WritableValue value, const DeviceConfiguration& device);
-// "offset = 1.500": the device's echo as its field shows it.
+// "offset = 1.500": the device's echo as its field shows it, with the
+// probe type's name in English as `probe` takes it; the same in every language.
 std::string EchoText(WritableValue value, const DeviceConfiguration& echoed);

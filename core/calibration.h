@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/standard_hint.h"
+#include "language/translation.h"
 #include "link/transmitter_link.h"
 
 #include <cstdint>
@@ -101,5 +102,6 @@ inline constexpr int CalibrationSamplingPeriodMs = 300;
 // only after the one before answered): a calibration's "as found".
 DeviceCalibration ReadDeviceCalibration(TransmitterLink& link);
 
-// The warning after a calibration whose pH result is outside the expected range.
-inline constexpr const char* OutOfRangeText = "Probe parameters are outside the expected range!";
+// The warning after a calibration whose pH result is outside the expected
+// range; shown through Tr.
+inline constexpr const char* OutOfRangeText = TrNoop("Probe parameters are outside the expected range!");

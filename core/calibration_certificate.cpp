@@ -17,7 +17,9 @@
 #include "core/logo_image.h"
 #include "core/point_stability.h"
 #include "core/real_format.h"
+#include "core/standard_hint.h"
 #include "core/value_text.h"
+#include "language/translation.h"
 #include "link/transmitter_commands.h"
 
 #include <cstdio>
@@ -58,8 +60,8 @@ std::string Cell(const std::string& text, bool figure = false) {
     return std::string(figure ? "<td class=\"figure\">" : "<td>") + HtmlText(text) + "</td>";
 }
 
-std::string Or(const std::string& text, bool known) {
-    return known ? text : "not known";
+std::string Or(const std::string& text, bool known, const TextLanguage& language) {
+    return known ? text : TrIn(language, "not known");
 }
 
 // The local day of the record's time, "2026-12-21".
@@ -146,14 +148,15 @@ std::string HeaderCells(const std::vector<const char*>& names) {
     return cells;
 }
 
-const char* PassText(bool passes) {
-    return passes ? "passes" : "fails";
+const char* PassText(bool passes, const TextLanguage& language) {
+    // TRANSLATORS: a criterion's verdict in the certificate's limits table.
+    return passes ? TrIn(language, "passes") : TrIn(language, "fails");
 }
 
 // A criterion's figure and verdict cells, or "not judged" where the criterion has none.
-std::string CriterionCells(const CriterionVerdict* criterion) {
-    if (criterion == nullptr) return Cell("not judged") + Cell("");
-    return Cell(criterion->figure) + Cell(PassText(criterion->passes));
+std::string CriterionCells(const CriterionVerdict* criterion, const TextLanguage& language) {
+    if (criterion == nullptr) return Cell(TrIn(language, "not judged")) + Cell("");
+    return Cell(criterion->figure) + Cell(PassText(criterion->passes, language));
 }
 
 const CriterionVerdict* Find(const Verdict& verdict, const std::string& criterion) {
@@ -167,7 +170,7 @@ const CriterionVerdict* Find(const Verdict& verdict, const std::string& criterio
 
 std::optional<std::string> ExpiryProblem(const std::string& expiry) {
     if (expiry.empty() || ExpiryDay(expiry)) return std::nullopt;
-    return FormattedText("\"%s\" is no date such as 2027-01-31", expiry.c_str());
+    return FormattedText(Tr("\"%s\" is no date such as 2027-01-31"), expiry.c_str());
 }
 
 bool ExpiredOnCalibrationDay(const CalibrationRecord& record, const std::string& expiry) {
@@ -183,137 +186,165 @@ std::optional<std::string> NextDueText(const CalibrationRecord& record) {
     return CalendarDayText(CivilFromDays(DaysFromCivil(*calibrated) + *record.rules.intervalDays));
 }
 
-std::string CertificateHtml(const CalibrationRecord& record, const CertificateDetails& details) {
+std::string CertificateHtml(const CalibrationRecord& record, const CertificateDetails& details,
+                            const TextLanguage& language) {
     const bool ph = record.probeType == ProbePh;
     const Organisation& organisation = details.organisation;
     Page page;
 
     // The tables first, so that the sizers know every label.
     Table transmitter;
-    transmitter.rows = {{"Identity", Cell(record.identity)},
-                        {"Serial number", Cell(IntegerText(record.serialNumber))},
-                        {"Firmware", Cell(VersionText(record.firmware))},
-                        {"Probe type", Cell(ProbeTypeName(record.probeType))}};
+    transmitter.rows = {{TrIn(language, "Identity"), Cell(record.identity)},
+                        {TrIn(language, "Serial number"), Cell(IntegerText(record.serialNumber))},
+                        {TrIn(language, "Firmware"), Cell(VersionText(record.firmware))},
+                        {TrIn(language, "Probe type"), Cell(TrIn(language, ProbeTypeName(record.probeType)))}};
 
     Table calibration;
-    calibration.rows = {{"Date and time", Cell(record.time)},
-                        {"Technician", Cell(details.technician)},
-                        {"Points", Cell(record.singlePoint ? "one" : "two")}};
+    calibration.rows = {{TrIn(language, "Date and time"), Cell(record.time)},
+                        {TrIn(language, "Technician"), Cell(details.technician)},
+                        // TRANSLATORS: how many points the calibration had, "one" or "two".
+                        {TrIn(language, "Points"), Cell(record.singlePoint ? TrCIn(language, "points", "one")
+                                                               : TrCIn(language, "points", "two"))}};
     if (record.policyJudged) {
         const std::optional<std::string> due = NextDueText(record);
         const std::string interval =
-            record.rules.intervalDays ? FormattedText("%s (every %d days)", due.value_or("not known").c_str(),
-                                                      *record.rules.intervalDays)
-                                      : std::string("none: the plant sets no interval");
-        calibration.rows.push_back({"Next calibration due", Cell(interval)});
+            record.rules.intervalDays
+                // TRANSLATORS: the next due day and the plant's interval in days (365, 30, 7).
+                ? FormattedText(TrIn(language, "%s (every %d days)"), due.value_or(TrIn(language, "not known")).c_str(),
+                                *record.rules.intervalDays)
+                : std::string(TrIn(language, "none: the plant sets no interval"));
+        calibration.rows.push_back({TrIn(language, "Next calibration due"), Cell(interval)});
         calibration.rows.push_back(
-            {"Plant's rules", Cell(record.policyRow.empty() ? std::string("the tool's defaults")
-                                                            : FormattedText("policy %s", record.policyRow.c_str()))});
+            {TrIn(language, "Plant's rules"),
+             Cell(record.policyRow.empty() ? std::string(TrIn(language, "the tool's defaults"))
+                                           // TRANSLATORS: %s is the policy's row in the service history, an id.
+                                           : FormattedText(TrIn(language, "policy %s"), record.policyRow.c_str()))});
     }
 
     Table standards;
     standards.grid = true;
-    standards.headerLabel = "Point";
-    standards.header = HeaderCells({"Standard", "Lot", "Expiry", "Mean voltage", "Drift, noise, stability",
-                                    "Stable after", "Hint"});
+    standards.headerLabel = TrIn(language, "Point");
+    standards.header = HeaderCells({TrIn(language, "Standard"), TrIn(language, "Lot"), TrIn(language, "Expiry"), TrIn(language, "Mean voltage"),
+                                    TrIn(language, "Drift, noise, stability"), TrIn(language, "Stable after"), TrIn(language, "Hint")});
     std::vector<std::string> expired;
     for (int index = 0; index < 2; ++index) {
         const CalibrationRecord::Point& point = record.points[index];
         if (!point.used) continue;
         const std::string figures =
-            point.judged ? StabilityText(Stability{point.drift, point.noise, static_cast<double>(point.voltage), point.stable, {}})
-                         : "not judged";
+            point.judged ? StabilityText(Stability{point.drift, point.noise, static_cast<double>(point.voltage), point.stable, {}},
+                                         language)
+                         : std::string(TrIn(language, "not judged"));
         const std::string stableAfter =
             point.secondsToStable ? FigureText(*point.secondsToStable, PolicySecondsDecimals) + " s" : std::string();
         const std::string& expiry = details.expiries[static_cast<std::size_t>(index)];
         const bool isExpired = ExpiredOnCalibrationDay(record, expiry);
         if (isExpired) {
-            expired.push_back(FormattedText("Standard %d (lot %s) had expired on %s, before the calibration.", index + 1,
-                                            details.lots[index].empty() ? "not given" : details.lots[index].c_str(),
+            // TRANSLATORS: standard 1 or 2 (buffer solution), its lot number and its expiry date.
+            expired.push_back(FormattedText(TrIn(language, "Standard %d (lot %s) had expired on %s, before the calibration."),
+                                            index + 1,
+                                            details.lots[index].empty() ? TrIn(language, "not given") : details.lots[index].c_str(),
                                             expiry.c_str()));
         }
         standards.rows.push_back(
             {std::to_string(index + 1),
              Cell(FormatReal(point.normal, NormalDecimals), true) + Cell(details.lots[index]) +
-                 Cell(isExpired ? FormattedText("%s (expired)", expiry.c_str()) : expiry) +
+                 Cell(isExpired ? FormattedText(TrIn(language, "%s (expired)"), expiry.c_str()) : expiry) +
                  Cell(FormatReal(point.voltage, VoltageDecimals) + " mV", true) + Cell(figures) +
-                 Cell(stableAfter, true) + Cell(point.hint)});
+                 Cell(stableAfter, true) + Cell(KeptHintText(point.hint, language))});
     }
 
     Table limits;
     limits.grid = true;
-    limits.headerLabel = "Criterion";
-    limits.header = HeaderCells({"Limit", "As found", "Verdict", "As left", "Verdict"});
+    limits.headerLabel = TrIn(language, "Criterion");
+    limits.header = HeaderCells({TrIn(language, "Limit"), TrIn(language, "As found"), TrIn(language, "Verdict"), TrIn(language, "As left"), TrIn(language, "Verdict")});
     Verdict left;
     Verdict found;
     if (record.policyJudged) {
-        left = JudgeFigures(record.rules, LeftFigures(record));
-        if (const std::optional<JudgedFigures> figures = FoundFigures(record)) found = JudgeFigures(record.rules, *figures);
+        left = JudgeFigures(record.rules, LeftFigures(record), language);
+        if (const std::optional<JudgedFigures> figures = FoundFigures(record)) {
+            found = JudgeFigures(record.rules, *figures, language);
+        }
         for (const CriterionVerdict& criterion : left.criteria) {
             const CriterionVerdict* before = record.foundJudged ? Find(found, criterion.criterion) : nullptr;
-            limits.rows.push_back({criterion.criterion, Cell(criterion.limit) + CriterionCells(before) +
-                                                            CriterionCells(&criterion)});
+            limits.rows.push_back({TrCIn(language, CriterionContext, criterion.criterion.c_str()),
+                                   Cell(criterion.limit) + CriterionCells(before, language) +
+                                       CriterionCells(&criterion, language)});
         }
         if (!limits.rows.empty()) {
-            limits.rows.push_back({"verdict", Cell("all limits") + Cell("") +
-                                                  Cell(record.foundJudged ? PassText(record.foundPasses) : "not judged") +
-                                                  Cell("") + Cell(PassText(record.leftPasses))});
+            // TRANSLATORS: the limits table's last row: the verdict over all limits.
+            limits.rows.push_back({TrIn(language, "verdict"), Cell(TrIn(language, "all limits")) + Cell("") +
+                                                      Cell(record.foundJudged ? PassText(record.foundPasses, language)
+                                                                              : TrIn(language, "not judged")) +
+                                                      Cell("") + Cell(PassText(record.leftPasses, language))});
         }
     }
 
     Table result;
     const CalibrationResult written{record.leftOffset, record.leftSlope, record.outOfRange};
-    result.rows.push_back({"Result", Cell(ResultText(written, record.probeType))});
-    if (record.graded) result.rows.push_back({"Quality", Cell(record.quality)});
+    result.rows.push_back({TrIn(language, "Result"), Cell(ResultText(written, record.probeType, language))});
+    if (record.graded) result.rows.push_back({TrIn(language, "Quality"), Cell(TrCIn(language, QualityContext, record.quality.c_str()))});
     // Without limits the verdict says so in the limits' section.
 
     Table states;
     states.grid = true;
-    states.header = HeaderCells({"Offset", "Slope", "Calibration date"});
-    states.rows.push_back({"As found", Cell(Or(FormatReal(record.foundOffset, OffsetDecimals), record.foundKnown), true) +
-                                           Cell(Or(FormatReal(record.foundSlope, SlopeDecimals), record.foundKnown), true) +
-                                           Cell(Or(DateText(record.foundDate), record.foundKnown))});
-    states.rows.push_back({"As left", Cell(Or(FormatReal(record.leftOffset, OffsetDecimals), record.offsetLeft), true) +
-                                          Cell(Or(FormatReal(record.leftSlope, SlopeDecimals), record.slopeLeft), true) +
-                                          Cell(Or(DateText(record.leftDate), record.dateLeft))});
+    states.header = HeaderCells({TrIn(language, "Offset"), TrIn(language, "Slope"), TrIn(language, "Calibration date")});
+    states.rows.push_back(
+        {TrIn(language, "As found"), Cell(Or(FormatReal(record.foundOffset, OffsetDecimals), record.foundKnown, language), true) +
+                             Cell(Or(FormatReal(record.foundSlope, SlopeDecimals), record.foundKnown, language), true) +
+                             Cell(Or(DateText(record.foundDate), record.foundKnown, language))});
+    states.rows.push_back(
+        {TrIn(language, "As left"), Cell(Or(FormatReal(record.leftOffset, OffsetDecimals), record.offsetLeft, language), true) +
+                            Cell(Or(FormatReal(record.leftSlope, SlopeDecimals), record.slopeLeft, language), true) +
+                            Cell(Or(DateText(record.leftDate), record.dateLeft, language))});
 
     for (const Table* table : {&transmitter, &calibration, &standards, &limits, &result, &states}) {
         if (table->grid) page.Label(table->headerLabel);
         for (const Row& row : table->rows) page.Label(row.label);
     }
 
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Calibration certificate " +
-                       HtmlText(IntegerText(record.serialNumber)) + "</title>\n<style>\n" + Stylesheet +
-                       "</style>\n</head>\n<body>\n<div class=\"top\">\n<div>";
+    std::string html = "<!DOCTYPE html>\n<html lang=\"" + HtmlText(language.Tag()) + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       // TRANSLATORS: the certificate's title in the browser; %s is the transmitter's serial number.
+                       HtmlText(FormattedText(TrIn(language, "Calibration certificate %s"),
+                                              IntegerText(record.serialNumber).c_str())) +
+                       "</title>\n<style>\n" + Stylesheet + "</style>\n</head>\n<body>\n<div class=\"top\">\n<div>";
     if (!organisation.logo.empty() && !LogoProblem(organisation.logo)) {
         html += "<img src=\"" + LogoDataUri(organisation.logo) + "\" alt=\"\">";
     }
     html += "<div class=\"organisation\">" + HtmlText(organisation.name) + "</div><div class=\"address\">" +
             HtmlText(organisation.address) + "</div></div>\n";
-    html += "<div class=\"title\"><h1>Calibration certificate</h1><div class=\"number\">" +
-            HtmlText(details.number.empty() ? std::string() : FormattedText("No. %s", details.number.c_str())) +
+    html += "<div class=\"title\"><h1>" + HtmlText(TrIn(language, "Calibration certificate")) + "</h1><div class=\"number\">" +
+            HtmlText(details.number.empty() ? std::string()
+                                            // TRANSLATORS: the certificate's number, "No. 7K2M-9XQ4".
+                                            : FormattedText(TrIn(language, "No. %s"), details.number.c_str())) +
             "</div></div>\n</div>\n";
 
-    html += "<h2>Transmitter</h2>\n" + TableHtml(page, transmitter);
-    html += "<h2>Calibration</h2>\n" + TableHtml(page, calibration);
-    html += "<h2>Standards</h2>\n" + TableHtml(page, standards);
+    const auto heading = [&language](const char* text) { return "<h2>" + HtmlText(TrIn(language, text)) + "</h2>\n"; };
+    // TRANSLATORS: the certificate's headings.
+    html += heading(TrNoop("Transmitter")) + TableHtml(page, transmitter);
+    html += heading(TrNoop("Calibration")) + TableHtml(page, calibration);
+    html += heading(TrNoop("Standards")) + TableHtml(page, standards);
     for (const std::string& line : expired) html += "<p class=\"warning\">" + HtmlText(line) + "</p>\n";
-    html += "<h2>Acceptance limits and verdict</h2>\n";
+    html += heading(TrNoop("Acceptance limits and verdict"));
     if (!record.policyJudged) {
-        html += "<p>Not judged against the plant's limits: the calibration was kept before the tool knew them.</p>\n";
+        html += "<p>" +
+                HtmlText(TrIn(language, "Not judged against the plant's limits: the calibration was kept before the tool knew them.")) +
+                "</p>\n";
     } else if (limits.rows.empty()) {
-        html += "<p>" + HtmlText(record.leftVerdict) + "</p>\n";
+        html += "<p>" + HtmlText(VerdictText(left, record.probeType, language)) + "</p>\n";
     } else {
         html += TableHtml(page, limits);
     }
-    html += "<h2>Result</h2>\n" + TableHtml(page, result);
-    if (record.outOfRange) html += "<p class=\"warning\">" + HtmlText(OutOfRangeText) + "</p>\n";
-    html += "<h2>As found and as left</h2>\n" + TableHtml(page, states);
-    if (ph) html += "<p>Slope in per cent of the Nernst slope at 25 °C (59.16 mV/pH).</p>\n";
+    html += heading(TrNoop("Result")) + TableHtml(page, result);
+    if (record.outOfRange) html += "<p class=\"warning\">" + HtmlText(TrIn(language, OutOfRangeText)) + "</p>\n";
+    html += heading(TrNoop("As found and as left")) + TableHtml(page, states);
+    if (ph) html += "<p>" + HtmlText(TrIn(language, "Slope in per cent of the Nernst slope at 25 °C (59.16 mV/pH).")) + "</p>\n";
 
-    html += "<div class=\"signature\"><div>Signature of the technician, date</div><div>Signature of the reviewer, "
-            "name, date</div></div>\n";
-    html += "<p class=\"tool\">Made by VQ8 config " + HtmlText(details.toolVersion) + ", commit " +
-            HtmlText(details.commit) + ".</p>\n</body>\n</html>\n";
+    html += "<div class=\"signature\"><div>" + HtmlText(TrIn(language, "Signature of the technician, date")) + "</div><div>" +
+            HtmlText(TrIn(language, "Signature of the reviewer, name, date")) + "</div></div>\n";
+    html += "<p class=\"tool\">" +
+            // TRANSLATORS: the tool's version and the commit it was built from.
+            HtmlText(FormattedText(TrIn(language, "Made by VQ8 config %s, commit %s."), details.toolVersion.c_str(),
+                                   details.commit.c_str())) +
+            "</p>\n</body>\n</html>\n";
     return html;
 }

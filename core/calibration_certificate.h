@@ -2,6 +2,7 @@
 
 #include "core/calibration_policy.h"
 #include "core/calibration_record.h"
+#include "language/text_language.h"
 
 #include <array>
 #include <optional>
@@ -22,8 +23,9 @@ struct CertificateDetails {
     Organisation organisation{};
 };
 
-// Why an expiry date as typed is refused: "\"2027-02-30\" is no date such
-// as 2027-01-31"; nothing for a day of the calendar or an empty text.
+// Why an expiry date as typed is refused, in the language in use:
+// "\"2027-02-30\" is no date such as 2027-01-31"; nothing for a day of the
+// calendar or an empty text.
 std::optional<std::string> ExpiryProblem(const std::string& expiry);
 
 // Whether a standard of that expiry date had expired on the calibration's
@@ -44,5 +46,8 @@ std::optional<std::string> NextDueText(const CalibrationRecord& record);
 // warning and an expired standard, the technician's and the reviewer's
 // signature lines, the tool's version and commit. Every text is escaped.
 // Every table's label column is as wide as the widest label of them all
-// and no column wider than its content needs.
-std::string CertificateHtml(const CalibrationRecord& record, const CertificateDetails& details);
+// and no column wider than its content needs. Every heading, label,
+// sentence and the quality band in `language` (the customer's, which need
+// not be the interface's); numbers and dates as in every language.
+std::string CertificateHtml(const CalibrationRecord& record, const CertificateDetails& details,
+                            const TextLanguage& language = {});

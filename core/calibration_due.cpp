@@ -53,17 +53,18 @@ CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> inter
     return due;
 }
 
-std::string DueText(const CalibrationDue& due) {
+std::string DueText(const CalibrationDue& due, const TextLanguage& language) {
+    const auto days = static_cast<unsigned long>(due.days);
     switch (due.state) {
-    case DueState::Unknown: return "unknown";
-    case DueState::FutureDate: return "unknown: the calibration date is in the future";
-    case DueState::NeverCalibrated: return "due: never calibrated";
-    case DueState::DueToday: return "due today";
-    case DueState::DueIn: return due.days == 1 ? FormattedText("due in %ld day", due.days) : FormattedText("due in %ld days", due.days);
-    case DueState::Overdue:
-        return due.days == 1 ? FormattedText("overdue by %ld day", due.days) : FormattedText("overdue by %ld days", due.days);
+    // TRANSLATORS: when a transmitter's next calibration is due.
+    case DueState::Unknown: return TrCIn(language, "due", "unknown");
+    case DueState::FutureDate: return TrIn(language, "unknown: the calibration date is in the future");
+    case DueState::NeverCalibrated: return TrIn(language, "due: never calibrated");
+    case DueState::DueToday: return TrIn(language, "due today");
+    case DueState::DueIn: return FormattedText(TrNIn(language, "due in %ld day", "due in %ld days", days), due.days);
+    case DueState::Overdue: return FormattedText(TrNIn(language, "overdue by %ld day", "overdue by %ld days", days), due.days);
     }
-    return "unknown";
+    return TrCIn(language, "due", "unknown");
 }
 
 bool DueWithin(const CalibrationDue& due, long days) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/probe_ageing.h"
+#include "language/text_language.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +34,8 @@ CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> inter
 
 // "due in 12 days", "due in 1 day", "due today", "overdue by 3 days",
 // "due: never calibrated", "unknown: the calibration date is in the
-// future", "unknown".
-std::string DueText(const CalibrationDue& due);
+// future", "unknown"; in `language` (English in files and --json).
+std::string DueText(const CalibrationDue& due, const TextLanguage& language = {});
 
 // Due now or within `days`: due in at most `days` days, due today, overdue,
 // or never calibrated. Never for an unknown or a future date.

@@ -4,6 +4,7 @@
 #include "core/formatted_text.h"
 #include "core/json_checked.h"
 #include "core/logo_image.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,11 +157,14 @@ std::string StandardsText(const std::vector<double>& standards) {
     return text;
 }
 
-std::string LogoText(const std::string& logo) {
+std::string LogoText(const std::string& logo, const TextLanguage& language) {
     if (logo.empty()) return None;
     const std::string type = LogoMediaType(logo).value_or("");
-    return FormattedText(type == "image/png" ? "PNG, %lu bytes" : "JPEG, %lu bytes",
-                         static_cast<unsigned long>(logo.size()));
+    const auto size = static_cast<unsigned long>(logo.size());
+    // TRANSLATORS: the organisation's logo in the policy: a PNG or JPEG picture of that many bytes.
+    return FormattedText(type == "image/png" ? TrNIn(language, "PNG, %lu byte", "PNG, %lu bytes", size)
+                                             : TrNIn(language, "JPEG, %lu byte", "JPEG, %lu bytes", size),
+                         size);
 }
 
 bool IsNone(const std::string& value) {
@@ -174,63 +178,66 @@ Problem Refused(const KeySpec& spec, std::string reason) {
 }
 
 // A figure of the key's kind, or the reason it is none.
-Problem ReadFigure(const KeySpec& spec, const std::string& value, double& figure) {
+Problem ReadFigure(const KeySpec& spec, const std::string& value, double& figure, const TextLanguage& language) {
     const std::optional<TypedNumber> number = ReadNumber(value);
-    if (!number) return Refused(spec, FormattedText("\"%s\" is no number", value.c_str()));
+    // TRANSLATORS: why a value of the calibration policy is refused; %s is the value as typed.
+    if (!number) return Refused(spec, FormattedText(TrIn(language, "\"%s\" is no number"), value.c_str()));
     const int decimals = DecimalsOf(spec);
     if (number->decimals > decimals) {
-        return Refused(spec, decimals == 0 ? FormattedText("\"%s\" is not a whole number", value.c_str())
-                                           : FormattedText("\"%s\" has more than %d decimals: figures are judged as "
-                                                           "shown, with %d",
+        return Refused(spec, decimals == 0 ? FormattedText(TrIn(language, "\"%s\" is not a whole number"), value.c_str())
+                                           : FormattedText(TrIn(language, "\"%s\" has more than %d decimals: figures are "
+                                                                          "judged as shown, with %d"),
                                                            value.c_str(), decimals, decimals));
     }
     figure = number->value == 0.0 ? 0.0 : number->value;
     return std::nullopt;
 }
 
-Problem SetInterval(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+Problem SetInterval(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     if (IsNone(value)) {
         rules.intervalDays.reset();
         return std::nullopt;
     }
     double days = 0.0;
-    if (const Problem problem = ReadFigure(spec, value, days)) return problem;
+    if (const Problem problem = ReadFigure(spec, value, days, language)) return problem;
     if (days < 0.0) {
-        return Refused(spec, FormattedText("\"%s\" is negative: the interval is a number of days from 1 to %d, or none",
+        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is negative: the interval is a number of days from 1 "
+                                                          "to %d, or none"),
                                            value.c_str(), MaxIntervalDays));
     }
     if (days < 1.0 || days > MaxIntervalDays) {
-        return Refused(spec, FormattedText("\"%s\" is outside 1 to %d days (none for no interval)", value.c_str(),
-                                           MaxIntervalDays));
+        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is outside 1 to %d days (none for no interval)"),
+                                           value.c_str(), MaxIntervalDays));
     }
     rules.intervalDays = static_cast<int>(days);
     return std::nullopt;
 }
 
-Problem SetLimit(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+Problem SetLimit(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     PolicyLimit& limit = LimitOf(rules, spec.kind);
     if (IsNone(value)) {
         limit.reset();
         return std::nullopt;
     }
     double figure = 0.0;
-    if (const Problem problem = ReadFigure(spec, value, figure)) return problem;
+    if (const Problem problem = ReadFigure(spec, value, figure, language)) return problem;
     const bool ph = spec.probe == 0;
     if (figure < 0.0 && ((ph && (spec.kind == Kind::SlopeMin || spec.kind == Kind::SlopeMax)) ||
                          spec.kind == Kind::OffsetWithin)) {
         return Refused(spec, FormattedText(spec.kind == Kind::OffsetWithin
-                                               ? "\"%s\" is negative: the offset is judged by its magnitude"
-                                               : "\"%s\" is negative: the slope is a per cent of the Nernst slope",
+                                               ? TrIn(language, "\"%s\" is negative: the offset is judged by its magnitude")
+                                               : TrIn(language, "\"%s\" is negative: the slope is a per cent of the Nernst "
+                                                                "slope"),
                                            value.c_str()));
     }
     if (spec.kind == Kind::StableSeconds && figure <= 0.0) {
-        return Refused(spec, FormattedText("\"%s\" is not above 0 seconds", value.c_str()));
+        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is not above 0 seconds"), value.c_str()));
     }
     limit = figure;
     return std::nullopt;
 }
 
-Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     if (IsNone(value)) {
         rules.standards.clear();
         return std::nullopt;
@@ -245,27 +252,30 @@ Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& 
         }
         if (part.empty()) continue;
         double standard = 0.0;
-        if (const Problem problem = ReadFigure(spec, part, standard)) return problem;
+        if (const Problem problem = ReadFigure(spec, part, standard, language)) return problem;
         if (standard < 0.0 || standard > HighestPh) {
-            return Refused(spec, FormattedText("pH %s is outside 0 to 14", part.c_str()));
+            return Refused(spec, FormattedText(TrIn(language, "pH %s is outside 0 to 14"), part.c_str()));
         }
         standards.push_back(standard);
         part.clear();
     }
-    if (standards.empty()) return Refused(spec, FormattedText("\"%s\" names no standard (none for no standard)", value.c_str()));
+    if (standards.empty()) {
+        return Refused(spec, FormattedText(TrIn(language, "\"%s\" names no standard (none for no standard)"), value.c_str()));
+    }
     if (standards.size() > MaxStandards) {
-        return Refused(spec, FormattedText("\"%s\" names more than %lu standards: a calibration has two points",
+        return Refused(spec, FormattedText(TrIn(language, "\"%s\" names more than %lu standards: a calibration has two "
+                                                          "points"),
                                            value.c_str(), static_cast<unsigned long>(MaxStandards)));
     }
     rules.standards = standards;
     return std::nullopt;
 }
 
-Problem SetTolerance(const KeySpec& spec, ProbeRules& rules, const std::string& value) {
+Problem SetTolerance(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     double tolerance = 0.0;
-    if (const Problem problem = ReadFigure(spec, value, tolerance)) return problem;
+    if (const Problem problem = ReadFigure(spec, value, tolerance, language)) return problem;
     if (tolerance <= 0.0 || tolerance > MaxStandardTolerance) {
-        return Refused(spec, FormattedText("\"%s\" is outside 0.01 to 1.00 pH", value.c_str()));
+        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is outside 0.01 to 1.00 pH"), value.c_str()));
     }
     rules.standardTolerance = tolerance;
     return std::nullopt;
@@ -273,10 +283,11 @@ Problem SetTolerance(const KeySpec& spec, ProbeRules& rules, const std::string& 
 
 // A text of the organisation's: UTF-8 as typed, without control characters
 // but, in the address, line breaks.
-Problem SetText(const KeySpec& spec, std::string& member, const std::string& value, std::size_t longest,
-                bool lines) {
+Problem SetText(const KeySpec& spec, std::string& member, const std::string& value, std::size_t longest, bool lines,
+                const TextLanguage& language) {
     if (value.size() > longest) {
-        return Refused(spec, FormattedText("the text is longer than %lu characters", static_cast<unsigned long>(longest)));
+        return Refused(spec, FormattedText(TrIn(language, "the text is longer than %lu characters"),
+                                           static_cast<unsigned long>(longest)));
     }
     std::string kept;
     for (const char c : value) {
@@ -286,61 +297,67 @@ Problem SetText(const KeySpec& spec, std::string& member, const std::string& val
             kept += c;
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F) return Refused(spec, "the text holds a control character");
+        if (byte < 0x20 || byte == 0x7F) return Refused(spec, TrIn(language, "the text holds a control character"));
         kept += c;
     }
     member = kept;
     return std::nullopt;
 }
 
-Problem SetLogo(const KeySpec& spec, Organisation& organisation, const std::string& value) {
+Problem SetLogo(const KeySpec& spec, Organisation& organisation, const std::string& value, const TextLanguage& language) {
     if (value == None) {
         organisation.logo.clear();
         return std::nullopt;
     }
-    if (const std::optional<std::string> problem = LogoProblem(value)) return Refused(spec, *problem);
+    if (const std::optional<std::string> problem = LogoProblem(value, language)) return Refused(spec, *problem);
     organisation.logo = value;
     return std::nullopt;
 }
 
 Problem RangeProblem(const std::string& key, const PolicyLimit& low, const PolicyLimit& high, int decimals,
-                     const char* what) {
+                     bool slope, const TextLanguage& language) {
     if (!low || !high || *low <= *high) return std::nullopt;
-    return PolicyValueProblem{key, FormattedText("the %s's low limit %s is above its high limit %s", what,
+    return PolicyValueProblem{key, FormattedText(slope ? TrIn(language, "the slope's low limit %s is above its high limit %s")
+                                                       : TrIn(language, "the offset's low limit %s is above its high limit %s"),
                                                  Figure(*low, decimals).c_str(), Figure(*high, decimals).c_str())};
 }
 
 // The value of a key in the file, as the text SetPolicyValue takes.
-std::string FileValueText(const KeySpec& spec, const Json& value) {
+std::string FileValueText(const KeySpec& spec, const Json& value, const TextLanguage& language) {
+    const auto refuse = [&spec, &language](const std::string& reason) { RefuseJsonKey(spec.key, reason, language); };
     if (value.is_null()) {
         if (spec.kind == Kind::Name || spec.kind == Kind::Address || spec.kind == Kind::Tolerance) {
-            RefuseJsonKey(spec.key, "null is not a value of this key");
+            RefuseJsonKey(spec.key, TrIn(language, "null is not a value of this key"), language);
         }
         return None;
     }
     switch (spec.kind) {
     case Kind::Name:
     case Kind::Address:
-        if (!value.is_string()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a text");
+        // TRANSLATORS: %s is a value as the file has it: 31, "text", null.
+        if (!value.is_string()) refuse(FormattedText(TrIn(language, "%s is not a text"), JsonValueText(value).c_str()));
         return value.get<std::string>();
     case Kind::Logo: {
-        if (!value.is_string()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a data: URI");
+        if (!value.is_string()) refuse(FormattedText(TrIn(language, "%s is not a data: URI"), JsonValueText(value).c_str()));
         const std::optional<std::string> bytes = LogoFromDataUri(value.get<std::string>());
-        if (!bytes) RefuseJsonKey(spec.key, "the text is no PNG or JPEG picture of at most 256 KiB as a data: URI");
+        if (!bytes) {
+            RefuseJsonKey(spec.key, TrIn(language, "the text is no PNG or JPEG picture of at most 256 KiB as a data: URI"),
+                          language);
+        }
         return *bytes;
     }
     case Kind::Standards: {
-        if (!value.is_array()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a list of numbers");
+        if (!value.is_array()) refuse(FormattedText(TrIn(language, "%s is not a list of numbers"), JsonValueText(value).c_str()));
         if (value.empty()) return None;
         std::string text;
         for (const Json& standard : value) {
-            if (!standard.is_number()) RefuseJsonKey(spec.key, JsonValueText(standard) + " is not a number");
+            if (!standard.is_number()) refuse(FormattedText(TrIn(language, "%s is not a number"), JsonValueText(standard).c_str()));
             text += (text.empty() ? "" : " ") + JsonValueText(standard);
         }
         return text;
     }
     default:
-        if (!value.is_number()) RefuseJsonKey(spec.key, JsonValueText(value) + " is not a number");
+        if (!value.is_number()) refuse(FormattedText(TrIn(language, "%s is not a number"), JsonValueText(value).c_str()));
         // A whole double (95.0) is dumped as 95.0: no decimal to refuse.
         return JsonValueText(value);
     }
@@ -410,11 +427,12 @@ bool IsPolicyKey(const std::string& key) {
     return SpecOf(key) != nullptr;
 }
 
-const char* PolicyKeyUnit(const std::string& key) {
+const char* PolicyKeyUnit(const std::string& key, const TextLanguage& language) {
     const KeySpec* spec = SpecOf(key);
     if (spec == nullptr) return "";
     switch (spec->kind) {
-    case Kind::Interval: return "days";
+    // TRANSLATORS: the unit of the calibration interval in vq8ctl policy show.
+    case Kind::Interval: return TrCIn(language, "unit", "days");
     case Kind::SlopeMin:
     case Kind::SlopeMax: return spec->probe == 0 ? "%" : "";
     case Kind::OffsetWithin:
@@ -427,13 +445,13 @@ const char* PolicyKeyUnit(const std::string& key) {
     }
 }
 
-std::string PolicyValueText(const CalibrationPolicy& policy, const std::string& key) {
+std::string PolicyValueText(const CalibrationPolicy& policy, const std::string& key, const TextLanguage& language) {
     const KeySpec* spec = SpecOf(key);
     if (spec == nullptr) return {};
     if (spec->probe < 0) {
         if (spec->kind == Kind::Name) return policy.organisation.name;
         if (spec->kind == Kind::Address) return policy.organisation.address;
-        return LogoText(policy.organisation.logo);
+        return LogoText(policy.organisation.logo, language);
     }
     ProbeRules rules = policy.probes[static_cast<std::size_t>(spec->probe)];
     switch (spec->kind) {
@@ -449,51 +467,53 @@ std::string PolicyProblemText(const PolicyValueProblem& problem) {
 }
 
 std::optional<PolicyValueProblem> SetPolicyValue(CalibrationPolicy& policy, const std::string& key,
-                                                 const std::string& value) {
+                                                 const std::string& value, const TextLanguage& language) {
     const KeySpec* spec = SpecOf(key);
-    if (spec == nullptr) return PolicyValueProblem{key, "is no key of the calibration policy (see vq8ctl policy --help)"};
+    if (spec == nullptr) {
+        return PolicyValueProblem{key, TrIn(language, "is no key of the calibration policy (see vq8ctl policy --help)")};
+    }
     CalibrationPolicy changed = policy;
     Problem problem;
     if (spec->probe < 0) {
         Organisation& organisation = changed.organisation;
         if (spec->kind == Kind::Name) {
-            problem = SetText(*spec, organisation.name, value, MaxOrganisationNameLength, false);
+            problem = SetText(*spec, organisation.name, value, MaxOrganisationNameLength, false, language);
         } else if (spec->kind == Kind::Address) {
-            problem = SetText(*spec, organisation.address, value, MaxOrganisationAddressLength, true);
+            problem = SetText(*spec, organisation.address, value, MaxOrganisationAddressLength, true, language);
         } else {
-            problem = SetLogo(*spec, organisation, value);
+            problem = SetLogo(*spec, organisation, value, language);
         }
     } else {
         ProbeRules& rules = changed.probes[static_cast<std::size_t>(spec->probe)];
         switch (spec->kind) {
-        case Kind::Interval: problem = SetInterval(*spec, rules, value); break;
-        case Kind::Standards: problem = SetStandards(*spec, rules, value); break;
-        case Kind::Tolerance: problem = SetTolerance(*spec, rules, value); break;
-        default: problem = SetLimit(*spec, rules, value); break;
+        case Kind::Interval: problem = SetInterval(*spec, rules, value, language); break;
+        case Kind::Standards: problem = SetStandards(*spec, rules, value, language); break;
+        case Kind::Tolerance: problem = SetTolerance(*spec, rules, value, language); break;
+        default: problem = SetLimit(*spec, rules, value, language); break;
         }
     }
     if (!problem) policy = changed;
     return problem;
 }
 
-std::optional<PolicyValueProblem> PolicyProblem(const CalibrationPolicy& policy) {
+std::optional<PolicyValueProblem> PolicyProblem(const CalibrationPolicy& policy, const TextLanguage& language) {
     for (int probe = 0; probe < 4; ++probe) {
         const ProbeRules& rules = policy.probes[static_cast<std::size_t>(probe)];
         const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
         const int slopeDecimals = probe == 0 ? PolicySlopePercentDecimals : PolicySlopeDecimals;
-        if (Problem problem = RangeProblem(prefix + "slope-min", rules.slopeMin, rules.slopeMax, slopeDecimals, "slope")) {
+        if (Problem problem = RangeProblem(prefix + "slope-min", rules.slopeMin, rules.slopeMax, slopeDecimals, true, language)) {
             return problem;
         }
-        if (Problem problem =
-                RangeProblem(prefix + "offset-min", rules.offsetMin, rules.offsetMax, PolicyOffsetDecimals, "offset")) {
+        if (Problem problem = RangeProblem(prefix + "offset-min", rules.offsetMin, rules.offsetMax, PolicyOffsetDecimals,
+                                           false, language)) {
             return problem;
         }
         if (rules.standards.size() == 2 &&
             std::fabs(rules.standards[0] - rules.standards[1]) <= 2.0 * rules.standardTolerance + 1e-9) {
             return PolicyValueProblem{
                 prefix + "standards",
-                FormattedText("pH %s and %s lie within twice the tolerance (%s) of each other: one point could match "
-                              "both",
+                FormattedText(TrIn(language, "pH %s and %s lie within twice the tolerance (%s) of each other: one point "
+                                             "could match both"),
                               Figure(rules.standards[0], PolicyStandardDecimals).c_str(),
                               Figure(rules.standards[1], PolicyStandardDecimals).c_str(),
                               Figure(rules.standardTolerance, PolicyStandardDecimals).c_str())};
@@ -503,12 +523,13 @@ std::optional<PolicyValueProblem> PolicyProblem(const CalibrationPolicy& policy)
 }
 
 std::optional<PolicyValueProblem> SetPolicyValues(CalibrationPolicy& policy,
-                                                  const std::vector<std::pair<std::string, std::string>>& values) {
+                                                  const std::vector<std::pair<std::string, std::string>>& values,
+                                                  const TextLanguage& language) {
     CalibrationPolicy changed = policy;
     for (const auto& [key, value] : values) {
-        if (Problem problem = SetPolicyValue(changed, key, value)) return problem;
+        if (Problem problem = SetPolicyValue(changed, key, value, language)) return problem;
     }
-    if (Problem problem = PolicyProblem(changed)) return problem;
+    if (Problem problem = PolicyProblem(changed, language)) return problem;
     policy = changed;
     return std::nullopt;
 }
@@ -522,52 +543,63 @@ std::string PolicyJson(const CalibrationPolicy& policy, const std::string& toolV
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-PolicyReading ReadPolicy(std::string_view text) {
+PolicyReading ReadPolicy(std::string_view text, const TextLanguage& language) {
     PolicyReading reading;
     try {
-        if (text.empty()) RefuseJson("line 1", "the file is empty");
-        if (text.size() > MaxPolicyFileSize) RefuseJson("line 1", "the file is larger than 512 KiB");
-        const Json root = ParseCheckedJson(text);
-        if (!root.is_object()) RefuseJson("line 1", "the file holds no JSON object");
+        if (text.empty()) RefuseJson(FirstLinePlace(language), TrIn(language, "the file is empty"));
+        if (text.size() > MaxPolicyFileSize) RefuseJson(FirstLinePlace(language), TrIn(language, "the file is larger than 512 KiB"));
+        const Json root = ParseCheckedJson(text, language);
+        if (!root.is_object()) RefuseJson(FirstLinePlace(language), TrIn(language, "the file holds no JSON object"));
         const auto format = root.find("format");
-        if (format == root.end()) RefuseJsonKey("format", "is missing: this is not a VQ8 calibration policy");
+        if (format == root.end()) RefuseJsonKey("format", TrIn(language, "is missing: this is not a VQ8 calibration policy"), language);
         if (!format->is_string() || format->get<std::string>() != PolicyFormatName) {
-            RefuseJsonKey("format", JsonValueText(*format) + " is another format than \"" + PolicyFormatName + "\"");
+            RefuseJsonKey("format",
+                          FormattedText(TrIn(language, "%s is another format than \"%s\""), JsonValueText(*format).c_str(),
+                                        PolicyFormatName),
+                          language);
         }
         const auto version = root.find("formatVersion");
-        if (version == root.end()) RefuseJsonKey("formatVersion", "is missing");
-        if (!version->is_number_integer()) RefuseJsonKey("formatVersion", JsonValueText(*version) + " is not a whole number");
+        if (version == root.end()) RefuseJsonKey("formatVersion", TrIn(language, "is missing"), language);
+        if (!version->is_number_integer()) {
+            RefuseJsonKey("formatVersion",
+                          FormattedText(TrIn(language, "%s is not a whole number"), JsonValueText(*version).c_str()), language);
+        }
         if (version->is_number_unsigned() ? version->get<unsigned long long>() > PolicyFormatVersion
                                           : version->get<long long>() > PolicyFormatVersion) {
-            RefuseJsonKey("formatVersion", "version " + JsonValueText(*version) + " is newer than this tool reads (" +
-                                               std::to_string(PolicyFormatVersion) + ")");
+            RefuseJsonKey("formatVersion",
+                          FormattedText(TrIn(language, "version %s is newer than this tool reads (%d)"),
+                                        JsonValueText(*version).c_str(), PolicyFormatVersion),
+                          language);
         }
         if (version->get<long long>() < PolicyFormatVersion) {
-            RefuseJsonKey("formatVersion", "version " + JsonValueText(*version) + " is unknown");
+            RefuseJsonKey("formatVersion", FormattedText(TrIn(language, "version %s is unknown"), JsonValueText(*version).c_str()),
+                          language);
         }
         const auto tool = root.find("tool");
-        if (tool == root.end()) RefuseJsonKey("tool", "is missing");
-        if (!tool->is_string()) RefuseJsonKey("tool", JsonValueText(*tool) + " is not a text");
+        if (tool == root.end()) RefuseJsonKey("tool", TrIn(language, "is missing"), language);
+        if (!tool->is_string()) {
+            RefuseJsonKey("tool", FormattedText(TrIn(language, "%s is not a text"), JsonValueText(*tool).c_str()), language);
+        }
         for (const auto& member : root.items()) {
             const std::string& key = member.key();
             if (key != "format" && key != "formatVersion" && key != "tool" && !IsPolicyKey(key)) {
-                RefuseJsonKey(key, "is not a key of a VQ8 calibration policy");
+                RefuseJsonKey(key, TrIn(language, "is not a key of a VQ8 calibration policy"), language);
             }
         }
         CalibrationPolicy policy = DefaultPolicy();
         for (const KeySpec& spec : Specs()) {
             const auto value = root.find(spec.key);
-            if (value == root.end()) RefuseJsonKey(spec.key, "is missing");
-            if (const Problem problem = SetPolicyValue(policy, spec.key, FileValueText(spec, *value))) {
-                RefuseJsonKey(spec.key, problem->reason);
+            if (value == root.end()) RefuseJsonKey(spec.key, TrIn(language, "is missing"), language);
+            if (const Problem problem = SetPolicyValue(policy, spec.key, FileValueText(spec, *value, language), language)) {
+                RefuseJsonKey(spec.key, problem->reason, language);
             }
         }
-        if (const Problem problem = PolicyProblem(policy)) RefuseJsonKey(problem->key, problem->reason);
+        if (const Problem problem = PolicyProblem(policy, language)) RefuseJsonKey(problem->key, problem->reason, language);
         reading.policy = policy;
     } catch (const JsonRefusal& refusal) {
         reading.problem = refusal.problem;
     } catch (const Json::exception& error) {
-        reading.problem = {"line 1", std::string("not a usable JSON file: ") + error.what()};
+        reading.problem = {FirstLinePlace(language), FormattedText(TrIn(language, "not a usable JSON file: %s"), error.what())};
     }
     return reading;
 }
@@ -587,18 +619,22 @@ std::string ProbeRulesJson(const ProbeRules& rules, std::uint8_t probeType) {
 std::optional<ProbeRules> ReadProbeRules(std::string_view text, std::uint8_t probeType) {
     const int probe = probeType & 3;
     const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
+    // Its problems are not said: English spares the lookups.
+    const TextLanguage english = TextLanguage::English();
     try {
-        const Json root = ParseCheckedJson(text);
+        const Json root = ParseCheckedJson(text, english);
         if (!root.is_object()) return std::nullopt;
         CalibrationPolicy policy = DefaultPolicy();
         std::size_t keys = 0;
         for (const KeySpec& spec : Specs()) {
             if (spec.probe != probe) continue;
             const auto value = root.find(spec.key.substr(prefix.size()));
-            if (value == root.end() || SetPolicyValue(policy, spec.key, FileValueText(spec, *value))) return std::nullopt;
+            if (value == root.end() || SetPolicyValue(policy, spec.key, FileValueText(spec, *value, english), english)) {
+                return std::nullopt;
+            }
             ++keys;
         }
-        if (keys != root.size() || PolicyProblem(policy)) return std::nullopt;
+        if (keys != root.size() || PolicyProblem(policy, english)) return std::nullopt;
         return policy.probes[static_cast<std::size_t>(probe)];
     } catch (const JsonRefusal&) {
         return std::nullopt;
@@ -607,11 +643,12 @@ std::optional<ProbeRules> ReadProbeRules(std::string_view text, std::uint8_t pro
     }
 }
 
-std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before, const CalibrationPolicy& after) {
+std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before, const CalibrationPolicy& after,
+                                                const TextLanguage& language) {
     std::vector<PolicyDifference> differences;
     for (const KeySpec& spec : Specs()) {
-        const std::string was = PolicyValueText(before, spec.key);
-        const std::string is = PolicyValueText(after, spec.key);
+        const std::string was = PolicyValueText(before, spec.key, language);
+        const std::string is = PolicyValueText(after, spec.key, language);
         // Two logos of one size differ all the same.
         const bool differs = spec.kind == Kind::Logo ? before.organisation.logo != after.organisation.logo : was != is;
         if (differs) differences.push_back({spec.key, was, is});
@@ -619,8 +656,9 @@ std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before,
     return differences;
 }
 
-std::string PolicyChangesText(const std::vector<PolicyDifference>& differences) {
-    if (differences.empty()) return "no change";
+std::string PolicyChangesText(const std::vector<PolicyDifference>& differences, const TextLanguage& language) {
+    // TRANSLATORS: a change of the calibration policy that changed no value.
+    if (differences.empty()) return TrIn(language, "no change");
     std::string text;
     for (const PolicyDifference& difference : differences) {
         const std::string one = FormattedText("%s %s -> %s", difference.key.c_str(), difference.before.c_str(),

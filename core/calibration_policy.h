@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/configuration_file.h"
+#include "language/text_language.h"
 
 #include <array>
 #include <cstddef>
@@ -79,14 +80,16 @@ inline constexpr std::size_t MaxOrganisationAddressLength = 500;
 // organisation.name, organisation.address and organisation.logo.
 const std::vector<std::string>& PolicyKeys();
 bool IsPolicyKey(const std::string& key);
-// What a key's figure is in: "days", "%", "mV", "s", "pH", or "" for none.
-const char* PolicyKeyUnit(const std::string& key);
+// What a key's figure is in: "days", "%", "mV", "s", "pH", or "" for none;
+// in `language` ("days" is a word).
+const char* PolicyKeyUnit(const std::string& key, const TextLanguage& language = {});
 
 // The value as SetPolicyValue takes it back: "none", "365", "95.0",
-// "4.01 7.00", a text; for the logo "PNG, 5123 bytes" or "none".
-std::string PolicyValueText(const CalibrationPolicy& policy, const std::string& key);
+// "4.01 7.00", a text; for the logo "PNG, 5123 bytes" (in `language`) or "none".
+std::string PolicyValueText(const CalibrationPolicy& policy, const std::string& key, const TextLanguage& language = {});
 
-// Why a value was refused: the key and the reason in words.
+// Why a value was refused: the key and the reason in words, in the language
+// the value was checked in.
 struct PolicyValueProblem {
     std::string key;
     std::string reason;  // "\"abc\" is no number", ...
@@ -97,16 +100,17 @@ std::string PolicyProblemText(const PolicyValueProblem& problem);
 // Sets one key from its text (a number with '.' or ',' as its point, or
 // "none"; the standards separated by spaces or semicolons; the logo's file
 // bytes): the value alone is checked here, the whole policy by
-// PolicyProblem. Nothing changes when it is refused.
+// PolicyProblem. Nothing changes when it is refused. The problems in `language`.
 std::optional<PolicyValueProblem> SetPolicyValue(CalibrationPolicy& policy, const std::string& key,
-                                                 const std::string& value);
+                                                 const std::string& value, const TextLanguage& language = {});
 // What keeps the whole policy from being used: a low limit above its high
 // one, two standards that one point could match both.
-std::optional<PolicyValueProblem> PolicyProblem(const CalibrationPolicy& policy);
+std::optional<PolicyValueProblem> PolicyProblem(const CalibrationPolicy& policy, const TextLanguage& language = {});
 // Sets the keys in order and checks the whole: all of them, or on the
 // first problem none.
 std::optional<PolicyValueProblem> SetPolicyValues(CalibrationPolicy& policy,
-                                                  const std::vector<std::pair<std::string, std::string>>& values);
+                                                  const std::vector<std::pair<std::string, std::string>>& values,
+                                                  const TextLanguage& language = {});
 
 // The policy file: {"format": "VQ8 calibration policy", "formatVersion": 1,
 // "tool": ..., then every key with its value: a number, null for none, the
@@ -124,7 +128,8 @@ struct PolicyReading {
     std::optional<CalibrationPolicy> policy;
     FileProblem problem;  // when there is no policy
 };
-PolicyReading ReadPolicy(std::string_view text);
+// The problem in `language` (a row of the history reads in English).
+PolicyReading ReadPolicy(std::string_view text, const TextLanguage& language = {});
 
 // One probe type's rules as a JSON object of its keys without their
 // prefix ({"interval-days": 365, "slope-min": 90.0, ...}), as a calibration
@@ -139,9 +144,11 @@ struct PolicyDifference {
     std::string before;
     std::string after;
 };
-std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before, const CalibrationPolicy& after);
+// The values' texts in `language` (the history's export in English).
+std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before, const CalibrationPolicy& after,
+                                                const TextLanguage& language = {});
 // "ph.slope-min 90.0 -> 95.0; ph.interval-days none -> 365", or "no change".
-std::string PolicyChangesText(const std::vector<PolicyDifference>& differences);
+std::string PolicyChangesText(const std::vector<PolicyDifference>& differences, const TextLanguage& language = {});
 
 // The policy the history holds as the newest: its row's event id (empty
 // when the history holds none and the defaults apply), who set it and when

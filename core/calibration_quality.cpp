@@ -3,6 +3,8 @@
 #include "link/transmitter_commands.h"
 #include "core/assistant_limits.h"
 #include "core/figure_text.h"
+#include "core/formatted_text.h"
+#include "language/translation.h"
 
 #include <cmath>
 
@@ -38,27 +40,39 @@ QualityBand GradePh(const CalibrationResult& result) {
 
 const char* BandText(QualityBand band) {
     switch (band) {
-    case QualityBand::Good: return "good";
-    case QualityBand::Acceptable: return "acceptable";
-    case QualityBand::Worn: return "worn: clean or replace soon";
-    case QualityBand::OutOfRange: return "outside the expected range";
+    // TRANSLATORS: the quality band of a pH probe by its calibration, after "Quality: ".
+    case QualityBand::Good: return TrCNoop("quality", "good");
+    case QualityBand::Acceptable: return TrCNoop("quality", "acceptable");
+    case QualityBand::Worn: return TrCNoop("quality", "worn: clean or replace soon");
+    case QualityBand::OutOfRange: return TrCNoop("quality", "outside the expected range");
     }
     return "";
 }
 
-std::string ResultText(const CalibrationResult& result, std::uint8_t probeType) {
-    const std::string offset = FigureText(static_cast<double>(result.offset), OffsetDecimals);
-    if (probeType != ProbePh) return "Slope " + FigureText(static_cast<double>(result.slope), 3) + ", offset " + offset + " mV";
-    const double slope = static_cast<double>(result.slope);
-    // A flat slope crosses 0 mV nowhere.
-    const std::string zeroPoint =
-        slope == 0.0 ? "no zero point"
-                     : "zero point pH " + FigureText(CalibrationState::PhReference - static_cast<double>(result.offset) / slope, 2);
-    return "Slope " + FigureText(slope, 2) + " mV/pH (" + FigureText(SlopePercent(result.slope), PercentDecimals) +
-           " %), offset " + offset + " mV (" + zeroPoint + ")";
+const char* BandText(QualityBand band, const TextLanguage& language) {
+    return TrCIn(language, QualityContext, BandText(band));
 }
 
-std::string QualityText(const CalibrationResult& result, std::uint8_t probeType) {
+std::string ResultText(const CalibrationResult& result, std::uint8_t probeType, const TextLanguage& language) {
+    const std::string offset = FigureText(static_cast<double>(result.offset), OffsetDecimals);
+    if (probeType != ProbePh) {
+        return FormattedText(TrIn(language, "Slope %s, offset %s mV"), FigureText(static_cast<double>(result.slope), 3).c_str(),
+                             offset.c_str());
+    }
+    const double slope = static_cast<double>(result.slope);
+    const std::string slopeText = FigureText(slope, 2);
+    const std::string percent = FigureText(SlopePercent(result.slope), PercentDecimals);
+    // A flat slope crosses 0 mV nowhere.
+    if (slope == 0.0) {
+        return FormattedText(TrIn(language, "Slope %s mV/pH (%s %%), offset %s mV (no zero point)"), slopeText.c_str(),
+                             percent.c_str(), offset.c_str());
+    }
+    const std::string zeroPoint = FigureText(CalibrationState::PhReference - static_cast<double>(result.offset) / slope, 2);
+    return FormattedText(TrIn(language, "Slope %s mV/pH (%s %%), offset %s mV (zero point pH %s)"), slopeText.c_str(),
+                         percent.c_str(), offset.c_str(), zeroPoint.c_str());
+}
+
+std::string QualityText(const CalibrationResult& result, std::uint8_t probeType, const TextLanguage& language) {
     if (probeType != ProbePh) return {};
-    return std::string("Quality: ") + BandText(GradePh(result));
+    return FormattedText(TrIn(language, "Quality: %s"), BandText(GradePh(result), language));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calibration.h"
+#include "language/text_language.h"
 
 #include <cstdint>
 #include <string>
@@ -21,13 +22,17 @@ double SlopePercent(float slope);
 // edge belongs to the band.
 QualityBand GradePh(const CalibrationResult& result);
 
-// "good", "acceptable", "worn: clean or replace soon", "outside the expected range".
+// "good", "acceptable", "worn: clean or replace soon", "outside the expected
+// range": in English as a record keeps it, or in `language`. A record's
+// band is shown through TrC(QualityContext, quality).
 const char* BandText(QualityBand band);
+const char* BandText(QualityBand band, const TextLanguage& language);
+inline constexpr const char* QualityContext = "quality";
 
 // What OK writes, in words: for pH "Slope -57.00 mV/pH (96.3 %), offset
 // 0.0 mV (zero point pH 7.00)"; for the other probe types "Slope 1.000,
 // offset 12.0 mV".
-std::string ResultText(const CalibrationResult& result, std::uint8_t probeType);
+std::string ResultText(const CalibrationResult& result, std::uint8_t probeType, const TextLanguage& language = {});
 
 // The quality line under it: "Quality: good" for pH, empty for the others.
-std::string QualityText(const CalibrationResult& result, std::uint8_t probeType);
+std::string QualityText(const CalibrationResult& result, std::uint8_t probeType, const TextLanguage& language = {});

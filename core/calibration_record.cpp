@@ -112,7 +112,7 @@ std::string CalibrationRecordsCsv(const std::vector<CalibrationRecord>& records)
         fields.push_back(SecondsText(two));
         const bool judged = record.policyJudged;
         fields.push_back(judged ? (record.policyRow.empty() ? std::string("defaults") : record.policyRow) : std::string());
-        fields.push_back(judged ? LimitsText(record.rules, record.probeType) : std::string());
+        fields.push_back(judged ? LimitsText(record.rules, record.probeType, TextLanguage::English()) : std::string());
         fields.push_back(judged && record.foundJudged ? record.foundVerdict : std::string());
         fields.push_back(judged ? record.leftVerdict : std::string());
         text += CsvRecord(fields);
@@ -148,7 +148,7 @@ std::string CalibrationRecordsJson(const std::vector<CalibrationRecord>& records
         if (record.policyJudged) {
             const auto verdict = [](bool passes, const std::string& text) { return Json{{"passes", passes}, {"text", text}}; };
             item["policy"] = {{"id", record.policyRow.empty() ? Json(nullptr) : Json(record.policyRow)},
-                              {"limits", LimitsText(record.rules, record.probeType)},
+                              {"limits", LimitsText(record.rules, record.probeType, TextLanguage::English())},
                               {"intervalDays", record.rules.intervalDays ? Json(*record.rules.intervalDays) : Json(nullptr)}};
             item["verdict"] = {{"asFound", record.foundJudged ? verdict(record.foundPasses, record.foundVerdict) : Json(nullptr)},
                                {"asLeft", verdict(record.leftPasses, record.leftVerdict)}};

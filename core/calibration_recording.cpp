@@ -23,7 +23,7 @@ CalibrationRecord MakeCalibrationRecord(const std::string& time, const Calibrati
             kept.stable = figures->stable;
             kept.secondsToStable = figures->secondsToStable;
         }
-        kept.hint = HintText(judgements.hints[index - 1], static_cast<double>(point.normal));
+        kept.hint = HintText(judgements.hints[index - 1], static_cast<double>(point.normal), TextLanguage::English());
     }
     record.foundKnown = found.known;
     record.foundOffset = found.offset;

@@ -4,6 +4,7 @@
 #include "core/calibration_policy.h"
 #include "core/calibration_record.h"
 #include "core/calibration_recording.h"
+#include "language/text_language.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,9 +30,12 @@ struct JudgedFigures {
     std::vector<Point> points;
 };
 
-// One criterion of the rules, judged.
+// One criterion of the rules, judged; its texts in the language it was
+// judged in.
 struct CriterionVerdict {
-    std::string criterion;  // "slope", "offset", "stability", "standards"
+    // "slope", "offset", "stability", "standards": always English, which
+    // names it; shown through TrC(CriterionContext, criterion).
+    std::string criterion;
     std::string limit;      // "slope 95.0 to 102.0 %"
     std::string figure;     // "96.3 %", "point 1 13.2 s, point 2 8.1 s", "pH 4.01 and 7.00"
     bool passes{};
@@ -43,20 +47,24 @@ struct Verdict {
     bool Passes() const;
 };
 
-Verdict JudgeFigures(const ProbeRules& rules, const JudgedFigures& figures);
+inline constexpr const char* CriterionContext = "criterion";
+
+// The figures judged by the rules, the texts in `language` (a record keeps English).
+Verdict JudgeFigures(const ProbeRules& rules, const JudgedFigures& figures, const TextLanguage& language = {});
 
 // "Passes the plant's limits (slope 95.0 to 102.0 %, offset within 25.0 mV)",
 // "Fails: slope 93.1 % is below 95.0 %; offset 27.3 mV is more than 25.0 mV
 // from 0", "Passes: the plant sets no limits for this probe type (Redox)".
-std::string VerdictText(const Verdict& verdict, std::uint8_t probeType);
+// In `language`, which should be the verdict's.
+std::string VerdictText(const Verdict& verdict, std::uint8_t probeType, const TextLanguage& language = {});
 
 // The limits the rules set, as the verdict's parenthesis lists them:
 // "slope 95.0 to 102.0 %, offset within 25.0 mV"; "no limits" for none.
-std::string LimitsText(const ProbeRules& rules, std::uint8_t probeType);
+std::string LimitsText(const ProbeRules& rules, std::uint8_t probeType, const TextLanguage& language = {});
 
 // The question before a failing result is written, naming what fails:
 // "The result fails the plant's limits: slope 93.1 % is below 95.0 %. Write it to the transmitter all the same?"
-std::string FailingWriteQuestion(const Verdict& verdict);
+std::string FailingWriteQuestion(const Verdict& verdict, const TextLanguage& language = {});
 
 // The figures of a result about to be written: its slope and offset and
 // the points with the assistant's judgements.

@@ -1,7 +1,10 @@
 #include "core/configuration_difference.h"
 
+#include "core/formatted_text.h"
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
+
+#include "language/translation.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,14 +25,14 @@ bool SameBits(float a, float b) {
 
 const char* WritableValueName(WritableValue value) {
     switch (value) {
-    case WritableValue::ProbeType: return "probe type";
-    case WritableValue::Damping: return "damping";
-    case WritableValue::Offset: return "offset";
-    case WritableValue::Slope: return "slope";
-    case WritableValue::Depth: return "depth";
-    case WritableValue::Min: return "min";
-    case WritableValue::Max: return "max";
-    case WritableValue::CalibrationDate: return "calibration date";
+    case WritableValue::ProbeType: return TrCNoop("value name", "probe type");
+    case WritableValue::Damping: return TrCNoop("value name", "damping");
+    case WritableValue::Offset: return TrCNoop("value name", "offset");
+    case WritableValue::Slope: return TrCNoop("value name", "slope");
+    case WritableValue::Depth: return TrCNoop("value name", "depth");
+    case WritableValue::Min: return TrCNoop("value name", "min");
+    case WritableValue::Max: return TrCNoop("value name", "max");
+    case WritableValue::CalibrationDate: return TrCNoop("value name", "calibration date");
     }
     return "";
 }
@@ -51,21 +54,21 @@ std::string WritableValueText(WritableValue value, const DeviceConfiguration& de
 std::vector<ValueDifference> Differences(const DeviceConfiguration& device, const DeviceConfiguration& file) {
     std::vector<ValueDifference> rows;
     if (device.probeType != file.probeType) {
-        rows.push_back({WritableValue::ProbeType, "Probe type", ProbeTypeName(device.probeType), ProbeTypeName(file.probeType)});
+        rows.push_back({WritableValue::ProbeType, Tr("Probe type"), ProbeTypeName(device.probeType), ProbeTypeName(file.probeType)});
     }
     if (device.damping != file.damping) {
-        rows.push_back({WritableValue::Damping, "Damping", std::to_string(device.damping), std::to_string(file.damping)});
+        rows.push_back({WritableValue::Damping, Tr("Damping"), std::to_string(device.damping), std::to_string(file.damping)});
     }
     const struct {
         WritableValue value;
         const char* name;
         float DeviceConfiguration::*member;
     } reals[] = {
-        {WritableValue::Offset, "Offset", &DeviceConfiguration::offset},
-        {WritableValue::Slope, "Slope", &DeviceConfiguration::slope},
-        {WritableValue::Depth, "Depth", &DeviceConfiguration::depth},
-        {WritableValue::Min, "Min", &DeviceConfiguration::min},
-        {WritableValue::Max, "Max", &DeviceConfiguration::max},
+        {WritableValue::Offset, Tr("Offset"), &DeviceConfiguration::offset},
+        {WritableValue::Slope, Tr("Slope"), &DeviceConfiguration::slope},
+        {WritableValue::Depth, Tr("Depth"), &DeviceConfiguration::depth},
+        {WritableValue::Min, Tr("Min"), &DeviceConfiguration::min},
+        {WritableValue::Max, Tr("Max"), &DeviceConfiguration::max},
     };
     for (const auto& real : reals) {
         const float had = device.*real.member;
@@ -73,17 +76,21 @@ std::vector<ValueDifference> Differences(const DeviceConfiguration& device, cons
         if (!SameBits(had, wanted)) rows.push_back({real.value, real.name, RealText(had), RealText(wanted)});
     }
     if (device.calibrationDate != file.calibrationDate) {
-        rows.push_back({WritableValue::CalibrationDate, "Calibration", DateText(device.calibrationDate),
+        rows.push_back({WritableValue::CalibrationDate, Tr("Calibration"), DateText(device.calibrationDate),
                         DateText(file.calibrationDate)});
     }
     return rows;
 }
 
-std::string NameList(const std::vector<const char*>& names) {
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
-        list += names[i];
+std::string NameList(const std::vector<const char*>& names, const TextLanguage& language) {
+    if (names.empty()) return {};
+    std::string list = names.front();
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        // TRANSLATORS: the names of a list: "Probe type, Offset and Slope" is
+        // "%s, %s" for all but the last, "%s and %s" before the last; Chinese
+        // writes "、" and "和".
+        list = i + 1 == names.size() ? FormattedText(TrCIn(language, "list", "%s and %s"), list.c_str(), names[i])
+                                     : FormattedText(TrCIn(language, "list", "%s, %s"), list.c_str(), names[i]);
     }
     return list;
 }

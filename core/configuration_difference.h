@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/configuration_file.h"
+#include "language/text_language.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +10,9 @@
 // writes them: the probe type first.
 enum class WritableValue { ProbeType, Damping, Offset, Slope, Depth, Min, Max, CalibrationDate };
 
-// The value's name in lower case, as the history keeps it: "probe type",
-// "damping", "offset", ..., "calibration date".
+// The value's name in lower case, as the history keeps it (in English,
+// shown through TrC(ValueNameContext, name)): "probe type", "damping",
+// "offset", ..., "calibration date".
 const char* WritableValueName(WritableValue value);
 // The value's member of `device` as the differences dialog shows it: the
 // probe type's name, reals in their shortest exact text, the date as
@@ -21,7 +23,7 @@ std::string WritableValueText(WritableValue value, const DeviceConfiguration& de
 // the differences dialog shows them.
 struct ValueDifference {
     WritableValue value;
-    const char* name;  // "Probe type", "Offset", ...
+    const char* name;  // "Probe type", "Offset", ..., in the language in use
     std::string deviceText;
     std::string fileText;
 };
@@ -30,5 +32,5 @@ struct ValueDifference {
 // their bits do, and show as their shortest exact text.
 std::vector<ValueDifference> Differences(const DeviceConfiguration& device, const DeviceConfiguration& file);
 
-// "Probe type, Offset and Slope"; empty for none.
-std::string NameList(const std::vector<const char*>& names);
+// "Probe type, Offset and Slope" in `language`; empty for none.
+std::string NameList(const std::vector<const char*>& names, const TextLanguage& language = {});

@@ -1,9 +1,10 @@
 #include "core/configuration_file.h"
 
+#include "core/formatted_text.h"
 #include "core/json_checked.h"
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
-
+#include "language/translation.h"
 
 #include <cmath>
 #include <limits>
@@ -86,36 +87,36 @@ std::string NumberText(const Json& value) {
 
 const Json& Member(const Json& object, const std::string& key) {
     const auto found = object.find(key);
-    if (found == object.end()) RefuseKey(key, "is missing");
+    if (found == object.end()) RefuseKey(key, Tr("is missing"));
     return *found;
 }
 
 std::string StringMember(const Json& object, const std::string& key) {
     const Json& value = Member(object, key);
-    if (!value.is_string()) RefuseKey(key, NumberText(value) + " is not a text");
+    // TRANSLATORS: %s is a value as the file has it: 31, "text", null.
+    if (!value.is_string()) RefuseKey(key, FormattedText(Tr("%s is not a text"), NumberText(value).c_str()));
     return value.get<std::string>();
 }
 
 long long IntegerMember(const Json& object, const std::string& key, long long lowest, long long highest) {
     const Json& value = Member(object, key);
-    if (!value.is_number_integer()) RefuseKey(key, NumberText(value) + " is not a whole number");
-    if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(highest)) {
-        RefuseKey(key, NumberText(value) + " is outside " + std::to_string(lowest) + " to " + std::to_string(highest));
-    }
+    if (!value.is_number_integer()) RefuseKey(key, FormattedText(Tr("%s is not a whole number"), NumberText(value).c_str()));
+    const auto outside = [&] {
+        RefuseKey(key, FormattedText(Tr("%s is outside %lld to %lld"), NumberText(value).c_str(), lowest, highest));
+    };
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(highest)) outside();
     const long long number = value.get<long long>();
-    if (number < lowest || number > highest) {
-        RefuseKey(key, NumberText(value) + " is outside " + std::to_string(lowest) + " to " + std::to_string(highest));
-    }
+    if (number < lowest || number > highest) outside();
     return number;
 }
 
 float RealMember(const Json& object, const std::string& key) {
     const Json& value = Member(object, key);
-    if (!value.is_number()) RefuseKey(key, NumberText(value) + " is not a number");
+    if (!value.is_number()) RefuseKey(key, FormattedText(Tr("%s is not a number"), NumberText(value).c_str()));
     const double number = value.get<double>();
-    if (!std::isfinite(number)) RefuseKey(key, "the number is not finite");
+    if (!std::isfinite(number)) RefuseKey(key, Tr("the number is not finite"));
     if (std::fabs(number) >= FloatOverflow) {
-        RefuseKey(key, NumberText(value) + " is outside the range of the device's reals");
+        RefuseKey(key, FormattedText(Tr("%s is outside the range of the device's reals"), NumberText(value).c_str()));
     }
     return static_cast<float>(number);
 }
@@ -125,24 +126,28 @@ Json Parse(std::string_view text) {
 }
 
 ConfigurationFile Check(const Json& root) {
-    if (!root.is_object()) Refuse("line 1", "the file holds no JSON object");
-    if (root.find("format") == root.end()) RefuseKey("format", "is missing: this is not a VQ8 configuration file");
+    if (!root.is_object()) Refuse(FirstLinePlace(), Tr("the file holds no JSON object"));
+    if (root.find("format") == root.end()) RefuseKey("format", Tr("is missing: this is not a VQ8 configuration file"));
     const Json& format = root["format"];
     if (!format.is_string() || format.get<std::string>() != ConfigurationFormatName) {
-        RefuseKey("format", NumberText(format) + " is another format than \"" + ConfigurationFormatName + "\"");
+        // TRANSLATORS: the first %s is the file's "format" value, the second the format's name, as they are.
+        RefuseKey("format", FormattedText(Tr("%s is another format than \"%s\""), NumberText(format).c_str(),
+                                          ConfigurationFormatName));
     }
     const Json& version = Member(root, "formatVersion");
-    if (!version.is_number_integer()) RefuseKey("formatVersion", NumberText(version) + " is not a whole number");
+    if (!version.is_number_integer()) {
+        RefuseKey("formatVersion", FormattedText(Tr("%s is not a whole number"), NumberText(version).c_str()));
+    }
     if (version.is_number_unsigned() ? version.get<unsigned long long>() > ConfigurationFormatVersion
                                      : version.get<long long>() > ConfigurationFormatVersion) {
-        RefuseKey("formatVersion", "version " + NumberText(version) + " is newer than this tool reads (" +
-                                       std::to_string(ConfigurationFormatVersion) + ")");
+        RefuseKey("formatVersion", FormattedText(Tr("version %s is newer than this tool reads (%d)"),
+                                                 NumberText(version).c_str(), ConfigurationFormatVersion));
     }
     if (version.get<long long>() < ConfigurationFormatVersion) {
-        RefuseKey("formatVersion", "version " + NumberText(version) + " is unknown");
+        RefuseKey("formatVersion", FormattedText(Tr("version %s is unknown"), NumberText(version).c_str()));
     }
     for (const auto& member : root.items()) {
-        if (!IsKey(member.key())) RefuseKey(member.key(), "is not a key of a VQ8 configuration");
+        if (!IsKey(member.key())) RefuseKey(member.key(), Tr("is not a key of a VQ8 configuration"));
     }
 
     ConfigurationFile file;
@@ -151,11 +156,13 @@ ConfigurationFile Check(const Json& root) {
     DeviceConfiguration& device = file.device;
     device.identity = StringMember(root, "identity");
     if (device.identity.size() > MaxIdentityLength) {
-        RefuseKey("identity", "\"" + device.identity + "\" is longer than 8 characters");
+        RefuseKey("identity", FormattedText(Tr("\"%s\" is longer than 8 characters"), device.identity.c_str()));
     }
     const std::string firmware = StringMember(root, "firmware");
     const std::optional<std::uint16_t> version16 = ParseVersion(firmware);
-    if (!version16) RefuseKey("firmware", "\"" + firmware + "\" is not a firmware version such as \"1.03\"");
+    if (!version16) {
+        RefuseKey("firmware", FormattedText(Tr("\"%s\" is not a firmware version such as \"1.03\""), firmware.c_str()));
+    }
     device.firmware = *version16;
     device.serialNumber = static_cast<std::int32_t>(IntegerMember(
         root, "serialNumber", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -163,7 +170,7 @@ ConfigurationFile Check(const Json& root) {
     device.probeType = static_cast<std::uint8_t>(IntegerMember(root, "probeType", 0, LastProbeType));
     const std::string date = StringMember(root, "calibrationDate");
     const std::optional<std::uint32_t> bcd = ParseDate(date);
-    if (!bcd) RefuseKey("calibrationDate", "\"" + date + "\" is not a date such as \"2024-03-15\"");
+    if (!bcd) RefuseKey("calibrationDate", FormattedText(Tr("\"%s\" is not a date such as \"2024-03-15\""), date.c_str()));
     device.calibrationDate = *bcd;
     device.damping = static_cast<std::uint8_t>(IntegerMember(root, "damping", 0, MaxDamping));
     device.offset = RealMember(root, "offset");
@@ -178,17 +185,22 @@ ConfigurationFile Check(const Json& root) {
 
 std::optional<std::string> UnsavableValue(const DeviceConfiguration& device) {
     for (char c : device.identity) {
-        if (c < ' ' || c > '~') return "the identity holds a character that is not printable";
+        if (c < ' ' || c > '~') return std::string(Tr("the identity holds a character that is not printable"));
     }
-    if (device.identity.size() > MaxIdentityLength) return "the identity is longer than 8 characters";
-    if (device.outputType > LastOutputType) return "output type " + std::to_string(device.outputType) + " is unknown";
-    if (device.probeType > LastProbeType) return "probe type " + std::to_string(device.probeType) + " is unknown";
-    if (device.damping > MaxDamping) return "damping " + std::to_string(device.damping) + " is above 30";
-    if (!IsDigitDate(device.calibrationDate)) return "the calibration date " + DateText(device.calibrationDate) + " is not in digits";
+    if (device.identity.size() > MaxIdentityLength) return std::string(Tr("the identity is longer than 8 characters"));
+    if (device.outputType > LastOutputType) return FormattedText(Tr("output type %d is unknown"), device.outputType);
+    if (device.probeType > LastProbeType) return FormattedText(Tr("probe type %d is unknown"), device.probeType);
+    if (device.damping > MaxDamping) return FormattedText(Tr("damping %d is above 30"), device.damping);
+    if (!IsDigitDate(device.calibrationDate)) {
+        return FormattedText(Tr("the calibration date %s is not in digits"), DateText(device.calibrationDate).c_str());
+    }
     const std::pair<const char*, float> reals[] = {
-        {"offset", device.offset}, {"slope", device.slope}, {"depth", device.depth}, {"min", device.min}, {"max", device.max}};
+        {TrCNoop("value name", "offset"), device.offset}, {TrCNoop("value name", "slope"), device.slope},
+        {TrCNoop("value name", "depth"), device.depth},   {TrCNoop("value name", "min"), device.min},
+        {TrCNoop("value name", "max"), device.max}};
     for (const auto& [name, value] : reals) {
-        if (!std::isfinite(value)) return std::string("the ") + name + " is not a finite number";
+        // TRANSLATORS: %s is a value's name ("offset").
+        if (!std::isfinite(value)) return FormattedText(Tr("the %s is not a finite number"), TrC("value name", name));
     }
     return std::nullopt;
 }
@@ -218,19 +230,20 @@ std::string ConfigurationJson(const ConfigurationFile& file) {
 ConfigurationReading ReadConfiguration(std::string_view text) {
     ConfigurationReading reading;
     try {
-        if (text.empty()) Refuse("line 1", "the file is empty");
+        if (text.empty()) Refuse(FirstLinePlace(), Tr("the file is empty"));
         if (text.size() > MaxConfigurationFileSize) throw JsonRefusal{FileTooLarge()};
         reading.file = Check(Parse(text));
     } catch (const JsonRefusal& refusal) {
         reading.problem = refusal.problem;
     } catch (const Json::exception& error) {
-        reading.problem = {"line 1", std::string("not a usable JSON file: ") + error.what()};
+        // TRANSLATORS: %s is the JSON library's own English description.
+        reading.problem = {FirstLinePlace(), FormattedText(Tr("not a usable JSON file: %s"), error.what())};
     }
     return reading;
 }
 
 FileProblem FileTooLarge() {
-    return {"line 1", "the file is larger than 64 KiB"};
+    return {FirstLinePlace(), Tr("the file is larger than 64 KiB")};
 }
 
 std::string FileProblemText(const std::string& path, const FileProblem& problem) {

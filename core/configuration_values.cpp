@@ -1,8 +1,11 @@
 #include "core/configuration_values.h"
 
 #include "core/configuration_difference.h"
+#include "core/formatted_text.h"
 #include "core/real_format.h"
 #include "core/value_text.h"
+#include "language/translation.h"
+#include "link/transaction_text.h"
 #include "link/transmitter_commands.h"
 
 namespace {
@@ -26,27 +29,30 @@ constexpr std::uint8_t CodeOf(Command command) {
 
 // By ConfigurationValue.
 const ValueRequest Requests[] = {
-    {"identity", "Converter", CodeOf(Command::Identity), ReadIdentity},
-    {"firmware", "Firmware", CodeOf(Command::FirmwareVersion),
+    // TRANSLATORS: the second of each pair is the main window's label of the
+    // value's field ("Converter" is the converter's identity, "Probe" the
+    // probe type, "Calibration" the calibration date).
+    {TrCNoop("value name", "identity"), TrNoop("Converter"), CodeOf(Command::Identity), ReadIdentity},
+    {TrCNoop("value name", "firmware"), TrNoop("Firmware"), CodeOf(Command::FirmwareVersion),
      [](TransmitterLink& link, DeviceConfiguration& device) { return FirmwareVersion(link, device.firmware); }},
-    {"serial number", "Serial number", CodeOf(Command::SerialNumber),
+    {TrCNoop("value name", "serial number"), TrNoop("Serial number"), CodeOf(Command::SerialNumber),
      [](TransmitterLink& link, DeviceConfiguration& device) { return SerialNumber(link, device.serialNumber); }},
-    {"output type", "Output", CodeOf(Command::OutputType),
+    {TrCNoop("value name", "output type"), TrNoop("Output"), CodeOf(Command::OutputType),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetOutputType(link, device.outputType); }},
-    {"probe type", "Probe", CodeOf(Command::ProbeType),
+    {TrCNoop("value name", "probe type"), TrNoop("Probe"), CodeOf(Command::ProbeType),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetProbeType(link, device.probeType); }},
-    {"calibration date", "Calibration", CodeOf(Command::CalibrationDate),
+    {TrCNoop("value name", "calibration date"), TrNoop("Calibration"), CodeOf(Command::CalibrationDate),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetCalibrationDate(link, device.calibrationDate); }},
-    {"damping", "Damping", CodeOf(Command::Damping),
+    {TrCNoop("value name", "damping"), TrNoop("Damping"), CodeOf(Command::Damping),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetDamping(link, device.damping); }},
-    {"offset", "Offset", CodeOf(Command::Offset),
+    {TrCNoop("value name", "offset"), TrNoop("Offset"), CodeOf(Command::Offset),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetOffset(link, device.offset); }},
-    {"slope", "Slope", CodeOf(Command::Slope),
+    {TrCNoop("value name", "slope"), TrNoop("Slope"), CodeOf(Command::Slope),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetSlope(link, device.slope); }},
-    {"depth", "Depth", CodeOf(Command::Depth),
+    {TrCNoop("value name", "depth"), TrNoop("Depth"), CodeOf(Command::Depth),
      [](TransmitterLink& link, DeviceConfiguration& device) { return GetDepth(link, device.depth); }},
-    {"min", "Min", CodeOf(Command::Min), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMin(link, device.min); }},
-    {"max", "Max", CodeOf(Command::Max), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMax(link, device.max); }},
+    {TrCNoop("value name", "min"), TrNoop("Min"), CodeOf(Command::Min), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMin(link, device.min); }},
+    {TrCNoop("value name", "max"), TrNoop("Max"), CodeOf(Command::Max), [](TransmitterLink& link, DeviceConfiguration& device) { return GetMax(link, device.max); }},
 };
 
 const ValueRequest& RequestOf(ConfigurationValue value) {
@@ -70,17 +76,17 @@ const char* ValueName(ConfigurationValue value) {
     return RequestOf(value).name;
 }
 
-const char* FieldLabel(ConfigurationValue value) {
-    return RequestOf(value).label;
+const char* FieldLabel(ConfigurationValue value, const TextLanguage& language) {
+    return TrIn(language, RequestOf(value).label);
 }
 
-std::string ShownText(ConfigurationValue value, const DeviceConfiguration& device) {
+std::string ShownText(ConfigurationValue value, const DeviceConfiguration& device, const TextLanguage& language) {
     switch (value) {
     case V::Identity: return device.identity;
     case V::Firmware: return VersionText(device.firmware);
     case V::SerialNumber: return IntegerText(device.serialNumber);
-    case V::OutputType: return OutputTypeName(device.outputType);
-    case V::ProbeType: return ProbeTypeName(device.probeType);
+    case V::OutputType: return TrIn(language, OutputTypeName(device.outputType));
+    case V::ProbeType: return TrIn(language, ProbeTypeName(device.probeType));
     case V::CalibrationDate: return DateText(device.calibrationDate);
     case V::Damping: return std::to_string(device.damping);
     case V::Offset: return FormatReal(device.offset, OffsetDecimals);
@@ -111,7 +117,10 @@ std::vector<ValueReadFailure> ReadValues(TransmitterLink& link, const std::vecto
 
 std::string UnansweredReadsText(const std::vector<ValueReadFailure>& failures) {
     std::vector<const char*> names;
-    for (const ValueReadFailure& failure : failures) names.push_back(ValueName(failure.value));
-    return "The transmitter did not answer when its " + NameList(names) + (names.size() == 1 ? " was" : " were") +
-           " read.";
+    for (const ValueReadFailure& failure : failures) names.push_back(TrC(ValueNameContext, ValueName(failure.value)));
+    const auto count = static_cast<unsigned long>(names.size());
+    // TRANSLATORS: %s names the values: "firmware and offset".
+    return FormattedText(TrN("The transmitter did not answer when its %s was read.",
+                             "The transmitter did not answer when its %s were read.", count),
+                         NameList(names).c_str());
 }

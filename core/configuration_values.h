@@ -2,6 +2,7 @@
 
 #include "core/configuration_file.h"
 #include "core/request_failure.h"
+#include "language/text_language.h"
 #include "link/transmitter_link.h"
 
 #include <cstdint>
@@ -25,7 +26,8 @@ enum class ConfigurationValue : std::uint8_t {
     Max,
 };
 
-// The value's name in messages: "identity", "serial number", "offset", ...
+// The value's name in messages, in English (shown through
+// TrC(ValueNameContext, name)): "identity", "serial number", "offset", ...
 const char* ValueName(ConfigurationValue value);
 
 // The values each task reads, in the order it reads them: a connect after
@@ -41,11 +43,12 @@ struct ValueReadFailure {
     RequestFailure failure{};
 };
 
-// The label of the value's field in the main window: "Converter",
-// "Serial number", "Calibration", "Offset", ...
-const char* FieldLabel(ConfigurationValue value);
-// The value's text as its field shows it: "1.03", "pH", "2024-03-15", "1.235".
-std::string ShownText(ConfigurationValue value, const DeviceConfiguration& device);
+// The label of the value's field in the main window, in `language`:
+// "Converter", "Serial number", "Calibration", "Offset", ...
+const char* FieldLabel(ConfigurationValue value, const TextLanguage& language = {});
+// The value's text as its field shows it: "1.03", "pH", "2024-03-15",
+// "1.235"; the output and probe types' names in `language`.
+std::string ShownText(ConfigurationValue value, const DeviceConfiguration& device, const TextLanguage& language = {});
 
 // Reads one value into its member of `device`; false leaves the member as it was.
 bool ReadValue(TransmitterLink& link, ConfigurationValue value, DeviceConfiguration& device);
@@ -56,5 +59,6 @@ std::vector<ValueReadFailure> ReadValues(TransmitterLink& link, const std::vecto
                                          DeviceConfiguration& device,
                                          const std::function<void(ConfigurationValue, bool answered)>& each = {});
 
-// "The transmitter did not answer when its firmware and offset were read."
+// "The transmitter did not answer when its firmware and offset were read.",
+// in the language in use.
 std::string UnansweredReadsText(const std::vector<ValueReadFailure>& failures);

@@ -19,3 +19,8 @@ std::string FormattedText(const char* format, ...) {
     va_end(again);
     return text;
 }
+
+std::string TwoSentences(const std::string& first, const std::string& second, const TextLanguage& language) {
+    // TRANSLATORS: two sentences one after the other; Chinese writes them without the space.
+    return FormattedText(TrCIn(language, "two sentences", "%s %s"), first.c_str(), second.c_str());
+}

@@ -16,10 +16,10 @@ std::optional<std::string> LogoMediaType(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::optional<std::string> LogoProblem(std::string_view bytes) {
-    if (bytes.empty()) return std::string("the file is empty");
-    if (bytes.size() > MaxLogoSize) return std::string("the file is larger than 256 KiB");
-    if (!LogoMediaType(bytes)) return std::string("the file is no PNG or JPEG picture");
+std::optional<std::string> LogoProblem(std::string_view bytes, const TextLanguage& language) {
+    if (bytes.empty()) return std::string(TrIn(language, "the file is empty"));
+    if (bytes.size() > MaxLogoSize) return std::string(TrIn(language, "the file is larger than 256 KiB"));
+    if (!LogoMediaType(bytes)) return std::string(TrIn(language, "the file is no PNG or JPEG picture"));
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/text_language.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,7 +16,8 @@ std::optional<std::string> LogoMediaType(std::string_view bytes);
 
 // Why the bytes cannot be a logo: "the file is empty", "the file is larger
 // than 256 KiB", "the file is no PNG or JPEG picture"; nothing when they can.
-std::optional<std::string> LogoProblem(std::string_view bytes);
+// In `language`.
+std::optional<std::string> LogoProblem(std::string_view bytes, const TextLanguage& language = {});
 
 // "data:image/png;base64,...", for a logo LogoProblem takes.
 std::string LogoDataUri(std::string_view bytes);

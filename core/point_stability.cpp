@@ -3,6 +3,7 @@
 #include "link/transmitter_commands.h"
 #include "core/assistant_limits.h"
 #include "core/figure_text.h"
+#include "core/formatted_text.h"
 
 #include <cmath>
 
@@ -70,7 +71,10 @@ std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples,
     return stability;
 }
 
-std::string StabilityText(const Stability& stability) {
-    return "Drift " + FigureText(stability.driftPerMinute, 2) + " mV/min, noise " + FigureText(stability.noise, 2) +
-           " mV, " + (stability.stable ? "stable" : "unstable");
+std::string StabilityText(const Stability& stability, const TextLanguage& language) {
+    const std::string drift = FigureText(stability.driftPerMinute, 2);
+    const std::string noise = FigureText(stability.noise, 2);
+    return FormattedText(stability.stable ? TrIn(language, "Drift %s mV/min, noise %s mV, stable")
+                                          : TrIn(language, "Drift %s mV/min, noise %s mV, unstable"),
+                         drift.c_str(), noise.c_str());
 }

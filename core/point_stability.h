@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/text_language.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,4 +44,4 @@ private:
 std::optional<Stability> JudgeStability(const std::vector<TimedSample>& samples, std::uint8_t probeType);
 
 // "Drift 0.12 mV/min, noise 0.05 mV, stable".
-std::string StabilityText(const Stability& stability);
+std::string StabilityText(const Stability& stability, const TextLanguage& language = {});

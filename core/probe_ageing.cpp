@@ -1,5 +1,7 @@
 #include "core/probe_ageing.h"
 
+#include "language/translation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -83,12 +85,13 @@ AgeingFit FitAgeing(std::vector<SlopeOnDay> slopes) {
 }
 
 std::string AgeingText(const AgeingFit& fit) {
-    if (!fit.falls) return "no fall to judge from";
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "Slope falls %.1f %% a year; ", -fit.percentPerYear);
-    if (fit.belowAlready) return std::string(rate) + "it is below 90 % already";
-    if (!fit.reachesLimit) return std::string(rate) + "at this rate it stays above 90 % for centuries";
+    if (!fit.falls) return Tr("no fall to judge from");
+    const double rate = -fit.percentPerYear;
+    // TRANSLATORS: a pH probe's ageing from its calibrations' slopes (in per cent of the Nernst slope).
+    if (fit.belowAlready) return Formatted(Tr("Slope falls %.1f %% a year; it is below 90 %% already"), rate);
+    if (!fit.reachesLimit) return Formatted(Tr("Slope falls %.1f %% a year; at this rate it stays above 90 %% for centuries"), rate);
     char day[32];
     std::snprintf(day, sizeof day, "%04d-%02d", fit.reachesLimit->year, fit.reachesLimit->month);
-    return std::string(rate) + "at this rate it reaches 90 % about " + day;
+    // TRANSLATORS: %s is the month the slope reaches 90 %, "2027-09".
+    return Formatted(Tr("Slope falls %.1f %% a year; at this rate it reaches 90 %% about %s"), rate, day);
 }

@@ -46,5 +46,6 @@ inline constexpr std::size_t AgeingPoints = 5;
 AgeingFit FitAgeing(std::vector<SlopeOnDay> slopes);
 
 // "Slope falls 1.8 % a year; at this rate it reaches 90 % about 2027-09",
-// "Slope falls 1.8 % a year; it is below 90 % already", "no fall to judge from".
+// "Slope falls 1.8 % a year; it is below 90 % already", "no fall to judge
+// from"; in the language in use.
 std::string AgeingText(const AgeingFit& fit);

@@ -1,5 +1,6 @@
 #include "core/request_failure.h"
 
+#include "language/translation.h"
 #include "link/transaction_text.h"
 
 RequestFailure RequestWatch::Failure(std::uint8_t code, bool isSet) const {
@@ -15,13 +16,16 @@ RequestFailure RequestWatch::Failure(std::uint8_t code, bool isSet) const {
 }
 
 std::string FailureHow(const RequestFailure& failure) {
-    if (failure.outcome == TransactionOutcome::PortLost || (!failure.sent && failure.portLost)) return "the converter was removed";
-    if (!failure.sent) return "no port open";
-    if (failure.outcome == TransactionOutcome::UnexpectedStart) return "a damaged answer";
-    return OutcomeText(failure.outcome);
+    // TRANSLATORS: how a request failed, after "the offset request: ".
+    if (failure.outcome == TransactionOutcome::PortLost || (!failure.sent && failure.portLost)) return Tr("the converter was removed");
+    if (!failure.sent) return Tr("no port open");
+    if (failure.outcome == TransactionOutcome::UnexpectedStart) return Tr("a damaged answer");
+    return ShownOutcomeText(failure.outcome);
 }
 
 std::string FailureText(const RequestFailure& failure) {
-    return std::string("the ") + (failure.isSet ? "set " : "") + CommandName(failure.code) + " request: " +
-           FailureHow(failure);
+    const std::string name = ShownCommandName(failure.code);
+    // TRANSLATORS: %s are a value's name ("offset") and how its request failed ("no answer").
+    return Formatted(failure.isSet ? Tr("the set %s request: %s") : Tr("the %s request: %s"), name.c_str(),
+                     FailureHow(failure).c_str());
 }

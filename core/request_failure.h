@@ -32,7 +32,7 @@ private:
 };
 
 // "no answer", "NAK", "bad checksum", "wrong length", "a damaged answer",
-// "the converter was removed", "no port open".
+// "the converter was removed", "no port open"; in the language in use.
 std::string FailureHow(const RequestFailure& failure);
-// "the offset request: no answer", "the set offset request: NAK".
+// "the offset request: no answer", "the set offset request: NAK"; in the language in use.
 std::string FailureText(const RequestFailure& failure);

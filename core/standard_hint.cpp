@@ -3,6 +3,9 @@
 #include "core/calibration.h"
 #include "core/assistant_limits.h"
 #include "core/figure_text.h"
+#include "core/formatted_text.h"
+
+#include <cstdio>
 
 #include <cmath>
 
@@ -33,14 +36,30 @@ StandardHint CheckStandard(const DeviceCalibration& device, double normal, doubl
     return hint;
 }
 
-std::string HintText(const StandardHint& hint, double normal) {
+std::string HintText(const StandardHint& hint, double normal, const TextLanguage& language) {
     switch (hint.kind) {
     case StandardHint::Kind::None: return {};
     case StandardHint::Kind::FitsBuffer:
-        return "Fits pH " + FigureText(hint.buffer, 2) + ", not " + FigureText(normal, 2) + ": check the buffer";
-    case StandardHint::Kind::FitsNone: return "Fits no common buffer: check the buffer and the probe";
+        // TRANSLATORS: the point's mean fits another buffer (pH 10.01) than the one typed (4.01).
+        return FormattedText(TrIn(language, "Fits pH %s, not %s: check the buffer"), FigureText(hint.buffer, 2).c_str(),
+                             FigureText(normal, 2).c_str());
+    case StandardHint::Kind::FitsNone: return TrIn(language, "Fits no common buffer: check the buffer and the probe");
     }
     return {};
+}
+
+std::string KeptHintText(const std::string& kept, const TextLanguage& language) {
+    constexpr const char* None = "Fits no common buffer: check the buffer and the probe";
+    if (kept == None) return TrIn(language, None);
+    // "Fits pH 10.01, not 4.01: check the buffer": the figures back, each of them as written.
+    char buffer[16] = {};
+    char normal[16] = {};
+    int end = 0;
+    if (std::sscanf(kept.c_str(), "Fits pH %15[0-9.-], not %15[0-9.-]: check the buffer%n", buffer, normal, &end) == 2 &&
+        static_cast<std::size_t>(end) == kept.size()) {
+        return FormattedText(TrIn(language, "Fits pH %s, not %s: check the buffer"), buffer, normal);
+    }
+    return kept;
 }
 
 bool PointsTooClose(double normal1, double normal2) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "language/text_language.h"
+#include "language/translation.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,11 +40,15 @@ double ExpectedVoltage(const DeviceCalibration& device, double normal);
 StandardHint CheckStandard(const DeviceCalibration& device, double normal, double meanMillivolts);
 
 // "Fits pH 10.01, not 4.01: check the buffer", "Fits no common buffer:
-// check the buffer and the probe", empty for no hint.
-std::string HintText(const StandardHint& hint, double normal);
+// check the buffer and the probe", empty for no hint; in `language` (a
+// record keeps English).
+std::string HintText(const StandardHint& hint, double normal, const TextLanguage& language = {});
+// A hint as a record keeps it (HintText in English), in `language`; a text
+// that is no hint of this tool's stays as it is.
+std::string KeptHintText(const std::string& kept, const TextLanguage& language = {});
 
 // Whether two pH normals lie closer together than the minimum spacing.
 bool PointsTooClose(double normal1, double normal2);
 
-// The line shown for points that are too close.
-inline constexpr const char* PointsTooCloseText = "Points closer than 2 pH: the slope will be unreliable.";
+// The line shown for points that are too close; shown through Tr.
+inline constexpr const char* PointsTooCloseText = TrNoop("Points closer than 2 pH: the slope will be unreliable.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/serial_device.h"
+#include "language/translation.h"
 #include "link/transmitter_link.h"
 
 #include <string>
@@ -24,5 +25,5 @@ struct Connection {
 // only for a compatible transmitter.
 Connection ConnectTransmitter(TransmitterLink& link, const std::string& port);
 
-// The message for an Incompatible connect; the identity is its caption.
-inline constexpr const char* IncompatibleText = "The converter is not compatible with this tool.";
+// The message for an Incompatible connect, shown through Tr; the identity is its caption.
+inline constexpr const char* IncompatibleText = TrNoop("The converter is not compatible with this tool.");

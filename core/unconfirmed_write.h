@@ -21,12 +21,14 @@ WriteFailure WriteFailureOf(TransactionOutcome outcome);
 // removed converter or no connection.
 WriteFailure WriteFailureOf(const RequestFailure& failure);
 
-// The reason in words: "the transmitter did not answer", "the converter was removed", ...
+// The reason in words, in English as the history keeps it (each a text of
+// the catalogue, shown through Tr): "the transmitter did not answer", "the
+// converter was removed", ...
 std::string WriteFailureReason(WriteFailure why);
 
 // The one message of a write that was not confirmed, with the field gone
 // back to the value the transmitter last confirmed (`confirmed`, as the
 // field shows it; empty when it confirmed none): "Offset was not written:
 // the transmitter did not answer. The field shows the value it last
-// confirmed (1.235)."
+// confirmed (1.235)." In the language in use.
 std::string UnconfirmedWriteText(const std::string& valueName, WriteFailure why, const std::string& confirmed);

@@ -1,9 +1,14 @@
 #include "core/value_text.h"
 
+#include "language/translation.h"
+
 #include <cstdio>
 
-const std::array<const char*, 4> ProbeTypeNames{"pH", "Redox", "Chlorine", "Oxygen"};
-const std::array<const char*, 3> OutputTypeNames{"Passive 4 to 20 mA", "Active 0 to 20 mA", "Active 0 to 10 V"};
+// TRANSLATORS: the probe types; "pH" stays as it is.
+const std::array<const char*, 4> ProbeTypeNames{"pH", TrNoop("Redox"), TrNoop("Chlorine"), TrNoop("Oxygen")};
+// TRANSLATORS: the transmitter's kinds of output.
+const std::array<const char*, 3> OutputTypeNames{TrNoop("Passive 4 to 20 mA"), TrNoop("Active 0 to 20 mA"),
+                                                 TrNoop("Active 0 to 10 V")};
 
 const char* ProbeTypeName(std::uint8_t code) {
     return ProbeTypeNames[code & 3u];

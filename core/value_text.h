@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// Names of the probe types by code: "pH", "Redox", "Chlorine", "Oxygen".
+// Names of the probe types by code: "pH", "Redox", "Chlorine", "Oxygen", in
+// English as files and the history keep them; each a text of the catalogue,
+// shown through Tr.
 extern const std::array<const char*, 4> ProbeTypeNames;
 // Names of the output types by code.
 extern const std::array<const char*, 3> OutputTypeNames;

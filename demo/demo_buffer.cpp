@@ -1,5 +1,7 @@
 #include "demo/demo_buffer.h"
 
+#include "language/translation.h"
+
 #include <cmath>
 #include <limits>
 
@@ -16,7 +18,8 @@ constexpr BufferNames Names[] = {
     {DemoBuffer::Ph401, "4.01", "pH 4.01", 4.01},
     {DemoBuffer::Ph700, "7.00", "pH 7.00", 7.00},
     {DemoBuffer::Ph1001, "10.01", "pH 10.01", 10.01},
-    {DemoBuffer::Air, "air", "air", std::numeric_limits<double>::quiet_NaN()},
+    // TRANSLATORS: where the demonstration transmitter's probe is: in no buffer, in the air.
+    {DemoBuffer::Air, "air", TrNoop("air"), std::numeric_limits<double>::quiet_NaN()},
 };
 
 const BufferNames& NamesOf(DemoBuffer buffer) {
@@ -40,7 +43,7 @@ std::optional<DemoBuffer> DemoBufferNamed(const std::string& name) {
 }
 
 const char* DemoBufferText(DemoBuffer buffer) {
-    return NamesOf(buffer).text;
+    return Tr(NamesOf(buffer).text);
 }
 
 std::optional<DemoBuffer> DemoBufferOfStandard(double ph) {

@@ -14,7 +14,7 @@ inline constexpr DemoBuffer DemoBuffers[] = {DemoBuffer::Ph401, DemoBuffer::Ph70
 const char* DemoBufferName(DemoBuffer buffer);
 // The buffer of a name DemoBufferName gives; nothing for any other text.
 std::optional<DemoBuffer> DemoBufferNamed(const std::string& name);
-// As a menu shows it: "pH 4.01", "pH 7.00", "pH 10.01", "air".
+// As a menu shows it, in the language in use: "pH 4.01", "pH 7.00", "pH 10.01", "air".
 const char* DemoBufferText(DemoBuffer buffer);
 // The buffer of a calibration standard's pH (4.01, 7.00, 10.01 to the
 // hundredth); nothing for any other.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/demo_buffer.h"
+#include "language/translation.h"
 #include "link/port_maker.h"
 
 #include <chrono>
@@ -14,8 +15,8 @@ class DemoDevice;
 // The port name that opens the demonstration transmitter (vq8ctl --port
 // demo; the window's "Demo transmitter").
 inline constexpr const char* DemoPortName = "demo";
-// How a list of ports names it.
-inline constexpr const char* DemoPortDescription = "Demo transmitter";
+// How a list of ports names it, shown through Tr.
+inline constexpr const char* DemoPortDescription = TrNoop("Demo transmitter");
 
 // Whether `name` is the demo's port name (in any case, as Windows names ports).
 bool IsDemoPortName(const std::string& name);

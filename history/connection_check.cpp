@@ -1,5 +1,9 @@
 #include "history/connection_check.h"
 
+#include "core/configuration_difference.h"
+#include "core/formatted_text.h"
+#include "language/translation.h"
+
 #include <cctype>
 
 namespace {
@@ -9,23 +13,14 @@ std::string Sentence(std::string text) {
     return text;
 }
 
-// "change, delete and drop"
-std::string Listed(const std::vector<std::string>& words) {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
-        text += words[i];
-    }
-    return text;
-}
-
 // Why the login can do more than add: the strongest reason.
-std::string Reason(const LoginPowers& powers) {
-    if (powers.superuser) return "it is a superuser";
-    if (powers.ownsTables) return "it owns the history's tables";
-    if (powers.ownsSchema) return "it owns the schema the history's tables are in";
-    if (powers.ownsFunction) return "it owns the function of the triggers that refuse changes";
-    return "its rights allow it and no trigger refuses it";
+const char* Reason(const LoginPowers& powers) {
+    // TRANSLATORS: why a login of the team server may do more than add, after "this login can also delete the history (".
+    if (powers.superuser) return Tr("it is a superuser");
+    if (powers.ownsTables) return Tr("it owns the history's tables");
+    if (powers.ownsSchema) return Tr("it owns the schema the history's tables are in");
+    if (powers.ownsFunction) return Tr("it owns the function of the triggers that refuse changes");
+    return Tr("its rights allow it and no trigger refuses it");
 }
 
 std::string Lower(std::string text) {
@@ -40,10 +35,11 @@ std::vector<std::string> PowersBeyondAdding(const LoginPowers& powers) {
     const bool owner = powers.superuser || powers.ownsTables;
     const auto past = [&](bool may, bool refused) { return owner || (may && (powers.ownsFunction || !refused)); };
     std::vector<std::string> beyond;
-    if (past(powers.mayUpdate, powers.updateRefused)) beyond.emplace_back("change");
-    if (past(powers.mayDelete, powers.deleteRefused)) beyond.emplace_back("delete");
-    if (past(powers.mayTruncate, powers.truncateRefused)) beyond.emplace_back("truncate");
-    if (owner || powers.ownsSchema) beyond.emplace_back("drop");
+    // TRANSLATORS: what a login may do to the history beyond adding, for "this login can also change and delete the history".
+    if (past(powers.mayUpdate, powers.updateRefused)) beyond.emplace_back(TrCNoop("may", "change"));
+    if (past(powers.mayDelete, powers.deleteRefused)) beyond.emplace_back(TrCNoop("may", "delete"));
+    if (past(powers.mayTruncate, powers.truncateRefused)) beyond.emplace_back(TrCNoop("may", "truncate"));
+    if (owner || powers.ownsSchema) beyond.emplace_back(TrCNoop("may", "drop"));
     return beyond;
 }
 
@@ -58,41 +54,68 @@ LinkSecurity AskedLink(const ConnectionString& string) {
 
 std::string LinkText(const LinkSecurity& link) {
     if (!link.encrypted) {
-        return "Warning: the connection is not encrypted, so the password and the history cross the network as they "
-               "are: add SSLmode=verify-full and the CA's file (pqopt={sslrootcert=...}) to the connection string, "
-               "or SSLmode=require where the plant has no CA of its own.";
+        return Tr("Warning: the connection is not encrypted, so the password and the history cross the network as they "
+                  "are: add SSLmode=verify-full and the CA's file (pqopt={sslrootcert=...}) to the connection string, "
+                  "or SSLmode=require where the plant has no CA of its own.");
     }
-    const std::string encrypted = "The connection is encrypted" + (link.tlsVersion.empty() ? "" : " (" + link.tlsVersion + ")");
+    const bool tls = !link.tlsVersion.empty();
+    const char* version = link.tlsVersion.c_str();
+    const char* mode = link.mode.c_str();
     const std::string authority = link.certificateAuthority.empty()
-                                      ? "a CA of the user's root.crt (libpq's default)"
-                                      : "the CA in " + link.certificateAuthority;
+                                      // TRANSLATORS: the CA that issued the server's certificate, after "checked against" or "by"; %s is a file.
+                                      ? std::string(Tr("a CA of the user's root.crt (libpq's default)"))
+                                      : Formatted(Tr("the CA in %s"), link.certificateAuthority.c_str());
     if (link.mode == "verify-full") {
-        return encrypted + " and the server's certificate was checked: issued for " + link.server + " by " + authority + ".";
+        const char* server = link.server.c_str();
+        // TRANSLATORS: how the connection to the team server is protected; the (%s) after "encrypted" is the TLS
+        // version ("TLSv1.3"), SSLmode= is the connection string's keyword.
+        return tls ? Formatted(Tr("The connection is encrypted (%s) and the server's certificate was checked: issued for "
+                                  "%s by %s."),
+                               version, server, authority.c_str())
+                   : Formatted(Tr("The connection is encrypted and the server's certificate was checked: issued for %s "
+                                  "by %s."),
+                               server, authority.c_str());
     }
     // With a CA's file, require checks as verify-ca does (libpq).
     if (link.mode == "verify-ca" || (link.mode == "require" && !link.certificateAuthority.empty())) {
-        return encrypted + "; the server's certificate was checked against " + authority +
-               ", but not the name it was issued for (SSLmode=" + link.mode + ").";
+        return tls ? Formatted(Tr("The connection is encrypted (%s); the server's certificate was checked against %s, "
+                                  "but not the name it was issued for (SSLmode=%s)."),
+                               version, authority.c_str(), mode)
+                   : Formatted(Tr("The connection is encrypted; the server's certificate was checked against %s, but "
+                                  "not the name it was issued for (SSLmode=%s)."),
+                               authority.c_str(), mode);
     }
-    return encrypted + ", but the server's certificate was not checked (SSLmode=" + link.mode +
-           "): SSLmode=verify-full with the plant's CA makes sure it is the team's server.";
+    return tls ? Formatted(Tr("The connection is encrypted (%s), but the server's certificate was not checked "
+                              "(SSLmode=%s): SSLmode=verify-full with the plant's CA makes sure it is the team's server."),
+                           version, mode)
+               : Formatted(Tr("The connection is encrypted, but the server's certificate was not checked (SSLmode=%s): "
+                              "SSLmode=verify-full with the plant's CA makes sure it is the team's server."),
+                           mode);
 }
 
 std::string UnencryptedLinkWarning() {
-    return "The connection to the team server is not encrypted: the password and the history cross the network as "
-           "they are. File > History database..., Test connection, says what to change.";
+    // TRANSLATORS: "File > History database..." and "Test connection" are the window's menu item and button.
+    return Tr("The connection to the team server is not encrypted: the password and the history cross the network as "
+              "they are. File > History database..., Test connection, says what to change.");
 }
 
 std::string ConnectionCheckText(const ConnectionCheck& check) {
-    if (!check.connected) return "Not connected: " + check.problem;
-    std::string text = "Connected: the server holds the history (version " + std::to_string(check.version) + ")";
+    // TRANSLATORS: what Test connection found; %s is why not.
+    if (!check.connected) return Formatted(Tr("Not connected: %s"), check.problem.c_str());
     const std::vector<std::string> beyond = PowersBeyondAdding(check.powers);
+    std::string text;
     if (beyond.empty()) {
-        text += "; this login can only add.";
+        text = Formatted(Tr("Connected: the server holds the history (version %d); this login can only add."), check.version);
     } else {
-        text += ". Warning: this login can also " + Listed(beyond) + " the history (" + Reason(check.powers) +
-                "); a technician's login should only add: see the team server's setup in the user guide.";
+        std::vector<const char*> words;
+        for (const std::string& word : beyond) words.push_back(TrC("may", word.c_str()));
+        // TRANSLATORS: the first %s lists what the login may do ("change, delete and drop"), the second why.
+        text = Formatted(Tr("Connected: the server holds the history (version %d). Warning: this login can also %s the "
+                            "history (%s); a technician's login should only add: see the team server's setup in the user "
+                            "guide."),
+                         check.version, NameList(words).c_str(), Reason(check.powers));
     }
-    if (!check.problem.empty()) text += " " + Sentence(check.problem) + ".";
-    return text + " " + LinkText(check.link);
+    // TRANSLATORS: a clause made a sentence of its own: Chinese ends it with "。".
+    if (!check.problem.empty()) text = TwoSentences(text, Sentence(Formatted(TrC("sentence", "%s."), check.problem.c_str())));
+    return TwoSentences(text, LinkText(check.link));
 }

@@ -1,5 +1,7 @@
 #include "history/connection_string.h"
 
+#include "language/translation.h"
+
 #include <cctype>
 
 namespace {
@@ -25,7 +27,8 @@ std::string Braced(const std::string& value) {
 }
 
 ConnectionStringReading Refused(std::size_t at, const std::string& why) {
-    return {std::nullopt, "at character " + std::to_string(at + 1) + ": " + why};
+    // TRANSLATORS: where a connection string is wrong (a character's number, from 1) and why.
+    return {std::nullopt, Formatted(Tr("at character %lu: %s"), static_cast<unsigned long>(at + 1), why.c_str())};
 }
 
 }  // namespace
@@ -47,11 +50,11 @@ ConnectionStringReading ReadConnectionString(const std::string& text) {
                 at = equals == std::string::npos ? text.size() : equals + 1;
                 continue;
             }
-            return Refused(at, "a name without \"=\" and a value");
+            return Refused(at, Tr("a name without \"=\" and a value"));
         }
         const std::string key = Trimmed(text.substr(at, equals - at));
-        if (key.empty()) return Refused(at, "a value without a name");
-        if (key.find_first_of("{}") != std::string::npos) return Refused(at, "a name cannot hold braces");
+        if (key.empty()) return Refused(at, Tr("a value without a name"));
+        if (key.find_first_of("{}") != std::string::npos) return Refused(at, Tr("a name cannot hold braces"));
         std::size_t valueStart = equals + 1;
         while (valueStart < text.size() && text[valueStart] == ' ') ++valueStart;
         std::string value;
@@ -59,7 +62,7 @@ ConnectionStringReading ReadConnectionString(const std::string& text) {
         if (valueStart < text.size() && text[valueStart] == '{') {
             std::size_t i = valueStart + 1;
             for (;; ++i) {
-                if (i >= text.size()) return Refused(valueStart, "a value in braces is not closed");
+                if (i >= text.size()) return Refused(valueStart, Tr("a value in braces is not closed"));
                 if (text[i] == '}') {
                     if (i + 1 < text.size() && text[i + 1] == '}') {
                         value += '}';
@@ -72,30 +75,30 @@ ConnectionStringReading ReadConnectionString(const std::string& text) {
             }
             end = text.find(';', i + 1);
             const std::string after = Trimmed(text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
-            if (!after.empty()) return Refused(i + 1, "text after a value in braces");
+            if (!after.empty()) return Refused(i + 1, Tr("text after a value in braces"));
         } else {
             end = text.find(';', valueStart);
             value = Trimmed(text.substr(valueStart, end == std::string::npos ? std::string::npos : end - valueStart));
             if (value.find_first_of("{}") != std::string::npos) {
-                return Refused(valueStart, "a value with braces must be in braces as a whole");
+                return Refused(valueStart, Tr("a value with braces must be in braces as a whole"));
             }
         }
         const std::string name = Lower(key);
-        if (name == "pwd" || name == "password") return Refused(at, "the password goes into its own field, not here");
+        if (name == "pwd" || name == "password") return Refused(at, Tr("the password goes into its own field, not here"));
         if (name == "pqopt" && value.find('\\') != std::string::npos) {
-            return Refused(valueStart, "libpq takes a backslash in pqopt for an escape: write a path with / "
-                                       "(pqopt={sslrootcert=C:/certs/plant-ca.crt})");
+            return Refused(valueStart, Tr("libpq takes a backslash in pqopt for an escape: write a path with / "
+                                          "(pqopt={sslrootcert=C:/certs/plant-ca.crt})"));
         }
         if (name == "pqopt" && value.find("sslmode") != std::string::npos) {
-            return Refused(valueStart, "the driver refuses sslmode in pqopt: give it as SSLmode=verify-full");
+            return Refused(valueStart, Tr("the driver refuses sslmode in pqopt: give it as SSLmode=verify-full"));
         }
-        if (string.Value(key)) return Refused(at, "\"" + key + "\" is given twice");
+        if (string.Value(key)) return Refused(at, Formatted(Tr("\"%s\" is given twice"), key.c_str()));
         string.attributes.emplace_back(key, value);
         at = end == std::string::npos ? text.size() : end + 1;
     }
-    if (string.attributes.empty()) return {std::nullopt, "the connection string is empty"};
+    if (string.attributes.empty()) return {std::nullopt, Tr("the connection string is empty")};
     if (!string.Value("Driver") && !string.Value("DSN")) {
-        return {std::nullopt, "the connection string names no driver (Driver={...}) or data source (DSN=...)"};
+        return {std::nullopt, Tr("the connection string names no driver (Driver={...}) or data source (DSN=...)")};
     }
     return {string, {}};
 }

@@ -5,6 +5,7 @@
 #include "core/csv_text.h"
 #include "core/round_trip_real.h"
 #include "core/value_text.h"
+#include "language/translation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -215,7 +216,7 @@ std::string CalibrationCsv(const CalibrationEvent& calibration) {
     if (record.policyJudged) {
         fields[PolicyColumn] = record.policyRow.empty() ? "defaults" : record.policyRow;
         if (record.rules.intervalDays) fields[IntervalColumn] = Integer(*record.rules.intervalDays);
-        fields[LimitsColumn] = LimitsText(record.rules, record.probeType);
+        fields[LimitsColumn] = LimitsText(record.rules, record.probeType, TextLanguage::English());
         fields[FoundVerdictColumn] = record.foundVerdict;
         fields[LeftVerdictColumn] = record.leftVerdict;
     }
@@ -227,8 +228,10 @@ std::string PolicyChangeCsv(const PolicyChangeEvent& change) {
     fields[PolicyColumn] = change.place.eventId;
     fields[ReplacesColumn] = change.replaces;
     fields[ReasonColumn] = change.reason;
-    fields[ChangesColumn] = change.problem.empty() ? PolicyChangesText(PolicyDifferences(change.before, change.after))
-                                                   : change.problem;
+    const TextLanguage english = TextLanguage::English();
+    fields[ChangesColumn] = change.problem.empty()
+                                ? PolicyChangesText(PolicyDifferences(change.before, change.after, english), english)
+                                : change.problem;
     return CsvRecord(fields);
 }
 
@@ -246,7 +249,7 @@ Json PolicyChangeJson(const PolicyChangeEvent& change) {
     item["replaces"] = TextOrNull(change.replaces);
     item["reason"] = change.reason;
     Json changes = Json::array();
-    for (const PolicyDifference& difference : PolicyDifferences(change.before, change.after)) {
+    for (const PolicyDifference& difference : PolicyDifferences(change.before, change.after, TextLanguage::English())) {
         changes.push_back({{"key", difference.key}, {"before", difference.before}, {"after", difference.after}});
     }
     item["changes"] = changes;
@@ -353,9 +356,10 @@ int Recency(HistoryEventKind kind) {
 
 const char* EventKindName(HistoryEventKind kind) {
     switch (kind) {
-    case HistoryEventKind::Visit: return "visit";
-    case HistoryEventKind::Write: return "write";
-    case HistoryEventKind::Calibration: return "calibration";
+    // TRANSLATORS: the kinds of events of the service history, as vq8ctl history lists them.
+    case HistoryEventKind::Visit: return TrCNoop("event", "visit");
+    case HistoryEventKind::Write: return TrCNoop("event", "write");
+    case HistoryEventKind::Calibration: return TrCNoop("event", "calibration");
     }
     return "";
 }

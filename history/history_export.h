@@ -46,5 +46,7 @@ struct EventIndex {
 // order they were kept in.
 std::vector<EventIndex> NewestFirst(const TransmitterEvents& events);
 
-// "visit", "write", "calibration".
+// "visit", "write", "calibration", as the export writes them; shown
+// through TrC(EventKindContext, name).
+inline constexpr const char* EventKindContext = "event";
 const char* EventKindName(HistoryEventKind kind);

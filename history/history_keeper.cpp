@@ -1,13 +1,18 @@
 #include "history/history_keeper.h"
 
 #include "history/history_location.h"
+#include "language/translation.h"
 
 #include <utility>
 
 namespace {
 
-constexpr const char* WorksOn =
-    "\n\nThe tool works on without keeping the history. Another file can be chosen with File > History database...";
+// The last paragraph of a message that no history is kept.
+std::string WorksOn() {
+    return std::string("\n\n") +
+           // TRANSLATORS: "File > History database..." is the window's menu item, as the menu names it in your language.
+           Tr("The tool works on without keeping the history. Another file can be chosen with File > History database...");
+}
 
 }  // namespace
 
@@ -16,13 +21,16 @@ void HistoryKeeper::Open(const std::string& file) {
     path = file;
     failedWrite = false;
     if (path.empty()) {
-        Tell("The system names no folder for the service history, so none is kept." + std::string(WorksOn),
-             "the system names no folder for it; nothing is kept");
+        // TRANSLATORS: the first of two texts is a message box's, the second vq8ctl's message, after "history: ".
+        Tell(Tr("The system names no folder for the service history, so none is kept.") + WorksOn(),
+             Tr("the system names no folder for it; nothing is kept"));
         return;
     }
     if (const std::optional<std::string> problem = MakeHistoryFolder(path)) {
-        Tell("The folder of the service history " + path + " cannot be made: " + *problem + "." + WorksOn,
-             path + ": the folder cannot be made: " + *problem + "; nothing is kept");
+        // TRANSLATORS: the first %s is the history file's path, the second why.
+        Tell(Formatted(Tr("The folder of the service history %s cannot be made: %s."), path.c_str(), problem->c_str()) +
+                 WorksOn(),
+             Formatted(Tr("%s: the folder cannot be made: %s; nothing is kept"), path.c_str(), problem->c_str()));
         return;
     }
     Opened(store.Open(path));
@@ -40,25 +48,26 @@ HistoryStore* HistoryKeeper::Store() {
 }
 
 std::string HistoryKeeper::StatusText() const {
-    if (path.empty()) return "History: off";
-    if (!store.IsOpen()) return "History: off (" + path + " cannot be used)";
-    if (!store.Writable()) return "History: " + path + " (read only)";
-    if (failedWrite) return "History: " + path + " (the last event was not kept)";
-    return "History: " + path;
+    // TRANSLATORS: the status bar's history part; %s is the history file's path.
+    if (path.empty()) return Tr("History: off");
+    if (!store.IsOpen()) return Formatted(Tr("History: off (%s cannot be used)"), path.c_str());
+    if (!store.Writable()) return Formatted(Tr("History: %s (read only)"), path.c_str());
+    if (failedWrite) return Formatted(Tr("History: %s (the last event was not kept)"), path.c_str());
+    return Formatted(Tr("History: %s"), path.c_str());
 }
 
 void HistoryKeeper::Opened(const HistoryResult& result) {
     if (!result.ok) {
-        Tell("The service history " + path + " cannot be used: " + result.problem +
-                 ".\n\nThe file is left as it is." + WorksOn,
-             path + ": " + result.problem + "; the file is left as it is and nothing is kept");
+        Tell(Formatted(Tr("The service history %s cannot be used: %s."), path.c_str(), result.problem.c_str()) + "\n\n" +
+                 Tr("The file is left as it is.") + WorksOn(),
+             Formatted(Tr("%s: %s; the file is left as it is and nothing is kept"), path.c_str(), result.problem.c_str()));
         return;
     }
     // A newer schema opens for reading, with its reason.
     if (!store.Writable()) {
-        Tell("The service history " + path + " is shown but not added to: " + result.problem +
-                 ".\n\nThe tool works on without keeping new events.",
-             path + ": " + result.problem + "; nothing is kept");
+        Tell(Formatted(Tr("The service history %s is shown but not added to: %s."), path.c_str(), result.problem.c_str()) +
+                 "\n\n" + Tr("The tool works on without keeping new events."),
+             Formatted(Tr("%s: %s; nothing is kept"), path.c_str(), result.problem.c_str()));
     }
 }
 
@@ -68,10 +77,10 @@ void HistoryKeeper::Failed(const HistoryResult& result) {
         return;
     }
     failedWrite = true;
-    Tell("An event could not be added to the service history " + path + ": " + result.problem +
-             ".\n\nNothing of it was kept; what was done on the transmitter stands. The tool works on and tells this "
-             "once.",
-         path + ": an event could not be added: " + result.problem + "; nothing of it is kept");
+    Tell(Formatted(Tr("An event could not be added to the service history %s: %s."), path.c_str(), result.problem.c_str()) +
+             "\n\n" +
+             Tr("Nothing of it was kept; what was done on the transmitter stands. The tool works on and tells this once."),
+         Formatted(Tr("%s: an event could not be added: %s; nothing of it is kept"), path.c_str(), result.problem.c_str()));
 }
 
 void HistoryKeeper::Add(const VisitEvent& visit) {

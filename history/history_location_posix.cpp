@@ -1,6 +1,7 @@
 #include "history/history_location.h"
 
 #include "core/local_time.h"
+#include "language/translation.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -63,6 +64,7 @@ bool FolderExists(const std::string& path) {
 
 std::optional<std::string> MakeFolder(const std::string& folder) {
     if (mkdir(folder.c_str(), 0755) == 0) return std::nullopt;
-    if (errno == EEXIST) return "a file is in the way: " + folder;
+    // TRANSLATORS: why a folder could not be made: a file of that name (the path) is there.
+    if (errno == EEXIST) return Formatted(Tr("a file is in the way: %s"), folder.c_str());
     return std::strerror(errno);
 }

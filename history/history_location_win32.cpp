@@ -2,6 +2,7 @@
 
 #include "core/local_time.h"
 #include "core/wide_text_win32.h"
+#include "language/translation.h"
 
 #include <windows.h>
 #include <lmcons.h>
@@ -26,7 +27,7 @@ std::string ErrorText(DWORD error) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
         reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::string line = length != 0 ? Utf8FromWide(text) : "error " + std::to_string(error);
+    std::string line = length != 0 ? Utf8FromWide(text) : Formatted(Tr("error %lu"), static_cast<unsigned long>(error));
     LocalFree(text);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == '.')) line.pop_back();
     return line;
@@ -50,9 +51,9 @@ bool FolderExists(const std::string& path) {
 
 std::optional<std::string> MakeFolder(const std::string& folder) {
     const std::wstring wide = Wide(folder);
-    if (wide.empty()) return std::string("the name is not UTF-8");
+    if (wide.empty()) return std::string(Tr("the name is not UTF-8"));
     if (CreateDirectoryW(wide.c_str(), nullptr)) return std::nullopt;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return "a file is in the way: " + folder;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return Formatted(Tr("a file is in the way: %s"), folder.c_str());
     return ErrorText(GetLastError());
 }
 

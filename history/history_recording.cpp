@@ -1,5 +1,7 @@
 #include "history/history_recording.h"
 
+#include "language/translation.h"
+
 #include <algorithm>
 
 namespace {
@@ -63,7 +65,8 @@ WriteEventRecord WriteOf(const EventPlace& place, std::optional<std::int32_t> se
     write.confirmed = facts.confirmed;
     if (facts.confirmed && facts.echoed != nullptr) write.echo = WritableValueText(facts.value, *facts.echoed);
     if (!facts.confirmed) {
-        write.failure = facts.failure ? WriteFailureReason(*facts.failure) : "the transmitter did not confirm it";
+        // Kept in English, as the history keeps every text; shown through Tr.
+        write.failure = facts.failure ? WriteFailureReason(*facts.failure) : TrNoop("the transmitter did not confirm it");
     }
     write.startedBy = startedBy;
     return write;

@@ -284,8 +284,10 @@ PolicyChangeEvent PolicyChangeOf(const Row& row) {
     change.place = PlaceOf(row, 9);
     change.replaces = row.Text(5);
     change.reason = row.Text(6);
-    const PolicyReading before = ReadPolicy(row.Text(7));
-    const PolicyReading after = ReadPolicy(row.Text(8));
+    // The row's problem in English, as the history's export writes it.
+    const TextLanguage english = TextLanguage::English();
+    const PolicyReading before = ReadPolicy(row.Text(7), english);
+    const PolicyReading after = ReadPolicy(row.Text(8), english);
     if (before.policy) change.before = *before.policy;
     if (after.policy) change.after = *after.policy;
     if (!after.policy) {

@@ -3,6 +3,7 @@
 #include "core/local_time.h"
 #include "history/history_location.h"
 #include "history/sqlite_history_store.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,10 +18,6 @@ std::string ClockText() {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 100, now.minute % 100);
     return text;
-}
-
-std::string Events(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " event" : " events");
 }
 
 // Hands one kept event to the server.
@@ -50,20 +47,44 @@ std::vector<PolicyChangeEvent> ServersPolicyChanges(OdbcHistoryStore& server, co
 
 std::string UploadStatusText(const UploadStatus& status) {
     using State = UploadStatus::State;
-    const std::string since = status.offlineSince.empty() ? "" : " (offline since " + status.offlineSince + ")";
+    const auto n = static_cast<unsigned long>(status.waiting);
     switch (status.state) {
-    case State::Connecting: return "History: team server, connecting";
-    case State::UpToDate: return "History: team server, up to date";
-    case State::Uploading: return "History: " + Events(status.waiting) + " going to the server";
-    case State::Waiting: return "History: " + Events(status.waiting) + " waiting for the server" + since;
-    case State::Refused: return "History: " + Events(status.waiting) + " waiting, the server refused the login";
-    case State::DriverMissing: return "History: " + Events(status.waiting) + " waiting, no ODBC driver";
-    case State::ReadOnly: return "History: " + Events(status.waiting) + " waiting, the server's history is newer";
-    case State::NotSetUp: return "History: " + Events(status.waiting) + " waiting, the server is not set up";
+    // TRANSLATORS: the status bar's history part while a team server is chosen; %lu counts the events kept on
+    // this PC that wait to go to the server.
+    case State::Connecting: return Tr("History: team server, connecting");
+    case State::UpToDate: return Tr("History: team server, up to date");
+    case State::Uploading:
+        return Formatted(TrN("History: %lu event going to the server", "History: %lu events going to the server", n), n);
+    case State::Waiting:
+        if (status.offlineSince.empty()) {
+            return Formatted(TrN("History: %lu event waiting for the server", "History: %lu events waiting for the server", n),
+                             n);
+        }
+        // TRANSLATORS: %s is the local time the server last answered, "09:14".
+        return Formatted(TrN("History: %lu event waiting for the server (offline since %s)",
+                             "History: %lu events waiting for the server (offline since %s)", n),
+                         n, status.offlineSince.c_str());
+    case State::Refused:
+        return Formatted(TrN("History: %lu event waiting, the server refused the login",
+                             "History: %lu events waiting, the server refused the login", n),
+                         n);
+    case State::DriverMissing:
+        return Formatted(TrN("History: %lu event waiting, no ODBC driver", "History: %lu events waiting, no ODBC driver", n),
+                         n);
+    case State::ReadOnly:
+        return Formatted(TrN("History: %lu event waiting, the server's history is newer",
+                             "History: %lu events waiting, the server's history is newer", n),
+                         n);
+    case State::NotSetUp:
+        return Formatted(TrN("History: %lu event waiting, the server is not set up",
+                             "History: %lu events waiting, the server is not set up", n),
+                         n);
     case State::CertificateRefused:
-        return "History: " + Events(status.waiting) + " waiting, the server's certificate was refused";
+        return Formatted(TrN("History: %lu event waiting, the server's certificate was refused",
+                             "History: %lu events waiting, the server's certificate was refused", n),
+                         n);
     }
-    return "History: team server";
+    return Tr("History: team server");
 }
 
 // One upload thread after another: each a generation, the newest the one
@@ -267,7 +288,7 @@ Clock::time_point UploadThread::Pass() {
         for (const WaitingEvent& waiting : batch) {
             if (!Current()) break;
             const std::optional<KeptEvent> event = local.EventOf(waiting);
-            HistoryResult uploaded{false, "not in the file"};
+            HistoryResult uploaded{false, Tr("not in the file")};
             if (event && !Watched([&] { uploaded = Upload(server, *event); })) return now;
             if (!uploaded.ok) {
                 // A connection that the server dropped shows as any state ("HY000 internal SAVEPOINT
@@ -335,9 +356,11 @@ void Watch(const std::shared_ptr<HistoryUploader::Shared>& shared) {
         UploadStatus& status = shared->status;
         status.state = UploadStatus::State::Waiting;
         if (status.offlineSince.empty()) status.offlineSince = shared->callClock;
-        status.problem = "the server has not answered for " +
-                         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(shared->periods.silence).count()) +
-                         " seconds";
+        const auto seconds =
+            static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::seconds>(shared->periods.silence).count());
+        status.problem = Formatted(TrN("the server has not answered for %lu second",
+                                       "the server has not answered for %lu seconds", seconds),
+                                   seconds);
         StartUploadThread(shared, Clock::now() + shared->periods.retry);
         lock.unlock();
         shared->Tell();

@@ -6,6 +6,7 @@
 #include "core/formatted_text.h"
 #include "core/real_format.h"
 #include "core/value_text.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,7 +88,8 @@ DeviceConfiguration ConfigurationOf(const VisitEvent& visit, std::vector<Configu
 std::string VisitValueText(const VisitEvent& visit, ConfigurationValue value) {
     std::vector<ConfigurationValue> read;
     const DeviceConfiguration device = ConfigurationOf(visit, read);
-    if (std::find(read.begin(), read.end(), value) == read.end()) return "not read";
+    // TRANSLATORS: a value the visit did not read, in the history window's details.
+    if (std::find(read.begin(), read.end(), value) == read.end()) return Tr("not read");
     return ShownText(value, device);
 }
 
@@ -98,37 +100,46 @@ constexpr ConfigurationValue ShownValues[] = {
     ConfigurationValue::Depth,    ConfigurationValue::Min,             ConfigurationValue::Max,
 };
 
+// The events' "what" column. The texts the history keeps (a write's value
+// and failure, who started it, a calibration's quality) are shown as kept.
 std::string VisitWhat(const VisitEvent& visit) {
-    std::string what = "connected";
+    // TRANSLATORS: the history window's "what" of a visit: "connected: VQ8 1.03, pH".
+    std::string what = Tr("connected");
     if (visit.identity) what += ": " + *visit.identity;
     if (visit.firmware) what += " " + VersionText(*visit.firmware);
-    if (visit.probeType) what += ", " + std::string(ProbeTypeName(*visit.probeType));
+    if (visit.probeType) what += ", " + std::string(Tr(ProbeTypeName(*visit.probeType)));
     return what;
 }
 
 std::string WriteWhat(const WriteEventRecord& write) {
-    std::string what = write.value + " ";
-    what += write.before.empty() ? "set to " : write.before + " -> ";
-    what += write.confirmed && !write.echo.empty() ? write.echo : write.asked;
+    const std::string value = write.confirmed && !write.echo.empty() ? write.echo : write.asked;
+    std::string what = write.before.empty()
+                           // TRANSLATORS: the history window's "what" of a write: the value's name as kept ("offset"), the value before
+                           // and the value written.
+                           ? Formatted(Tr("%s set to %s"), write.value.c_str(), value.c_str())
+                           : Formatted(Tr("%s %s -> %s"), write.value.c_str(), write.before.c_str(), value.c_str());
     if (!write.startedBy.empty()) what += " (" + write.startedBy + ")";
-    if (!write.confirmed) what += ", not confirmed: " + write.failure;
+    // TRANSLATORS: %s is why, as the history keeps it.
+    if (!write.confirmed) what += Formatted(Tr(", not confirmed: %s"), write.failure.c_str());
     return what;
 }
 
 std::string CalibrationWhat(const CalibrationRecord& record) {
-    std::string what = record.singlePoint ? "single-point" : "two-point";
-    if (record.graded) what += ", slope " + FigureText(record.slopePercent, 1) + " %";
+    // TRANSLATORS: the history window's "what" of a calibration.
+    std::string what = record.singlePoint ? Tr("single-point") : Tr("two-point");
+    if (record.graded) what += Formatted(Tr(", slope %s %%"), FigureText(record.slopePercent, 1).c_str());
     if (!record.quality.empty()) what += " (" + record.quality + ")";
-    if (!record.slopeLeft || !record.offsetLeft) what += ", not all confirmed";
+    if (!record.slopeLeft || !record.offsetLeft) what += Tr(", not all confirmed");
     return what;
 }
 
 std::string Line(const std::string& label, const std::string& text) {
-    return label + ": " + text + LineEnd;
+    // TRANSLATORS: a line of the history window's details: "Offset: 1.235".
+    return Formatted(Tr("%s: %s"), label.c_str(), text.c_str()) + LineEnd;
 }
 
 std::string YesNo(bool value) {
-    return value ? "yes" : "no";
+    return value ? Tr("yes") : Tr("no");
 }
 
 }  // namespace
@@ -165,17 +176,18 @@ std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events) {
         switch (event.kind) {
         case HistoryEventKind::Visit:
             place = &events.visits[event.index].place;
-            line.event = "Visit";
+            // TRANSLATORS: the history window's event column.
+            line.event = TrC("event", "Visit");
             line.what = VisitWhat(events.visits[event.index]);
             break;
         case HistoryEventKind::Write:
             place = &events.writes[event.index].place;
-            line.event = "Write";
+            line.event = TrC("event", "Write");
             line.what = WriteWhat(events.writes[event.index]);
             break;
         case HistoryEventKind::Calibration:
             place = &events.calibrations[event.index].place;
-            line.event = "Calibration";
+            line.event = TrC("event", "Calibration");
             line.what = CalibrationWhat(events.calibrations[event.index].record);
             break;
         }
@@ -197,66 +209,80 @@ std::string LocalTimeText(const EventPlace& place) {
 }
 
 std::string VisitDetails(const VisitEvent& visit, const VisitEvent* before) {
-    std::string text = "Visit " + LocalTimeText(visit.place) + LineEnd;
+    // TRANSLATORS: the first line of a visit's details; %s is its local time.
+    std::string text = Formatted(Tr("Visit %s"), LocalTimeText(visit.place).c_str()) + LineEnd;
     for (ConfigurationValue value : ShownValues) text += Line(FieldLabel(value), VisitValueText(visit, value));
     text += LineEnd;
-    if (before == nullptr) return text + "The first visit of this transmitter." + LineEnd;
+    if (before == nullptr) return text + Tr("The first visit of this transmitter.") + LineEnd;
     std::string differences;
     for (ConfigurationValue value : ShownValues) {
         const std::string now = VisitValueText(visit, value);
         const std::string then = VisitValueText(*before, value);
-        if (now != then) differences += std::string(FieldLabel(value)) + ": " + then + " -> " + now + LineEnd;
+        if (now != then) differences += Line(FieldLabel(value), then + " -> " + now);
     }
     const std::string when = LocalTimeText(before->place);
-    if (differences.empty()) return text + "Nothing differs from the visit before (" + when + ")." + LineEnd;
-    return text + "Differs from the visit before (" + when + "):" + LineEnd + differences;
+    if (differences.empty()) return text + Formatted(Tr("Nothing differs from the visit before (%s)."), when.c_str()) + LineEnd;
+    return text + Formatted(Tr("Differs from the visit before (%s):"), when.c_str()) + LineEnd + differences;
 }
 
 std::string WriteDetails(const WriteEventRecord& write) {
-    std::string text = "Write " + LocalTimeText(write.place) + LineEnd;
-    text += Line("Value", write.value);
-    text += Line("Asked", write.asked);
-    text += Line("Before", write.before.empty() ? "not known" : write.before);
-    text += Line("Confirmed", YesNo(write.confirmed));
-    if (write.confirmed) text += Line("Echo", write.echo);
-    if (!write.confirmed) text += Line("Failure", write.failure);
-    text += Line("Started by", write.startedBy);
-    text += Line("User", write.place.user);
-    text += Line("Computer", write.place.computer);
-    text += Line("Port", write.place.port);
+    // TRANSLATORS: a write's details; the values after the labels are the history's as kept.
+    std::string text = Formatted(Tr("Write %s"), LocalTimeText(write.place).c_str()) + LineEnd;
+    // TRANSLATORS: the name of the value written ("offset"), not a measured value.
+    text += Line(TrC("written value", "Value"), write.value);
+    text += Line(Tr("Asked"), write.asked);
+    text += Line(Tr("Before"), write.before.empty() ? std::string(Tr("not known")) : write.before);
+    text += Line(Tr("Confirmed"), YesNo(write.confirmed));
+    if (write.confirmed) text += Line(Tr("Echo"), write.echo);
+    if (!write.confirmed) text += Line(Tr("Failure"), write.failure);
+    text += Line(Tr("Started by"), write.startedBy);
+    text += Line(Tr("User"), write.place.user);
+    text += Line(Tr("Computer"), write.place.computer);
+    text += Line(Tr("Port"), write.place.port);
     return text;
 }
 
 std::string CalibrationDetails(const CalibrationEvent& calibration) {
     const CalibrationRecord& record = calibration.record;
-    std::string text = "Calibration " + LocalTimeText(calibration.place) + LineEnd;
-    text += Line("Probe", ProbeTypeName(record.probeType));
-    text += Line("Kind", record.singlePoint ? "single-point" : "two-point");
+    std::string text = Formatted(Tr("Calibration %s"), LocalTimeText(calibration.place).c_str()) + LineEnd;
+    text += Line(Tr("Probe"), Tr(ProbeTypeName(record.probeType)));
+    text += Line(Tr("Kind"), record.singlePoint ? Tr("single-point") : Tr("two-point"));
     for (int index = 0; index < 2; ++index) {
         const CalibrationRecord::Point& point = record.points[index];
         if (!point.used) continue;
-        std::string figures = "standard " + FormatReal(point.normal, ValueDecimals) + ", " +
-                              FormatReal(point.voltage, VoltageDecimals) + " mV";
+        // TRANSLATORS: a calibration point's standard and mean voltage.
+        std::string figures = Formatted(Tr("standard %s, %s mV"), FormatReal(point.normal, ValueDecimals).c_str(),
+                                        FormatReal(point.voltage, VoltageDecimals).c_str());
         if (point.judged) {
-            figures += ", drift " + FigureText(point.drift, 2) + " mV/min, noise " + FigureText(point.noise, 2) +
-                       " mV, " + (point.stable ? "stable" : "not stable");
+            const std::string drift = FigureText(point.drift, 2);
+            const std::string noise = FigureText(point.noise, 2);
+            figures += point.stable ? Formatted(Tr(", drift %s mV/min, noise %s mV, stable"), drift.c_str(), noise.c_str())
+                                    : Formatted(Tr(", drift %s mV/min, noise %s mV, not stable"), drift.c_str(),
+                                                noise.c_str());
         }
         if (!point.hint.empty()) figures += ", " + point.hint;
-        text += Line("Point " + std::to_string(index + 1), figures);
+        // TRANSLATORS: the label of a calibration point's line; %d is 1 or 2.
+        text += Line(Formatted(Tr("Point %d"), index + 1), figures);
     }
     if (record.foundKnown) {
-        text += Line("As found", "offset " + FormatReal(record.foundOffset, OffsetDecimals) + ", slope " +
-                                     FormatReal(record.foundSlope, SlopeDecimals) + ", date " + DateText(record.foundDate));
+        // TRANSLATORS: the calibration's offset, slope and date as found or as left.
+        text += Line(Tr("As found"), Formatted(Tr("offset %s, slope %s, date %s"),
+                                               FormatReal(record.foundOffset, OffsetDecimals).c_str(),
+                                               FormatReal(record.foundSlope, SlopeDecimals).c_str(),
+                                               DateText(record.foundDate).c_str()));
     }
-    const std::string left =
-        "offset " + (record.offsetLeft ? FormatReal(record.leftOffset, OffsetDecimals) : std::string("not confirmed")) +
-        ", slope " + (record.slopeLeft ? FormatReal(record.leftSlope, SlopeDecimals) : std::string("not confirmed")) +
-        ", date " + (record.dateLeft ? DateText(record.leftDate) : std::string("not confirmed"));
-    text += Line("As left", left);
-    if (record.graded) text += Line("Slope", FigureText(record.slopePercent, 1) + " % (" + record.quality + ")");
-    if (record.outOfRange) text += Line("Warning", "the result is out of range");
-    text += Line("User", calibration.place.user);
-    text += Line("Port", calibration.place.port);
+    const std::string notConfirmed = Tr("not confirmed");
+    const std::string leftOffset = record.offsetLeft ? FormatReal(record.leftOffset, OffsetDecimals) : notConfirmed;
+    const std::string leftSlope = record.slopeLeft ? FormatReal(record.leftSlope, SlopeDecimals) : notConfirmed;
+    const std::string leftDate = record.dateLeft ? DateText(record.leftDate) : notConfirmed;
+    text += Line(Tr("As left"), Formatted(Tr("offset %s, slope %s, date %s"), leftOffset.c_str(), leftSlope.c_str(),
+                                          leftDate.c_str()));
+    if (record.graded) {
+        text += Line(Tr("Slope"), Formatted("%s %% (%s)", FigureText(record.slopePercent, 1).c_str(), record.quality.c_str()));
+    }
+    if (record.outOfRange) text += Line(Tr("Warning"), Tr("the result is out of range"));
+    text += Line(Tr("User"), calibration.place.user);
+    text += Line(Tr("Port"), calibration.place.port);
     return text;
 }
 
@@ -264,7 +290,7 @@ std::vector<std::string> TransmitterCells(const TransmitterSummary& transmitter,
     std::vector<std::string> cells;
     cells.push_back(transmitter.serialNumber ? IntegerText(*transmitter.serialNumber) : std::string());
     cells.push_back(transmitter.identity);
-    cells.push_back(transmitter.probeType ? ProbeTypeName(*transmitter.probeType) : std::string());
+    cells.push_back(transmitter.probeType ? Tr(ProbeTypeName(*transmitter.probeType)) : std::string());
     cells.push_back(LocalTimeOfUtc(transmitter.lastVisitUtc));
     cells.push_back(LocalTimeOfUtc(transmitter.lastCalibrationUtc));
     const std::optional<long> age = DaysSince(transmitter.lastCalibrationUtc, today);
@@ -313,9 +339,8 @@ std::string PolicyChangeWhat(const PolicyChangeEvent& change) {
 }
 
 std::string PolicyChangeDetails(const PolicyChangeEvent& change) {
-    std::string text = FormattedText("Time: %s\r\nUser: %s\r\nComputer: %s\r\nReason: %s\r\n",
-                                     LocalTimeText(change.place).c_str(), change.place.user.c_str(),
-                                     change.place.computer.c_str(), change.reason.c_str());
+    std::string text = Line(Tr("Time"), LocalTimeText(change.place)) + Line(Tr("User"), change.place.user) +
+                       Line(Tr("Computer"), change.place.computer) + Line(Tr("Reason"), change.reason);
     if (!change.problem.empty()) return text + change.problem + "\r\n";
     for (const PolicyDifference& difference : PolicyDifferences(change.before, change.after)) {
         text += FormattedText("%s: %s -> %s\r\n", difference.key.c_str(), difference.before.c_str(),

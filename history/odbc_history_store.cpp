@@ -5,6 +5,7 @@
 #include "history/history_schema.h"
 #include "history/odbc_statement.h"
 #include "history/utf16_text.h"
+#include "language/translation.h"
 
 namespace {
 
@@ -89,29 +90,38 @@ GROUP BY r.rolsuper)";
 }  // namespace
 
 std::string ServerProblemText(ServerProblem problem, const std::string& driver, const std::string& detail) {
+    const char* said = detail.c_str();
     switch (problem) {
     case ServerProblem::None: return {};
-    case ServerProblem::Unreachable: return "the server cannot be reached: " + detail;
-    case ServerProblem::WrongPassword: return "the server refused the user name or the password";
+    // TRANSLATORS: why the team server's history cannot be used; a %s after
+    // "(" or ":" is the driver's or the server's own text, in its language.
+    case ServerProblem::Unreachable: return Formatted(Tr("the server cannot be reached: %s"), said);
+    case ServerProblem::WrongPassword: return Tr("the server refused the user name or the password");
     case ServerProblem::DriverMissing:
-        return "the ODBC driver \"" + driver +
-               "\" is not installed on this PC. For a PostgreSQL server install psqlODBC (the PostgreSQL ODBC "
-               "driver, from postgresql.org's download page for ODBC, psqlodbc_x64.msi or psqlodbc_x86.msi as "
-               "Windows is 64- or 32-bit); an administrator can tell which driver the team uses";
-    case ServerProblem::BadConnectionString: return "the connection string is wrong: " + detail;
+        // TRANSLATORS: %s is the driver's name as the connection string has it.
+        return Formatted(Tr("the ODBC driver \"%s\" is not installed on this PC. For a PostgreSQL server install "
+                            "psqlODBC (the PostgreSQL ODBC driver, from postgresql.org's download page for ODBC, "
+                            "psqlodbc_x64.msi or psqlodbc_x86.msi as Windows is 64- or 32-bit); an administrator can tell "
+                            "which driver the team uses"),
+                         driver.c_str());
+    case ServerProblem::BadConnectionString: return Formatted(Tr("the connection string is wrong: %s"), said);
     case ServerProblem::NewerSchema:
-        return "the server's history was made by a newer version of the tool: it is read, and nothing is added to it";
+        return Tr("the server's history was made by a newer version of the tool: it is read, and nothing is added to it");
     case ServerProblem::NotSetUp:
-        return detail + ": an administrator sets the server up with team-server.sql, which comes with the tool (the "
-                        "user guide's \"The team server\" says how); the tool makes no tables there itself";
+        // TRANSLATORS: %s says what the server lacks: "the server holds no history yet".
+        return Formatted(Tr("%s: an administrator sets the server up with team-server.sql, which comes with the tool "
+                            "(the user guide's \"The team server\" says how); the tool makes no tables there itself"),
+                         said);
     case ServerProblem::NotAllowed:
-        return "this login may not read the server's history (" + detail +
-               "): an administrator makes it a login of the role vq8_technician";
+        return Formatted(Tr("this login may not read the server's history (%s): an administrator makes it a login of "
+                            "the role vq8_technician"),
+                         said);
     case ServerProblem::CertificateRefused:
-        return "the server's certificate did not pass the check the connection string asks for (" + detail +
-               "): check the CA's file (pqopt={sslrootcert=...}) and that Server= is the name the certificate was "
-               "issued for; the password was not sent";
-    case ServerProblem::Failed: return "the server said: " + detail;
+        return Formatted(Tr("the server's certificate did not pass the check the connection string asks for (%s): check "
+                            "the CA's file (pqopt={sslrootcert=...}) and that Server= is the name the certificate was "
+                            "issued for; the password was not sent"),
+                         said);
+    case ServerProblem::Failed: return Formatted(Tr("the server said: %s"), said);
     }
     return detail;
 }
@@ -134,7 +144,8 @@ void OdbcHistoryStore::Disconnect() {
 HistoryResult OdbcHistoryStore::Lost(const std::string& state, const std::string& text) {
     Disconnect();
     problem = ServerProblem::Unreachable;
-    return {false, "the connection to the server was lost (" + state + "): " + text};
+    // TRANSLATORS: the first %s is the ODBC state ("08S01"), the second the driver's text.
+    return {false, Formatted(Tr("the connection to the server was lost (%s): %s"), state.c_str(), text.c_str())};
 }
 
 HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const std::string& password) {
@@ -145,13 +156,13 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
     problem = ServerProblem::Failed;
     if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) {
         environment = nullptr;
-        return {false, "ODBC is not available on this PC"};
+        return {false, Tr("ODBC is not available on this PC")};
     }
     SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!OdbcOk(SQLAllocHandle(SQL_HANDLE_DBC, environment, &connection))) {
         connection = nullptr;
         Disconnect();
-        return {false, "ODBC is not available on this PC"};
+        return {false, Tr("ODBC is not available on this PC")};
     }
     // Without it a server that accepts and never answers holds the connect for ever.
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT,
@@ -196,7 +207,7 @@ HistoryResult OdbcHistoryStore::Connect(const ConnectionString& string, const st
 }
 
 HistoryResult OdbcHistoryStore::InTransaction(const std::function<bool(std::string& failure)>& work) {
-    if (connection == nullptr) return {false, "not connected to the server"};
+    if (connection == nullptr) return {false, Tr("not connected to the server")};
     std::string failure;
     if (work(failure) && OdbcOk(SQLEndTran(SQL_HANDLE_DBC, connection, SQL_COMMIT))) return {true, {}};
     if (failure.empty()) {
@@ -239,10 +250,10 @@ HistoryResult OdbcHistoryStore::Inspect() {
             return {false, ServerProblemText(problem, driverName, error.state + " " + error.text)};
         }
     }
-    if (serverVersion == 0) return Unusable(ServerProblem::NotSetUp, "the server holds no history yet");
+    if (serverVersion == 0) return Unusable(ServerProblem::NotSetUp, Tr("the server holds no history yet"));
     if (serverVersion < HistorySchemaVersion) {
-        return Unusable(ServerProblem::NotSetUp, "the server's history is of an older version of the tool (" +
-                                                     std::to_string(serverVersion) + ")");
+        return Unusable(ServerProblem::NotSetUp,
+                        Formatted(Tr("the server's history is of an older version of the tool (%d)"), serverVersion));
     }
     {
         OdbcStatement query(connection, QueryTimeoutSeconds);
@@ -298,7 +309,7 @@ bool OdbcHistoryStore::InsertEvent(const char* insertSql, const char* table, con
 
 template <typename Event, typename BindEvent>
 HistoryResult OdbcHistoryStore::AddEvent(const char* insertSql, const char* table, const Event& event, BindEvent bind) {
-    if (!Writable()) return {false, "the server's history is not open for writing"};
+    if (!Writable()) return {false, Tr("the server's history is not open for writing")};
     return InTransaction([&](std::string& failure) { return InsertEvent(insertSql, table, event, bind, failure); });
 }
 
@@ -336,7 +347,7 @@ bool OdbcHistoryStore::InsertInBatch(const KeptEvent& event, std::string& failur
 
 HistoryResult OdbcHistoryStore::AddEvents(const std::vector<KeptEvent>& events) {
     if (events.empty()) return {true, {}};
-    if (!Writable()) return {false, "the server's history is not open for writing"};
+    if (!Writable()) return {false, Tr("the server's history is not open for writing")};
     return InTransaction([&](std::string& failure) {
         for (const KeptEvent& event : events) {
             if (!InsertInBatch(event, failure)) return false;

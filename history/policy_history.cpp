@@ -1,5 +1,7 @@
 #include "history/policy_history.h"
 
+#include "language/translation.h"
+
 CurrentPolicyReading CurrentPolicy(HistoryStore& store) {
     CurrentPolicyReading reading;
     const std::optional<PolicyChangeEvent> newest = store.NewestPolicyChange();
@@ -16,15 +18,15 @@ CurrentPolicyReading CurrentPolicy(HistoryStore& store) {
 HistoryResult ChangePolicy(HistoryStore& store, const CalibrationPolicy& after, const std::string& reason,
                            const EventPlace& place) {
     if (reason.find_first_not_of(" \t\r\n") == std::string::npos) {
-        return {false, "a change of the calibration policy needs a reason"};
+        return {false, Tr("a change of the calibration policy needs a reason")};
     }
     if (const std::optional<PolicyValueProblem> problem = PolicyProblem(after)) {
         return {false, PolicyProblemText(*problem)};
     }
-    if (!store.Writable()) return {false, "the history is not open for writing"};
+    if (!store.Writable()) return {false, Tr("the history is not open for writing")};
     const CurrentPolicyReading current = CurrentPolicy(store);
     if (current.problem.empty() && current.inForce.policy == after) {
-        return {false, "the policy is the one in force already: nothing was changed"};
+        return {false, Tr("the policy is the one in force already: nothing was changed")};
     }
     PolicyChangeEvent change;
     change.place = place;

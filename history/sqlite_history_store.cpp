@@ -5,6 +5,7 @@
 #include "history/history_rows.h"
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
+#include "language/translation.h"
 
 #include <sqlite3.h>
 
@@ -52,14 +53,15 @@ void SqliteHistoryStore::Close() {
 
 std::string SqliteHistoryStore::ProblemText(int code) const {
     switch (code & 0xFF) {
-    case SQLITE_FULL: return "the disk is full";
+    // TRANSLATORS: why the service history's file cannot be used, after its name.
+    case SQLITE_FULL: return Tr("the disk is full");
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "another program holds the file locked";
-    case SQLITE_READONLY: return "the file cannot be written";
-    case SQLITE_NOTADB: return "the file is not a history database";
-    case SQLITE_CORRUPT: return "the file is damaged";
-    case SQLITE_CANTOPEN: return "the file cannot be opened";
-    case SQLITE_IOERR: return "the file could not be read or written";
+    case SQLITE_LOCKED: return Tr("another program holds the file locked");
+    case SQLITE_READONLY: return Tr("the file cannot be written");
+    case SQLITE_NOTADB: return Tr("the file is not a history database");
+    case SQLITE_CORRUPT: return Tr("the file is damaged");
+    case SQLITE_CANTOPEN: return Tr("the file cannot be opened");
+    case SQLITE_IOERR: return Tr("the file could not be read or written");
     default: return database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
     }
 }
@@ -95,7 +97,7 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
     if (const HistoryResult read = OpenAndRead(file, flags, tables, version); !read.ok) return read;
     if (version == 0 && tables != 0) {
         Close();
-        return {false, "the file is another program's database, not a history"};
+        return {false, Tr("the file is another program's database, not a history")};
     }
     fileVersion = static_cast<int>(version);
     if (fileVersion > HistorySchemaVersion) {
@@ -104,16 +106,18 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
         database = nullptr;
         if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             Close();
-            return {false, "the file cannot be opened"};
+            return {false, Tr("the file cannot be opened")};
         }
         sqlite3_busy_timeout(database, BusyTimeoutMs);
         fileVersion = static_cast<int>(version);
         writable = false;
-        return {true, "the file was written by a newer version of the tool (schema " + std::to_string(version) +
-                          "): it is read, and nothing is written to it"};
+        return {true, Formatted(Tr("the file was written by a newer version of the tool (schema %lld): it is read, and "
+                                   "nothing is written to it"),
+                                static_cast<long long>(version))};
     }
     if (!WalJournal(database)) {
-        const std::string problem = "the file cannot take a write-ahead log: " + ProblemText(sqlite3_errcode(database));
+        const std::string problem =
+            Formatted(Tr("the file cannot take a write-ahead log: %s"), ProblemText(sqlite3_errcode(database)).c_str());
         Close();
         return {false, problem};
     }
@@ -127,14 +131,14 @@ HistoryResult SqliteHistoryStore::Open(const std::string& file) {
 HistoryResult SqliteHistoryStore::OpenForReading(const std::string& file) {
     Close();
     path = file;
-    if (!PathExists(file)) return {false, "there is no history file"};
+    if (!PathExists(file)) return {false, Tr("there is no history file")};
     std::int64_t tables = 0;
     std::int64_t version = 0;
     if (const HistoryResult read = OpenAndRead(file, SQLITE_OPEN_READONLY, tables, version); !read.ok) return read;
     if (version == 0) {
         Close();
-        return {false, tables != 0 ? "the file is another program's database, not a history"
-                                   : "the file holds no history"};
+        return {false, tables != 0 ? Tr("the file is another program's database, not a history")
+                                   : Tr("the file holds no history")};
     }
     // A newer schema is read as Open reads a newer tool's file.
     fileVersion = static_cast<int>(version);
@@ -143,7 +147,7 @@ HistoryResult SqliteHistoryStore::OpenForReading(const std::string& file) {
 }
 
 HistoryResult SqliteHistoryStore::InTransaction(const std::function<int()>& work) {
-    if (!Writable()) return {false, "the history is not open for writing"};
+    if (!Writable()) return {false, Tr("the history is not open for writing")};
     int code = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = work();
     if (code == SQLITE_OK) code = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
@@ -244,7 +248,7 @@ HistoryResult SqliteHistoryStore::AddPolicyChange(const PolicyChangeEvent& chang
 }
 
 HistoryResult SqliteHistoryStore::AddServersPolicyChange(const PolicyChangeEvent& change) {
-    if (change.place.eventId.empty()) return {false, "a change from the server has an id"};
+    if (change.place.eventId.empty()) return {false, Tr("a change from the server has an id")};
     return InTransaction([this, &change] {
         const int inserted = Insert(change);
         if (inserted != SQLITE_OK) return inserted;

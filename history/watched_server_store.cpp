@@ -1,5 +1,7 @@
 #include "history/watched_server_store.h"
 
+#include "language/translation.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -16,7 +18,7 @@ struct Pending {
     std::optional<Result> result;
 };
 
-constexpr const char* NeverWritten = "the team's history is only read here";
+constexpr const char* NeverWritten = TrNoop("the team's history is only read here");
 
 }  // namespace
 
@@ -60,7 +62,7 @@ HistoryResult WatchedServerStore::Connect(const ConnectionString& connection, co
             secret.assign(secret.size(), '\0');
             return connect;
         },
-        HistoryResult{false, "the server did not answer within its time"});
+        HistoryResult{false, Tr("the server did not answer within its time")});
     connected = result.ok && server != nullptr && server->Connected();
     return result;
 }
@@ -76,23 +78,23 @@ bool WatchedServerStore::Connected() const {
 }
 
 HistoryResult WatchedServerStore::AddVisit(const VisitEvent&) {
-    return {false, NeverWritten};
+    return {false, Tr(NeverWritten)};
 }
 
 HistoryResult WatchedServerStore::AddWrite(const WriteEventRecord&) {
-    return {false, NeverWritten};
+    return {false, Tr(NeverWritten)};
 }
 
 HistoryResult WatchedServerStore::AddCalibration(const CalibrationEvent&) {
-    return {false, NeverWritten};
+    return {false, Tr(NeverWritten)};
 }
 
 HistoryResult WatchedServerStore::AddPolicyChange(const PolicyChangeEvent&) {
-    return {false, NeverWritten};
+    return {false, Tr(NeverWritten)};
 }
 
 HistoryResult WatchedServerStore::AddEvents(const std::vector<KeptEvent>&) {
-    return {false, NeverWritten};
+    return {false, Tr(NeverWritten)};
 }
 
 std::vector<TransmitterSummary> WatchedServerStore::Transmitters() {

@@ -1,5 +1,6 @@
 #include "link/transaction_text.h"
 
+#include "language/translation.h"
 #include "link/transmitter_commands.h"
 
 #include <cstdio>
@@ -21,21 +22,24 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo Commands[] = {
-    {Command::Identity, "identity", WireKind::Text, 8},
-    {Command::FirmwareVersion, "firmware", WireKind::Version, 2},
-    {Command::SerialNumber, "serial number", WireKind::Integer, 4},
-    {Command::Voltage, "voltage", WireKind::Real, 4},
-    {Command::Value, "value", WireKind::Real, 4},
-    {Command::Ratio, "ratio", WireKind::Real, 4},
-    {Command::OutputType, "output type", WireKind::Byte, 1},
-    {Command::ProbeType, "probe type", WireKind::Byte, 1},
-    {Command::Damping, "damping", WireKind::Byte, 1},
-    {Command::CalibrationDate, "calibration date", WireKind::Date, 4},
-    {Command::Min, "min", WireKind::Real, 4},
-    {Command::Max, "max", WireKind::Real, 4},
-    {Command::Offset, "offset", WireKind::Real, 4},
-    {Command::Slope, "slope", WireKind::Real, 4},
-    {Command::Depth, "depth", WireKind::Real, 4},
+    // TRANSLATORS: the values' names inside a sentence ("the offset request: no
+    // answer", "Offset was not written"), lower case where the language writes
+    // them so; min and max are the measuring range's.
+    {Command::Identity, TrCNoop("value name", "identity"), WireKind::Text, 8},
+    {Command::FirmwareVersion, TrCNoop("value name", "firmware"), WireKind::Version, 2},
+    {Command::SerialNumber, TrCNoop("value name", "serial number"), WireKind::Integer, 4},
+    {Command::Voltage, TrCNoop("value name", "voltage"), WireKind::Real, 4},
+    {Command::Value, TrCNoop("value name", "value"), WireKind::Real, 4},
+    {Command::Ratio, TrCNoop("value name", "ratio"), WireKind::Real, 4},
+    {Command::OutputType, TrCNoop("value name", "output type"), WireKind::Byte, 1},
+    {Command::ProbeType, TrCNoop("value name", "probe type"), WireKind::Byte, 1},
+    {Command::Damping, TrCNoop("value name", "damping"), WireKind::Byte, 1},
+    {Command::CalibrationDate, TrCNoop("value name", "calibration date"), WireKind::Date, 4},
+    {Command::Min, TrCNoop("value name", "min"), WireKind::Real, 4},
+    {Command::Max, TrCNoop("value name", "max"), WireKind::Real, 4},
+    {Command::Offset, TrCNoop("value name", "offset"), WireKind::Real, 4},
+    {Command::Slope, TrCNoop("value name", "slope"), WireKind::Real, 4},
+    {Command::Depth, TrCNoop("value name", "depth"), WireKind::Real, 4},
 };
 
 const CommandInfo* Find(std::uint8_t code) {
@@ -98,14 +102,28 @@ std::string CommandName(std::uint8_t code) {
 const char* OutcomeText(TransactionOutcome outcome) {
     switch (outcome) {
     case TransactionOutcome::Answered: return "";
-    case TransactionOutcome::NoAnswer: return "no answer";
-    case TransactionOutcome::BadChecksum: return "bad checksum";
-    case TransactionOutcome::Nak: return "NAK";
-    case TransactionOutcome::WrongLength: return "wrong length";
-    case TransactionOutcome::UnexpectedStart: return "not an answer";
-    case TransactionOutcome::PortLost: return "port lost";
+    // TRANSLATORS: how an exchange with the transmitter failed; NAK is the
+    // transmitter's refusal, a protocol's name.
+    case TransactionOutcome::NoAnswer: return TrNoop("no answer");
+    case TransactionOutcome::BadChecksum: return TrNoop("bad checksum");
+    case TransactionOutcome::Nak: return TrNoop("NAK");
+    case TransactionOutcome::WrongLength: return TrNoop("wrong length");
+    case TransactionOutcome::UnexpectedStart: return TrNoop("not an answer");
+    case TransactionOutcome::PortLost: return TrNoop("port lost");
     }
     return "";
+}
+
+std::string ShownCommandName(std::uint8_t code) {
+    const CommandInfo* info = Find(code);
+    if (info != nullptr) return TrC(ValueNameContext, info->name);
+    // TRANSLATORS: a request of the transmitter's protocol that the tool does not use, by its number.
+    return Formatted(Tr("code %u"), static_cast<unsigned>(code));
+}
+
+const char* ShownOutcomeText(TransactionOutcome outcome) {
+    const char* text = OutcomeText(outcome);
+    return *text == '\0' ? text : Tr(text);
 }
 
 std::string LossText(const SerialLoss& loss) {

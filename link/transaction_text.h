@@ -11,6 +11,13 @@
 std::string CommandName(std::uint8_t code);
 // "no answer", "bad checksum", "NAK", "wrong length", ...; empty for Answered.
 const char* OutcomeText(TransactionOutcome outcome);
+// The two above as the technician reads them, in the language in use (the
+// trace keeps them English): "Offset", "Code 39"; "keine Antwort".
+std::string ShownCommandName(std::uint8_t code);
+const char* ShownOutcomeText(TransactionOutcome outcome);
+// The context of the values' names in sentences ("offset", "calibration
+// date"), shared by every table of them.
+inline constexpr const char* ValueNameContext = "value name";
 // How a device was lost: "hung up", "write failed, error 21", "no longer
 // listed"; empty for none.
 std::string LossText(const SerialLoss& loss);

@@ -1,5 +1,6 @@
 #include "link/transmitter_search.h"
 
+#include "language/translation.h"
 #include "link/transmitter_commands.h"
 
 #include <cstdio>
@@ -53,12 +54,14 @@ SearchResult SearchPorts(TransmitterLink& link, const std::vector<std::string>& 
 
 std::string OutcomeText(const PortProbe& probe) {
     switch (probe.outcome) {
-    case PortOutcome::NotThere: return "not there";
-    case PortOutcome::Busy: return "busy (another program uses it)";
-    case PortOutcome::CannotOpen: return "cannot be opened";
-    case PortOutcome::Silent: return "silent";
-    case PortOutcome::Foreign: return "foreign identity \"" + PrintableIdentity(probe.identity) + "\"";
-    case PortOutcome::Compatible: return "transmitter \"" + PrintableIdentity(probe.identity) + "\"";
+    // TRANSLATORS: what a search found on a port, after its name: "COM3: silent".
+    case PortOutcome::NotThere: return Tr("not there");
+    case PortOutcome::Busy: return Tr("busy (another program uses it)");
+    case PortOutcome::CannotOpen: return Tr("cannot be opened");
+    case PortOutcome::Silent: return Tr("silent");
+    // TRANSLATORS: %s is the identity the port's device answered, as it came.
+    case PortOutcome::Foreign: return Formatted(Tr("foreign identity \"%s\""), PrintableIdentity(probe.identity).c_str());
+    case PortOutcome::Compatible: return Formatted(Tr("transmitter \"%s\""), PrintableIdentity(probe.identity).c_str());
     }
     return {};
 }
@@ -74,10 +77,10 @@ bool SearchNeedsReport(const SearchResult& result) {
 std::string SearchReport(const SearchResult& result) {
     std::string text;
     const std::string found = result.Found();
-    if (!found.empty()) text = "Transmitter found on " + found + ".";
-    else if (result.stopped) text = "The search was stopped.";
-    else if (result.probes.empty()) text = "No serial port is listed.";
-    else text = "No transmitter answered.";
+    if (!found.empty()) text = Formatted(Tr("Transmitter found on %s."), found.c_str());
+    else if (result.stopped) text = Tr("The search was stopped.");
+    else if (result.probes.empty()) text = Tr("No serial port is listed.");
+    else text = Tr("No transmitter answered.");
     if (!result.probes.empty()) text += "\n";
     for (const PortProbe& probe : result.probes) text += "\n" + probe.port + ": " + OutcomeText(probe);
     return text;

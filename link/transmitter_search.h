@@ -41,9 +41,9 @@ SearchResult SearchPorts(TransmitterLink& link, const std::vector<std::string>& 
 // An identity as the user may read it: printable ASCII kept, any other
 // byte as \xNN.
 std::string PrintableIdentity(const std::string& identity);
-// "not there", "busy", "silent", "foreign identity "XY"" ...
+// "not there", "busy", "silent", "foreign identity "XY"" ..., in the language in use.
 std::string OutcomeText(const PortProbe& probe);
-// The message at the end of a search: the outcome and one line per port tried.
+// The message at the end of a search: the outcome and one line per port tried, in the language in use.
 std::string SearchReport(const SearchResult& result);
 // True when the search has something to tell beyond connecting: nothing
 // found, stopped, or foreign devices skipped on the way.

@@ -1,5 +1,6 @@
 #include "session/connection_status.h"
 
+#include "language/translation.h"
 #include "link/transaction_text.h"
 
 #include <algorithm>
@@ -17,15 +18,16 @@ std::string ClockText(const TimeStamp& time) {
 
 std::string StateText(const ConnectionStatus& status, double now) {
     switch (status.phase) {
-    case LinkPhase::NotConnected: return "Not connected";
-    case LinkPhase::Connecting: return "Connecting to " + status.port + "\u2026";
+    case LinkPhase::NotConnected: return Tr("Not connected");
+    case LinkPhase::Connecting: return Formatted(Tr("Connecting to %s\u2026"), status.port.c_str());
     case LinkPhase::Connected:
         if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
-            return status.port + ": another transmitter (" + std::to_string(status.serialNumber) + ")";
+            return Formatted(Tr("%s: another transmitter (%ld)"), status.port.c_str(), static_cast<long>(status.serialNumber));
         }
         return status.port + ": " + status.identity + " " + std::to_string(status.serialNumber);
-    case LinkPhase::NoAnswer: return status.port + ": no answer since " + ClockText(status.lastAnswerTime);
-    case LinkPhase::Removed: return status.port + ": converter removed";
+    case LinkPhase::NoAnswer:
+        return Formatted(Tr("%s: no answer since %s"), status.port.c_str(), ClockText(status.lastAnswerTime).c_str());
+    case LinkPhase::Removed: return Formatted(Tr("%s: converter removed"), status.port.c_str());
     }
     return "";
 }
@@ -46,24 +48,26 @@ std::string LiveText(const ConnectionStatus& status, double now) {
     if (!status.reading) return "";
     // Nothing is read while the port is closed: a time that stands, not
     // seconds that count (a repaint a second is a dead port's main cost).
-    if (status.phase == LinkPhase::Removed) return "Live, no answer since " + ClockText(status.lastAnswerTime);
+    if (status.phase == LinkPhase::Removed) {
+        return Formatted(Tr("Live, no answer since %s"), ClockText(status.lastAnswerTime).c_str());
+    }
     const double since = status.liveAnswered ? status.lastLiveAnswerAt : status.readingSince;
     if (status.liveFailing || !status.liveAnswered) {
-        char text[48];
-        std::snprintf(text, sizeof text, "Live, no answer for %.0f s", std::floor(std::fmax(now - since, 0.0)));
-        return text;
+        return Formatted(Tr("Live, no answer for %.0f s"), std::floor(std::fmax(now - since, 0.0)));
     }
-    return "Live, " + AgeText(now - since) + " ago";
+    return Formatted(Tr("Live, %s ago"), AgeText(now - since).c_str());
 }
 
 std::string StateShortText(const ConnectionStatus& status, double now) {
     switch (status.phase) {
     case LinkPhase::Connected:
         if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
-            return status.port + ": another transmitter";
+            // TRANSLATORS: the short form of "%s: another transmitter (%ld)" for a narrow status bar.
+            return Formatted(Tr("%s: another transmitter"), status.port.c_str());
         }
         return "";
-    case LinkPhase::NoAnswer: return status.port + ": no answer";
+    // TRANSLATORS: the short form of "%s: no answer since %s" for a narrow status bar.
+    case LinkPhase::NoAnswer: return Formatted(Tr("%s: no answer"), status.port.c_str());
     default: return "";
     }
 }
@@ -71,7 +75,8 @@ std::string StateShortText(const ConnectionStatus& status, double now) {
 std::string LiveShortText(const ConnectionStatus& status) {
     if (!status.reading) return "";
     const bool silent = status.phase == LinkPhase::Removed || status.liveFailing || !status.liveAnswered;
-    return silent ? "Live, no answer" : "";
+    // TRANSLATORS: the short form of the live part's silence for a narrow status bar.
+    return silent ? Tr("Live, no answer") : "";
 }
 
 }  // namespace
@@ -83,11 +88,15 @@ StatusTexts StatusBarTexts(const ConnectionStatus& status, double now) {
     texts.live = LiveText(status, now);
     texts.liveShort = LiveShortText(status);
     if (status.counting) {
-        texts.errors = std::to_string(status.errors) + (status.errors == 1 ? " error" : " errors");
+        const unsigned long errors = status.errors;
+        texts.errors = Formatted(TrN("%lu error", "%lu errors", errors), errors);
     }
     if (status.counting && status.errors > 0) {
-        const std::string request = std::string(status.lastErrorWasSet ? "set " : "") + CommandName(status.lastErrorCode);
-        texts.errorsTip = std::string("Last error: ") + OutcomeText(status.lastErrorKind) + " (" + request + ")";
+        const std::string outcome = ShownOutcomeText(status.lastErrorKind);
+        const std::string request = ShownCommandName(status.lastErrorCode);
+        // TRANSLATORS: the errors part's tooltip: how the last failed exchange failed, and its request ("offset").
+        texts.errorsTip = Formatted(status.lastErrorWasSet ? Tr("Last error: %s (set %s)") : Tr("Last error: %s (%s)"),
+                                    outcome.c_str(), request.c_str());
     }
     return texts;
 }

@@ -9,10 +9,14 @@
 # folder, in a process group of its own under a time limit; the group is
 # killed and the folder removed however the test ends.
 #
-#   certificate_print_test.sh SAMPLE_PROGRAM SCRATCH_PARENT
+# The sample is made in LANGUAGE when one is given ("de": the longest
+# texts), English without.
+#
+#   certificate_print_test.sh SAMPLE_PROGRAM SCRATCH_PARENT [LANGUAGE]
 set -uo pipefail
 
 sample=$1
+language=${3:-}
 scratch=$(mktemp -d "$2/certificate-print-XXXXXX")
 group=
 
@@ -34,7 +38,7 @@ done
 
 html="$scratch/certificate.html"
 pdf="$scratch/certificate.pdf"
-"$sample" "$html" || fail "certificate_sample failed"
+"$sample" "$html" ${language:+"$language"} || fail "certificate_sample failed"
 
 # xmllint's HTML parser names every element it does not know and every tag out of place.
 problems=$(xmllint --html --noout "$html" 2>&1) || fail "xmllint: $problems"
@@ -70,4 +74,4 @@ layout=$(sed -n '/<pre id="layout-check">/,/<\/pre>/p' "$scratch/chromium.out" |
 [ -n "$layout" ] || fail "no layout measured: $(tail -5 "$scratch/chromium.log")"
 faults=$(grep '^fault' <<<"$layout")
 [ -z "$faults" ] || fail "tables do not line up: $faults"
-echo "certificate print: 1 page, $width x $height pts (A4), well-formed HTML; layout: $(grep '^ok' <<<"$layout")"
+echo "certificate print${language:+ ($language)}: 1 page, $width x $height pts (A4), well-formed HTML; layout: $(grep '^ok' <<<"$layout")"

@@ -1,5 +1,6 @@
 // Writes the fullest calibration certificate a technician can make into
-// the file named by its one argument: two points, every figure filled, both
+// the file named by its first argument, in the language of the second
+// (a catalogue's name, "de"; English without one): two points, every figure filled, both
 // hints, the range warning, every limit of the plant's failed as found and
 // as left, both standards expired, the organisation with a logo of the
 // largest shape the page gives it, and the longest realistic texts, for the
@@ -8,6 +9,7 @@
 #include "core/base64_text.h"
 #include "core/calibration_certificate.h"
 #include "core/calibration_verdict.h"
+#include "language/text_language.h"
 
 #include <cstdio>
 #include <string>
@@ -58,8 +60,13 @@ CalibrationRecord FullestRecord() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: certificate_sample FILE\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: certificate_sample FILE [LANGUAGE]\n", stderr);
+        return 2;
+    }
+    const TextLanguage language = argc == 3 ? TextLanguage::Named(argv[2]) : TextLanguage::English();
+    if (argc == 3 && language.Name() != argv[2]) {
+        std::fprintf(stderr, "certificate_sample: no catalogue of %s\n", argv[2]);
         return 2;
     }
     CertificateDetails details{"Dr. Maria-Theresia Hohenzollern-Wittelsbach, Senior Field Service Engineer",
@@ -73,7 +80,7 @@ int main(int argc, char** argv) {
         "Trinkwasseraufbereitungsanlage Nord, Gebäude 12, Raum 3.14\nAm Wasserwerk 100-104\n"
         "D-12345 Musterstadt an der Oberen Musterach";
     details.organisation.logo = Base64Bytes(Logo).value_or("");
-    const std::string html = CertificateHtml(FullestRecord(), details);
+    const std::string html = CertificateHtml(FullestRecord(), details, language);
     std::FILE* file = std::fopen(argv[1], "wb");
     if (file == nullptr) return 1;
     const bool written = std::fwrite(html.data(), 1, html.size(), file) == html.size();
