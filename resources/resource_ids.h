@@ -51,6 +51,7 @@
 #define CertificateTechnicianItem 101
 #define CertificateLot1Item 102
 #define CertificateLot2Item 103
+#define CertificateLanguageItem 104
 // Items of the history database dialog (template 9): where the history
 // goes, the file, the team server and its test's result.
 #define HistoryFileRadioItem 101
@@ -71,6 +72,12 @@
 #define RecordLiveValuesCommand 204
 #define TrendWindowCommand 401
 #define HistoryWindowCommand 402
+// View > Language: "Windows' language", then the interface languages from
+// FirstLanguageCommand on, in their list's order; LanguageCommandLimit is
+// one past the last number they may take.
+#define WindowsLanguageCommand 410
+#define FirstLanguageCommand 411
+#define LanguageCommandLimit 430
 #define HistoryDatabaseCommand 212
 #define CertificateCommand 213
 #define FindTransmitterCommand 210

@@ -33,32 +33,50 @@ std::string ItemText(HWND dialog, int item) {
 }  // namespace
 
 CertificateDialog::CertificateDialog(WindowObject* parentObject, const CalibrationRecord& record,
-                                     CertificateDetails& details)
-    : ShadedDialog(parentObject, CertificateDialogTemplate), singlePoint(record.singlePoint), chosen(details) {}
+                                     CertificateDetails& details, TextLanguage& language)
+    : ShadedDialog(parentObject, CertificateDialogTemplate),
+      singlePoint(record.singlePoint),
+      chosen(details),
+      chosenLanguage(language),
+      languages(InterfaceLanguages()) {}
 
 void CertificateDialog::OnCreated() {
     ShadedDialog::OnCreated();
     const std::optional<std::wstring> user = Utf16FromUtf8(EventPlaceNow("").user);
     if (user) SetDlgItemTextW(handle, CertificateTechnicianItem, user->c_str());
     EnableWindow(GetDlgItem(handle, CertificateLot2Item), singlePoint ? FALSE : TRUE);
+    const std::string inUse = TextLanguage().Name();
+    const std::string interfaceLanguage = inUse.empty() ? "en" : inUse;
+    for (std::size_t index = 0; index < languages.size(); ++index) {
+        SendDlgItemMessageW(handle, CertificateLanguageItem, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(WideText(languages[index].ownName).c_str()));
+        if (languages[index].name == interfaceLanguage) {
+            SendDlgItemMessageW(handle, CertificateLanguageItem, CB_SETCURSEL, index, 0);
+        }
+    }
 }
 
 void CertificateDialog::OnOk() {
     chosen.technician = ItemText(handle, CertificateTechnicianItem);
     chosen.lots[0] = ItemText(handle, CertificateLot1Item);
     chosen.lots[1] = singlePoint ? std::string() : ItemText(handle, CertificateLot2Item);
+    const LRESULT language = SendDlgItemMessageW(handle, CertificateLanguageItem, CB_GETCURSEL, 0, 0);
+    if (language >= 0 && static_cast<std::size_t>(language) < languages.size()) {
+        chosenLanguage = TextLanguage::Named(languages[static_cast<std::size_t>(language)].name);
+    }
     ShadedDialog::OnOk();
 }
 
 void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record) {
     CertificateDetails details;
-    if (theApplication->RunModalDialog(new CertificateDialog(owner, record, details)) != IDOK) return;
+    TextLanguage language;
+    if (theApplication->RunModalDialog(new CertificateDialog(owner, record, details, language)) != IDOK) return;
     details.toolVersion = VQ8_VERSION_TEXT;
     details.commit = VQ8_COMMIT_TEXT;
     FileChoice choice{nullptr, FileFilter({{"HTML (*.html)", "*.html"}}), "html", CertificateFileName(record)};
     const std::optional<ChosenFile> chosen = AskSavePath(owner->handle, choice);
     if (!chosen) return;
-    if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, CertificateHtml(record, details))) {
+    if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, CertificateHtml(record, details, language))) {
         WideMessageBox(owner->handle,
                        Formatted(Tr("%s: the file could not be written: %s"), chosen->name.c_str(), error->c_str()),
                        Tr(Caption), MB_ICONERROR | MB_OK);

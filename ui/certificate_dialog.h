@@ -3,19 +3,27 @@
 #include "core/calibration_certificate.h"
 #include "core/calibration_record.h"
 #include "ui/shaded_dialog.h"
+#include "language/interface_languages.h"
+#include "language/text_language.h"
 
 #include <windows.h>
 
+#include <vector>
+
 // Asks what a calibration certificate adds to the record: the technician
-// (the Windows user at first, which the technician may overtype) and an
+// (the Windows user at first, which the technician may overtype), an
 // optional standard lot for each point, the second one disabled for a
-// single-point calibration. OK ends it with IDOK and `details` filled (the
-// texts as typed, UTF-8); Cancel or Escape with IDCANCEL. Template 8.
+// single-point calibration, and the certificate's language (each interface
+// language by its own name, the interface's chosen at first). OK ends it
+// with IDOK, `details` filled (the texts as typed, UTF-8) and `language`
+// the one chosen; Cancel or Escape with IDCANCEL. Template 8.
 class CertificateDialog : public ShadedDialog {
 public:
-    CertificateDialog(WindowObject* parentObject, const CalibrationRecord& record, CertificateDetails& details);
+    CertificateDialog(WindowObject* parentObject, const CalibrationRecord& record, CertificateDetails& details,
+                      TextLanguage& language);
 
-    // Called when the dialog initialises: the Windows user, the second lot's state.
+    // Called when the dialog initialises: the Windows user, the second lot's
+    // state, the languages.
     void OnCreated() override;
     // Called when OK or Enter is pressed: takes the typed texts.
     void OnOk() override;
@@ -23,6 +31,8 @@ public:
 private:
     bool singlePoint{};
     CertificateDetails& chosen;
+    TextLanguage& chosenLanguage;
+    std::vector<InterfaceLanguage> languages;
 };
 
 // The certificate of `record`: the dialog, then Save As (HTML, "VQ8

@@ -249,6 +249,7 @@ void MainWindow::FillClassInfo(WNDCLASSW& classInfo) {
 void MainWindow::OnCreated() {
     Window::OnCreated();
     for (int step = 0; step <= DampingSteps; ++step) dampingList->InsertString(std::to_string(step).c_str(), -1);
+    FillLanguageMenu();
     LayOut(WindowDpi(handle));
     UpdateMenu();
     ShowStatus();

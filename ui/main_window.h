@@ -17,6 +17,7 @@
 #include "ui/dialog_targets.h"
 #include "ui/history_window.h"
 #include "ui/live_value_recording.h"
+#include "language/interface_languages.h"
 
 #include <windows.h>
 
@@ -235,6 +236,14 @@ private:
     // View > Trend: shows the trend window, made on first use.
     void OpenTrendWindow();
 
+    // View > Language (ui/main_window_language.cpp): its items, made once
+    // the menu is there, and their check; a choice writes the user's
+    // setting, which the program follows from its next start.
+    void FillLanguageMenu();
+    void CheckLanguageItem();
+    bool IsLanguageCommand(int command) const;
+    void ChooseLanguage(int command);
+
     // The configuration backup (ui/main_window_backup.cpp).
     // Reads everything afresh, asks for a file and saves it there.
     void SaveConfiguration();
@@ -328,4 +337,8 @@ private:
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;
+    // The interface languages of View > Language, in its order, and the
+    // user's setting as the program started with it or last wrote it.
+    std::vector<InterfaceLanguage> languages;
+    std::string languageSetting;
 };

@@ -49,6 +49,10 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     }
     if (command == IDCANCEL) return;
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
+    if (IsLanguageCommand(command)) {
+        ChooseLanguage(command);
+        return;
+    }
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
     case RecordTraceCommand: trace->Toggle(handle, session->Link()); return;

@@ -57,6 +57,8 @@ TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
               "&File>E&xit=65300|"
               "&View>&Trend=401|"
               "&View>&History\tCtrl+H=402|"
+              "&View>-|"
+              "&View>&Language>&Windows' language=410|"
               "&Help>&User guide\tF1=301|"
               "&Help>&About VQ8 config=302");
     EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|Ctrl+H=402|F1=301|F3=210");

@@ -81,8 +81,11 @@ const DialogKeys dialogs[] = {
       {'S', HistoryTestItem}}},
     {"Certificate",
      CertificateDialogTemplate,
-     {CertificateTechnicianItem, CertificateLot1Item, CertificateLot2Item, IDOK, IDCANCEL},
-     {{'T', CertificateTechnicianItem}, {'L', CertificateLot1Item}, {'P', CertificateLot2Item}}},
+     {CertificateTechnicianItem, CertificateLot1Item, CertificateLot2Item, CertificateLanguageItem, IDOK, IDCANCEL},
+     {{'T', CertificateTechnicianItem},
+      {'L', CertificateLot1Item},
+      {'P', CertificateLot2Item},
+      {'G', CertificateLanguageItem}}},
     {"Differences",
      DifferencesDialogTemplate,
      {DifferenceCheckItem + 0, DifferenceCheckItem + 1, DifferenceCheckItem + 2, DifferenceCheckItem + 3,
@@ -182,7 +185,7 @@ TEST(ProgramMenu, EveryItemHasAMnemonicOfItsOwnInItsMenu) {
     ASSERT_NE(menu, nullptr);
     int menusChecked = 0;
     CheckMenu(menu, "menu bar", menusChecked);
-    EXPECT_EQ(menusChecked, 4) << "the bar, File, View and Help";
+    EXPECT_EQ(menusChecked, 5) << "the bar, File, View, View > Language and Help";
     DestroyMenu(menu);
     FreeLibrary(module);
 }

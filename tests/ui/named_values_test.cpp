@@ -218,7 +218,7 @@ TEST_F(DialogTemplates, CertificateDialogStyles) {
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
     EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50830080, 0x50020000, 0x50830080, 0x50020000,
-                                                        0x50830080, 0x50030001, 0x50030000}));
+                                                        0x50830080, 0x50020000, 0x50030003, 0x50030001, 0x50030000}));
 }
 
 TEST_F(DialogTemplates, HistoryDialogStyles) {
