@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"LonePoint", ".", 0.0f, true, 0.0f},
                     ReadCase{"NegativeZero", "-0", -0.0f, true, -0.0f},
                     ReadCase{"TwoPointsAfterTheComma", "1,000.5", 0.0f, false, 0.0f},
+                    // The comma is a decimal mark, never a thousands separator.
+                    ReadCase{"DecimalComma", "2,5", 2.5f, true, 2.5f},
+                    ReadCase{"CommaBeforeThreeDigits", "1,000", 1.0f, true, 1.0f},
+                    ReadCase{"PointAsThousandsBeforeTheComma", "1.000,5", 0.0f, false, 0.0f},
+                    ReadCase{"TwoCommas", "1,000,5", 0.0f, false, 0.0f},
                     ReadCase{"Letter", "x", 0.0f, false, 0.0f},
                     ReadCase{"SpaceAfterTheSign", "- 1", 0.0f, false, 0.0f},
                     ReadCase{"Integer", "7", 7.0f, true, 7.0f},

@@ -10,6 +10,7 @@
 // ever started.
 #include "tests/e2e/calibration_session.h"
 #include "tests/e2e/history_session.h"
+#include "tests/e2e/support/catalogue_text.h"
 #include "resources/resource_ids.h"
 #include "tests/support/param_name.h"
 
@@ -295,6 +296,33 @@ TEST_F(HistoryWindowCertificate, FromTheHistoryHoldsTheTypedTextsAndOpensThrough
     ASSERT_TRUE(opened.has_value()) << "the recorder was not started";
     EXPECT_NE(opened->find(files.WinePath(name)), std::string::npos) << *opened;
     EXPECT_EQ(PrefixProcessesText().find("winebrowser"), std::string::npos);
+}
+
+// The certificate in the customer's language, whatever the interface
+// speaks: the dialog offers each language by its own name, the
+// interface's (English here) chosen at first.
+TEST_F(HistoryWindowCertificate, InTheLanguageChosenInItsDialog) {
+    const CatalogueText german("de");
+    ASSERT_TRUE(german.Ready());
+    ASSERT_NE(german("Date and time"), "Date and time");
+    OpenHistory();
+    SelectTransmitter("100001");
+    SelectEvent("2026-06-10 10:00:00", "Calibration");
+    ASSERT_TRUE(Ok(std::string("postclick ") + CertificateButton));
+    ASSERT_TRUE(Ok("dialog Certificate"));
+    const std::string languages = "id:" + std::to_string(CertificateLanguageItem);
+    EXPECT_EQ(Ask("items " + languages),
+              "Deutsch|English|Espa\xC3\xB1ol|Fran\xC3\xA7" "ais|"
+              "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x88\xE7\xAE\x80\xE4\xBD\x93\xEF\xBC\x89");
+    EXPECT_EQ(Ask("selection " + languages), "1 English");
+    ASSERT_EQ(driver->Command("select " + languages + " Deutsch").rfind("ok", 0), 0u);
+    const std::string name = "VQ8 certificate 100001 2026-06-10.html";
+    SaveAs("postclick id:1", "Save As", name);
+    const std::optional<std::string> html = files.WaitFor(name);
+    ASSERT_TRUE(html.has_value()) << files.Names();
+    EXPECT_NE(html->find("<html lang=\"de\">"), std::string::npos);
+    EXPECT_NE(html->find(german("Date and time")), std::string::npos);
+    EXPECT_EQ(html->find("Date and time"), std::string::npos) << "no English heading";
 }
 
 // File > Calibration certificate... and the button beside the Calibration

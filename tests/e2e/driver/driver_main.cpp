@@ -67,6 +67,7 @@ public:
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
         if (verb == "language") return WriteLanguageSetting(command.TextAfter(0)) ? "ok" : "error registry";
+        if (verb == "languagesetting") return "ok " + ReadLanguageSetting();
         if (verb == "codepage") return "ok " + std::to_string(GetACP());
         if (verb == "face") return FaceOfName(command.TextAfter(0));
         if (verb == "theme") return ThemeState();
