@@ -10,6 +10,7 @@
 #include "framework/screen_fit.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
+#include "framework/translated_texts.h"
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
 #include "ui/accessible_names.h"
@@ -249,6 +250,9 @@ void MainWindow::FillClassInfo(WNDCLASSW& classInfo) {
 void MainWindow::OnCreated() {
     Window::OnCreated();
     for (int step = 0; step <= DampingSteps; ++step) dampingList->InsertString(std::to_string(step).c_str(), -1);
+    // The menu's resource stays English; its items show the language in use.
+    TranslateMenuTexts(GetMenu(handle), [](const std::string& english) { return std::string(Tr(english.c_str())); });
+    // After the translation: its own items are named in their own languages.
     FillLanguageMenu();
     LayOut(WindowDpi(handle));
     UpdateMenu();

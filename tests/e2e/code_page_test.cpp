@@ -1,14 +1,15 @@
 // The window's texts on a Windows whose ANSI code page is 1251 (Cyrillic),
 // which holds neither German's ä, ö, ü and ß nor any Chinese character:
-// with the German and the Chinese interface chosen, every text of the main
-// window, its menu and status bar, the dialogs, a message box and the
-// history window reads back whole through the wide API. Each is compared
-// with what the tool means to show: its English text through the chosen
-// language's catalogue (English for a text not yet translated, its
-// translation once marked), and in every place the technician's data
-// reaches a sample outside the code page: the history file's path, a
-// configuration file's name, the user and computer of the history's
-// events, a technician's name.
+// with the German and the Chinese interface chosen, a technician's round
+// (connect, a write and one the transmitter leaves unanswered, the status
+// bar through the silence, the probe and calibration dialogs, the history
+// database dialog, a refused file's message, the history window and the
+// certificate's dialog) reads back whole through the wide API. Each text
+// is compared with what the tool means to show: its English text through
+// the chosen language's catalogue, its figures where its format has them;
+// and in every place the technician's data reaches, a sample outside the
+// code page: the history file's path, a configuration file's name, the
+// user and computer of the history's events, a technician's name.
 #include "tests/e2e/history_session.h"
 #include "language/catalogue_lookup.h"
 #include "language/mo_catalogue.h"
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <regex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +71,12 @@ public:
     }
     bool Ready() const { return catalogue != nullptr; }
     std::string operator()(const std::string& english) const { return LookUp(catalogue.get(), english.c_str()); }
+    std::string Plural(const char* one, const char* many, unsigned long n) const {
+        return LookUpPlural(catalogue.get(), one, many, n);
+    }
+    std::string InContext(const char* context, const char* english) const {
+        return LookUpInContext(catalogue.get(), context, english);
+    }
 
 private:
     std::unique_ptr<MoCatalogue> catalogue;
@@ -86,6 +95,46 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& answ
         start = end + 1;
     }
     return entries;
+}
+
+// A printf directive's length at `at` of `format` ("%s", "%ld", "%.0f"); 0 for none.
+std::size_t DirectiveAt(const std::string& format, std::size_t at) {
+    static const std::regex directive("^%[-.0-9]*l?[sdfu]");
+    std::smatch found;
+    const std::string rest = format.substr(at);
+    return std::regex_search(rest, found, directive) ? static_cast<std::size_t>(found.length(0)) : 0;
+}
+
+// A translated format with its directives filled in order by `values`.
+std::string Filled(const std::string& format, std::initializer_list<std::string> values) {
+    std::string text;
+    auto value = values.begin();
+    for (std::size_t at = 0; at < format.size();) {
+        const std::size_t length = DirectiveAt(format, at);
+        if (length > 0 && value != values.end()) {
+            text += *value++;
+            at += length;
+        } else {
+            text += format[at++];
+        }
+    }
+    return text;
+}
+
+// A regular expression of a translated format: its text as it is, each directive any text.
+std::string Pattern(const std::string& format) {
+    static const std::string special = R"(\^$.|?*+()[]{})";
+    std::string pattern;
+    for (std::size_t at = 0; at < format.size();) {
+        if (const std::size_t length = DirectiveAt(format, at)) {
+            pattern += ".+";
+            at += length;
+            continue;
+        }
+        if (special.find(format[at]) != std::string::npos) pattern += '\\';
+        pattern += format[at++];
+    }
+    return pattern;
 }
 
 std::string UserName() {
@@ -204,8 +253,10 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
     ASSERT_TRUE(device.SetValue("max", "14"));
     ASSERT_TRUE(device.SetValue("voltage", "0"));
     Connect();
-    const std::string history = std::string("History: ") + HistoryName;
-    ASSERT_TRUE(WaitForStatus(3, ".+"));
+    const std::string connected = "COM5: VQ8 100001";
+    ASSERT_TRUE(WaitForStatusParts({connected, "", Filled(shown.Plural("%lu error", "%lu errors", 0), {"0"}),
+                                    Filled(shown("History: %s"), {HistoryName})}));
+    EXPECT_EQ(StatusTip(3), Filled(shown("History: %s"), {files.WinePath(HistoryPath())}));
 
     // The main window, as ui/main_window.cpp makes it: the labels by their class and number.
     ExpectTexts("the main window",
@@ -237,46 +288,101 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
     std::string steps;
     for (int step = 0; step <= 30; ++step) steps += (step == 0 ? "" : "|") + std::to_string(step);
     EXPECT_EQ(Ask(std::string("items ") + MainField::DampingList), steps);
-    EXPECT_EQ(Ask("menutexts"), ShownMenu(Ask("menu")));
+    // View > Language's languages come after its own item, each in its own
+    // name, whatever the interface speaks.
+    const std::string languages = shown("&View") + ">" + shown("&Language") + ">";
+    std::string menu = ShownMenu(Ask("menu"));
+    const std::size_t itsItem = menu.find("=410");
+    ASSERT_NE(itsItem, std::string::npos) << menu;
+    menu.insert(itsItem + 4, "|" + languages + "-|" + languages + "&Deutsch=411|" + languages + "&English=412|" +
+                                  languages + "E&spa\xC3\xB1ol=413|" + languages + "&Fran\xC3\xA7" "ais=414|" +
+                                  languages +
+                                  "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x88\xE7\xAE\x80\xE4\xBD\x93\xEF\xBC\x89(&Z)=415");
+    EXPECT_EQ(Ask("menutexts"), menu);
 
-    // The status bar: the history's part names the file, its tooltip the whole path.
-    EXPECT_EQ(StatusParts().at(0), "COM5: VQ8 100001");
-    EXPECT_EQ(StatusParts().at(3), history);
-    EXPECT_EQ(StatusTip(3), "History: " + files.WinePath(HistoryPath()));
+    // A write the transmitter confirms, then one it leaves unanswered while
+    // "Read" polls: the message, and the status bar through the silence.
+    ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " 0.5"));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteOffset));
+    EXPECT_TRUE(WaitForText(MainField::Offset, "0.500"));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
+    EXPECT_TRUE(WaitForStatus(1, Pattern(shown("Live, %s ago"))));
+    Fault("silence");
+    ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " 2.5"));
+    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::WriteOffset));
+    ASSERT_TRUE(Ok("box " + shown("Write")));
+    const std::string unanswered = Ask("text id:65535");
+    EXPECT_NE(unanswered.find(Filled(shown("%s was not written: the transmitter did not answer."), {shown("Offset")})),
+              std::string::npos)
+        << unanswered;
+    EXPECT_NE(unanswered.find(Filled(shown("The field shows the value it last confirmed (%s)."), {"0.500"})),
+              std::string::npos)
+        << unanswered;
+    ASSERT_TRUE(Ok("dismiss"));
+    ASSERT_TRUE(UseMainWindow());
+    EXPECT_TRUE(WaitForStatus(0, Pattern(shown("%s: no answer since %s"))));
+    EXPECT_TRUE(WaitForStatus(1, Pattern(shown("Live, no answer for %.0f s")) + "|" + Pattern(shown("Live, no answer"))));
+    EXPECT_TRUE(WaitForStatusTip(1, Pattern(shown("Live, no answer for %.0f s"))));
+    EXPECT_TRUE(WaitForStatus(2, Pattern(shown.Plural("%lu error", "%lu errors", 2))));
+    EXPECT_TRUE(WaitForStatusTip(2, Pattern(shown("Last error: %s (%s)")) + "|" + Pattern(shown("Last error: %s (set %s)"))));
+    device.ClearFaults();
+    EXPECT_TRUE(WaitForStatus(0, connected));
+    ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
+    EXPECT_TRUE(WaitForStatus(1, ""));
 
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
-    ASSERT_TRUE(Ok("dialog Probe"));
+    ASSERT_TRUE(Ok("dialog " + shown("Probe")));
     ExpectDialogTexts(ProbeDialogTemplate, {{"id:" + std::to_string(ProbeTypeListItem), shown("pH")}});
     EXPECT_EQ(Ask("items id:" + std::to_string(ProbeTypeListItem)),
               shown("pH") + "|" + shown("Redox") + "|" + shown("Chlorine") + "|" + shown("Oxygen"));
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone Probe"));
+    ASSERT_TRUE(Ok("gone " + shown("Probe")));
+
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
+    ASSERT_TRUE(Ok("dialog " + shown("Calibration")));
+    ExpectDialogTexts(CalibrationDialogTemplate, {{"id:" + std::to_string(CalibrationProbeNameItem), shown("pH")},
+                                                  {"id:" + std::to_string(CalibrationLiveVoltageItem), "0.000"}});
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone " + shown("Calibration")));
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
-    ASSERT_TRUE(Ok("dialog History database"));
+    ASSERT_TRUE(Ok("dialog " + shown("History database")));
     ExpectDialogTexts(HistoryDialogTemplate, {{"id:" + std::to_string(HistoryPathItem), files.WinePath(HistoryPath())}});
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone History database"));
+    ASSERT_TRUE(Ok("gone " + shown("History database")));
 
     // A message box that names a file the tool refused.
     files.Write(std::string(Folder) + "/" + EmptyConfiguration, "");
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command " + std::to_string(LoadConfigurationCommand)));
+    // The system's own dialog, in Windows' language (English here).
     ASSERT_TRUE(Ok("dialog Open"));
     ASSERT_TRUE(Ok("filename " + files.WinePath(std::string(Folder) + "/" + EmptyConfiguration)));
     ASSERT_TRUE(Ok("postclick id:1"));
     ASSERT_TRUE(Ok("gone Open"));
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("box " + shown("Load configuration")));
-    EXPECT_EQ(Ask("text id:65535"), files.WinePath(std::string(Folder) + "/" + EmptyConfiguration) +
-                                        ": line 1: the file is empty\\n\\nNothing was written to the transmitter.");
+    EXPECT_EQ(Ask("text id:65535"), files.WinePath(std::string(Folder) + "/" + EmptyConfiguration) + ": " +
+                                        Filled(shown("line %d"), {"1"}) + ": " + shown("the file is empty") + "\\n\\n" +
+                                        shown("Nothing was written to the transmitter."));
     ASSERT_TRUE(Ok("dismiss"));
 
-    // The history window: the write's user and computer in its row and its details.
-    OpenHistory();
+    // The history window: its labels and buttons, the write's user and computer in its row and its details.
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(HistoryWindowCommand)));
+    ASSERT_TRUE(Ok("window " + shown("History")));
     SelectTransmitter("100001");
     SelectEvent("2026-06-10 10:05:00", shown("Write"));
+    const std::string details = Ask(std::string("text ") + h::Details);
+    ExpectTexts("the history window",
+                {{h::StatusLine, Filled(shown("History: %s"), {files.WinePath(HistoryPath())})},
+                 {"Static#1", shown("&Transmitters")}, {"Static#2", shown("&Events")},
+                 {"Static#3", shown("&Details")}, {h::Details, details},
+                 {h::AgeingLine, shown("no ageing figure: needs two two-point pH calibrations")},
+                 {h::AllTransmitters, shown("&All transmitters")}, {h::ExportButton, shown("E&xport...")},
+                 {h::CertificateButton, shown("&Certificate...")}});
     bool found = false;
     for (int index = 0, rows = Count(h::Events); index < rows; ++index) {
         const std::vector<std::string> row = Row(h::Events, index);
@@ -285,20 +391,24 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
         EXPECT_NE(std::find(row.begin(), row.end(), User), row.end()) << testing::PrintToString(row);
     }
     EXPECT_TRUE(found) << "no row of the write";
-    const std::string details = Ask(std::string("text ") + h::Details);
-    EXPECT_NE(details.find(shown("User") + ": " + User + "\\n" + shown("Computer") + ": " + Computer), std::string::npos)
+    EXPECT_NE(details.find(Filled(shown("%s: %s"), {shown("User"), User}) + "\\n" +
+                           Filled(shown("%s: %s"), {shown("Computer"), Computer})),
+              std::string::npos)
         << details;
 
     // The certificate's dialog: the technician's name, the Windows user's at first, typed anew.
     SelectEvent("2026-06-10 10:00:00", shown("Calibration"));
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
-    ASSERT_TRUE(Ok("dialog Certificate"));
+    ASSERT_TRUE(Ok("dialog " + shown("Certificate")));
     const std::string technician = "id:" + std::to_string(CertificateTechnicianItem);
-    ExpectDialogTexts(CertificateDialogTemplate, {{technician, UserName()}});
+    // The certificate's language at first the interface's, in its own name.
+    ExpectDialogTexts(CertificateDialogTemplate,
+                      {{technician, UserName()},
+                       {"id:" + std::to_string(CertificateLanguageItem), shown.InContext("language's own name", "English")}});
     ASSERT_TRUE(Ok("settext " + technician + " " + Technician));
     EXPECT_EQ(Ask("text " + technician), Technician);
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone Certificate"));
+    ASSERT_TRUE(Ok("gone " + shown("Certificate")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, CodePage1251,
