@@ -74,22 +74,24 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
 
     // TRANSLATORS: the main window's labels, buttons and group boxes. Its &
     // letters differ from each other and from the menu bar's (Alt+letter
-    // reaches both); the labels are as wide as "Serial number" and
-    // "Voltage [mV]", the group's as "Damping".
+    // reaches both); "Port" has the room of the English, the Input group's
+    // labels of "Damping", the buttons of "Write".
+    // The labels reach up to their fields: a longer translation has the room,
+    // and the English draws where it did.
     Label(this, Tr("&Port"), 435, 14, 30, 18);
     portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
-    Label(this, Tr("Converter"), 10, 12, 100, 18);
+    Label(this, Tr("Converter"), 10, 12, 108, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
-    Label(this, Tr("Firmware"), 10, 37, 100, 18);
+    Label(this, Tr("Firmware"), 10, 37, 108, 18);
     firmwareField = new FloatStatic(this, "", 120, 35, 140, 20, FirmwareFieldId, 2);
-    Label(this, Tr("Serial number"), 10, 62, 100, 18);
+    Label(this, Tr("Serial number"), 10, 62, 108, 18);
     serialField = new FloatStatic(this, "", 120, 60, 140, 20, SerialFieldId, 2);
-    Label(this, Tr("Output"), 10, 87, 100, 18);
+    Label(this, Tr("Output"), 10, 87, 108, 18);
     outputField = new FloatStatic(this, "", 120, 85, 140, 20, OutputFieldId, 2);
-    Label(this, Tr("Pro&be"), 10, 112, 100, 18);
+    Label(this, Tr("Pro&be"), 10, 112, 108, 18);
     probeField = new FloatStatic(this, "", 120, 110, 140, 20, ProbeFieldId, 2);
     new PushButton(this, "...", 270, 109, 32, 22, ProbeButtonId);
-    Label(this, Tr("&Calibration"), 10, 137, 100, 18);
+    Label(this, Tr("&Calibration"), 10, 137, 108, 18);
     calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, CalibrationFieldId, 2);
     new PushButton(this, "...", 270, 134, 32, 22, CalibrationButtonId);
 
@@ -113,11 +115,11 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     new PushButton(this, Tr("Write"), 190, 340, 60, 24, WriteMaxId);
 
     new GroupBox(this, Tr("Internal values"), 270, 165, 290, 210, 0);
-    Label(this, Tr("Voltage [mV]"), 280, 192, 90, 18);
+    Label(this, Tr("Voltage [mV]"), 280, 192, 180, 18);
     voltageField = new FloatStatic(this, "", 470, 190, 80, 20, VoltageFieldId, VoltageDecimals);
-    Label(this, Tr("Value"), 280, 217, 90, 18);
+    Label(this, Tr("Value"), 280, 217, 180, 18);
     valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, ValueDecimals);
-    Label(this, Tr("Ratio [%]"), 280, 242, 90, 18);
+    Label(this, Tr("Ratio [%]"), 280, 242, 180, 18);
     ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, RatioDecimals);
     readCheck = new CheckBox(this, Tr("&Read"), 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.

@@ -11,8 +11,7 @@
 // code page: the history file's path, a configuration file's name, the
 // user and computer of the history's events, a technician's name.
 #include "tests/e2e/history_session.h"
-#include "language/catalogue_lookup.h"
-#include "language/mo_catalogue.h"
+#include "tests/e2e/support/shown_texts.h"
 #include "tests/support/param_name.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +20,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <initializer_list>
-#include <regex>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -53,35 +46,6 @@ struct Interface {
 
 void PrintTo(const Interface& row, std::ostream* os) { *os << row.name; }
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-// What the tool means to show for an English text in the chosen language:
-// the catalogue's translation where it has one, else the English.
-class ShownTexts {
-public:
-    explicit ShownTexts(const std::string& language) {
-        std::variant<MoCatalogue, MoCatalogue::Refusal> read =
-            MoCatalogue::Read(FileBytes(WindowsBuildDir() + "/locale/" + language + "/LC_MESSAGES/vq8config.mo"));
-        if (MoCatalogue* found = std::get_if<MoCatalogue>(&read)) catalogue = std::make_unique<MoCatalogue>(std::move(*found));
-    }
-    bool Ready() const { return catalogue != nullptr; }
-    std::string operator()(const std::string& english) const { return LookUp(catalogue.get(), english.c_str()); }
-    std::string Plural(const char* one, const char* many, unsigned long n) const {
-        return LookUpPlural(catalogue.get(), one, many, n);
-    }
-    std::string InContext(const char* context, const char* english) const {
-        return LookUpInContext(catalogue.get(), context, english);
-    }
-
-private:
-    std::unique_ptr<MoCatalogue> catalogue;
-};
-
 // A driver answer of "NAME=TEXT" entries separated by '|', in order.
 std::vector<std::pair<std::string, std::string>> Entries(const std::string& answer) {
     std::vector<std::pair<std::string, std::string>> entries;
@@ -95,46 +59,6 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& answ
         start = end + 1;
     }
     return entries;
-}
-
-// A printf directive's length at `at` of `format` ("%s", "%ld", "%.0f"); 0 for none.
-std::size_t DirectiveAt(const std::string& format, std::size_t at) {
-    static const std::regex directive("^%[-.0-9]*l?[sdfu]");
-    std::smatch found;
-    const std::string rest = format.substr(at);
-    return std::regex_search(rest, found, directive) ? static_cast<std::size_t>(found.length(0)) : 0;
-}
-
-// A translated format with its directives filled in order by `values`.
-std::string Filled(const std::string& format, std::initializer_list<std::string> values) {
-    std::string text;
-    auto value = values.begin();
-    for (std::size_t at = 0; at < format.size();) {
-        const std::size_t length = DirectiveAt(format, at);
-        if (length > 0 && value != values.end()) {
-            text += *value++;
-            at += length;
-        } else {
-            text += format[at++];
-        }
-    }
-    return text;
-}
-
-// A regular expression of a translated format: its text as it is, each directive any text.
-std::string Pattern(const std::string& format) {
-    static const std::string special = R"(\^$.|?*+()[]{})";
-    std::string pattern;
-    for (std::size_t at = 0; at < format.size();) {
-        if (const std::size_t length = DirectiveAt(format, at)) {
-            pattern += ".+";
-            at += length;
-            continue;
-        }
-        if (special.find(format[at]) != std::string::npos) pattern += '\\';
-        pattern += format[at++];
-    }
-    return pattern;
 }
 
 std::string UserName() {
@@ -374,7 +298,7 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryWindowCommand)));
     ASSERT_TRUE(Ok("window " + shown("History")));
     SelectTransmitter("100001");
-    SelectEvent("2026-06-10 10:05:00", shown("Write"));
+    SelectEvent("2026-06-10 10:05:00", shown.InContext("event", "Write"));
     const std::string details = Ask(std::string("text ") + h::Details);
     ExpectTexts("the history window",
                 {{h::StatusLine, Filled(shown("History: %s"), {files.WinePath(HistoryPath())})},
@@ -397,7 +321,7 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
         << details;
 
     // The certificate's dialog: the technician's name, the Windows user's at first, typed anew.
-    SelectEvent("2026-06-10 10:00:00", shown("Calibration"));
+    SelectEvent("2026-06-10 10:00:00", shown.InContext("event", "Calibration"));
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog " + shown("Certificate")));
     const std::string technician = "id:" + std::to_string(CertificateTechnicianItem);

@@ -10,11 +10,16 @@
 // each window on its screen, a move to a monitor of another DPI
 // (WM_DPICHANGED, which Wine never sends: the driver does) and a new text
 // size (WM_SETTINGCHANGE, which Wine sends but with the font a process read
-// first: the driver sends it to a window moved out of its layout).
+// first: the driver sends it to a window moved out of its layout). In the
+// interface language of VQ8_E2E_LANGUAGE (a catalogue's name; English
+// unless set) every text is the catalogue's, the longest ones with their
+// figures: tools/test runs the layout's cases so in German at each DPI and
+// in French, Spanish and Chinese at 96 and 144.
 #include "tests/e2e/history_session.h"
 #include "history/connection_check.h"
 #include "history/odbc_history_store.h"
 #include "tests/e2e/support/exchange_folder.h"
+#include "tests/e2e/support/shown_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +41,12 @@ constexpr int SegoeRoomPercent = 120;
 // that size, 12/11 of the 8 pt the design measures: Segoe UI is then about
 // 7 % wider than the text drawn, and the texts must fit a tenth larger.
 constexpr int SegoeRoomPercentOfItsHeight = 110;
-constexpr const char* LoadCaption = "Load configuration";
+
+// The interface language of the pass: a catalogue's name, empty for English.
+std::string LayoutLanguage() {
+    const char* language = std::getenv("VQ8_E2E_LANGUAGE");
+    return language != nullptr ? language : "";
+}
 
 // A control of the main window and its place in the 96-DPI design; a combo
 // box's height follows its font.
@@ -50,13 +60,13 @@ struct DesignPlace {
 // ui/main_window.cpp; the labels without an id by their class and number.
 const DesignPlace MainPlaces[] = {
     {"Static#0", 435, 14, 30, 18, false},     {MainField::PortList, 475, 10, 85, 20, true},
-    {"Static#1", 10, 12, 100, 18, false},     {MainField::Converter, 120, 10, 140, 20, false},
-    {"Static#3", 10, 37, 100, 18, false},     {MainField::Firmware, 120, 35, 140, 20, false},
-    {"Static#5", 10, 62, 100, 18, false},     {MainField::Serial, 120, 60, 140, 20, false},
-    {"Static#7", 10, 87, 100, 18, false},     {MainField::Output, 120, 85, 140, 20, false},
-    {"Static#9", 10, 112, 100, 18, false},    {MainField::Probe, 120, 110, 140, 20, false},
+    {"Static#1", 10, 12, 108, 18, false},     {MainField::Converter, 120, 10, 140, 20, false},
+    {"Static#3", 10, 37, 108, 18, false},     {MainField::Firmware, 120, 35, 140, 20, false},
+    {"Static#5", 10, 62, 108, 18, false},     {MainField::Serial, 120, 60, 140, 20, false},
+    {"Static#7", 10, 87, 108, 18, false},     {MainField::Output, 120, 85, 140, 20, false},
+    {"Static#9", 10, 112, 108, 18, false},    {MainField::Probe, 120, 110, 140, 20, false},
     {MainField::ProbeButton, 270, 109, 32, 22, false},
-    {"Static#11", 10, 137, 100, 18, false},   {MainField::Calibration, 120, 135, 140, 20, false},
+    {"Static#11", 10, 137, 108, 18, false},   {MainField::Calibration, 120, 135, 140, 20, false},
     {MainField::CalibrationButton, 270, 134, 32, 22, false},
     {"Button#2", 10, 165, 250, 210, false},   {"Static#13", 20, 194, 70, 18, false},
     {MainField::DampingList, 95, 190, 85, 20, true},
@@ -70,10 +80,10 @@ const DesignPlace MainPlaces[] = {
     {MainField::WriteMin, 190, 310, 60, 24, false},
     {"Static#18", 20, 344, 70, 18, false},    {MainField::Max, 95, 340, 85, 24, false},
     {MainField::WriteMax, 190, 340, 60, 24, false},
-    {"Button#8", 270, 165, 290, 210, false},  {"Static#19", 280, 192, 90, 18, false},
+    {"Button#8", 270, 165, 290, 210, false},  {"Static#19", 280, 192, 180, 18, false},
     {MainField::Voltage, 470, 190, 80, 20, false},
-    {"Static#21", 280, 217, 90, 18, false},   {MainField::Value, 470, 215, 80, 20, false},
-    {"Static#23", 280, 242, 90, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
+    {"Static#21", 280, 217, 180, 18, false},   {MainField::Value, 470, 215, 80, 20, false},
+    {"Static#23", 280, 242, 180, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
     {MainField::ReadCheck, 280, 347, 90, 20, false},
     {MainField::CertificateButton, 310, 134, 90, 22, false},
 };
@@ -110,65 +120,92 @@ constexpr int TaskbarHeight = 48;
 // Segoe UI.
 struct LongText {
     const char* control;
-    const char* text;
+    std::string text;
 };
 
-const LongText MainLongTexts[] = {
-    {MainField::Converter, "VQ8"},
-    {MainField::Firmware, "ff.ff"},
-    {MainField::Serial, "-2147483648"},
-    {MainField::Output, "Passive 4 to 20 mA"},
-    {MainField::Output, "Active 0 to 20 mA"},
-    {MainField::Probe, "Chlorine"},
-    {MainField::Probe, "Oxygen"},
-    {MainField::Calibration, "2026-11-30"},
-    {MainField::Offset, "-99999.999"},
-    {MainField::Slope, "-99999.999"},
-    {MainField::Depth, "-99999.999"},
-    {MainField::Min, "-999999.99"},
-    {MainField::Max, "-999999.99"},
-    {MainField::Voltage, "-9999.999"},
-    {MainField::Value, "-99999.99"},
-    {MainField::Ratio, "-99999.99"},
-};
+std::vector<LongText> MainLongTexts(const ShownTexts& t) {
+    return {
+        {MainField::Converter, "VQ8"},
+        {MainField::Firmware, "ff.ff"},
+        {MainField::Serial, "-2147483648"},
+        {MainField::Output, t("Passive 4 to 20 mA")},
+        {MainField::Output, t("Active 0 to 20 mA")},
+        {MainField::Probe, t("Chlorine")},
+        {MainField::Probe, t("Oxygen")},
+        {MainField::Calibration, "2026-11-30"},
+        {MainField::Offset, "-99999.999"},
+        {MainField::Slope, "-99999.999"},
+        {MainField::Depth, "-99999.999"},
+        {MainField::Min, "-999999.99"},
+        {MainField::Max, "-999999.99"},
+        {MainField::Voltage, "-9999.999"},
+        {MainField::Value, "-99999.99"},
+        {MainField::Ratio, "-99999.99"},
+    };
+}
 
 // The status bar's longest texts, by part, each with the short form that a
-// part too narrow for it shows (ui/core/connection_status.cpp,
+// part too narrow for it shows (session/connection_status.cpp,
 // ui/core/status_part_forms.cpp, history/history_uploader.cpp and
-// upload_status_forms.cpp); none where the text is short enough. What a
-// part shows is measured by the tool in its font: the short forms (and the
-// texts without one) always fit, with the room for Segoe UI.
+// upload_status_forms.cpp); none (empty) where the text is short enough.
+// What a part shows is measured by the tool in its font: the short forms
+// (and the texts without one) always fit, with the room for Segoe UI.
 struct PartText {
     int part;
-    const char* text;
-    const char* shortForm;
+    std::string text;
+    std::string shortForm;
 };
 
-const PartText StatusLongTexts[] = {
-    {0, "Not connected", nullptr},
-    {0, "Connecting to COM256\u2026", nullptr},
-    {0, "COM256: another transmitter (2147483647)", "COM256: another transmitter"},
-    {0, "COM256: VQ8 2147483647", nullptr},
-    {0, "COM256: no answer since 23:59:59", "COM256: no answer"},
-    {0, "COM256: converter removed", nullptr},
-    {0, "Finding the transmitter: COM256 (Esc stops)", "Trying COM256 (Esc stops)"},
-    {1, "Live, no answer since 23:59:59", "Live, no answer"},
-    {1, "Live, no answer for 99999 s", "Live, no answer"},
-    {1, "Live, 9999 s ago", nullptr},
-    {2, "99999 errors", nullptr},
-    {3, "History: history.sqlite", "History: this PC"},
-    {3, "History: history.sqlite (read only)", "History: read only"},
-    {3, "History: off (history.sqlite cannot be used)", "History: off"},
-    {3, "History: team server, connecting", "History: connecting"},
-    {3, "History: team server, up to date", "History: up to date"},
-    {3, "History: 9999 events going to the server", "History: 9999 uploading"},
-    {3, "History: 9999 events waiting for the server (offline since 23:59)", "History: 9999 waiting"},
-    {3, "History: 9999 events waiting, the server refused the login", "History: login refused"},
-    {3, "History: 9999 events waiting, no ODBC driver", "History: no ODBC driver"},
-    {3, "History: 9999 events waiting, the server's history is newer", "History: newer server"},
-    {3, "History: 9999 events waiting, the server is not set up", "History: not set up"},
-    {3, "History: 9999 events waiting, the server's certificate was refused", "History: TLS refused"},
-};
+std::vector<PartText> StatusLongTexts(const ShownTexts& t) {
+    const std::string port = "COM256";
+    auto events = [&t](const char* one, const char* many, const std::string& since = "") {
+        const std::string format = t.Plural(one, many, 9999);
+        return since.empty() ? Filled(format, {"9999"}) : Filled(format, {"9999", since});
+    };
+    auto form = [&t](const char* one, const char* many) { return Filled(t.Plural(one, many, 9999), {"9999"}); };
+    return {
+        {0, t("Not connected"), ""},
+        {0, Filled(t("Connecting to %s\u2026"), {port}), ""},
+        {0, Filled(t("%s: another transmitter (%ld)"), {port, "2147483647"}), Filled(t("%s: another transmitter"), {port})},
+        {0, "COM256: VQ8 2147483647", ""},
+        {0, Filled(t("%s: no answer since %s"), {port, "23:59:59"}), Filled(t("%s: no answer"), {port})},
+        {0, Filled(t("%s: converter removed"), {port}), ""},
+        {0, Filled(t("Finding the transmitter: %s (Esc stops)"), {port}), Filled(t("Trying %s (Esc stops)"), {port})},
+        {1, Filled(t("Live, no answer since %s"), {"23:59:59"}), t("Live, no answer")},
+        {1, Filled(t("Live, no answer for %.0f s"), {"99999"}), t("Live, no answer")},
+        {1, Filled(t("Live, %s ago"), {"9999 s"}), ""},
+        {2, Filled(t.Plural("%lu error", "%lu errors", 99999), {"99999"}), ""},
+        {3, Filled(t("History: %s"), {"history.sqlite"}), t("History: this PC")},
+        {3, Filled(t("History: %s (read only)"), {"history.sqlite"}), t("History: read only")},
+        {3, Filled(t("History: off (%s cannot be used)"), {"history.sqlite"}), t("History: off")},
+        {3, t("History: team server, connecting"), t("History: connecting")},
+        {3, t("History: team server, up to date"), t("History: up to date")},
+        {3, events("History: %lu event going to the server", "History: %lu events going to the server"),
+         form("History: %lu uploading", "History: %lu uploading")},
+        {3,
+         events("History: %lu event waiting for the server (offline since %s)",
+                "History: %lu events waiting for the server (offline since %s)", "23:59"),
+         form("History: %lu waiting", "History: %lu waiting")},
+        {3,
+         events("History: %lu event waiting, the server refused the login",
+                "History: %lu events waiting, the server refused the login"),
+         t("History: login refused")},
+        {3, events("History: %lu event waiting, no ODBC driver", "History: %lu events waiting, no ODBC driver"),
+         t("History: no ODBC driver")},
+        {3,
+         events("History: %lu event waiting, the server's history is newer",
+                "History: %lu events waiting, the server's history is newer"),
+         t("History: newer server")},
+        {3,
+         events("History: %lu event waiting, the server is not set up",
+                "History: %lu events waiting, the server is not set up"),
+         t("History: not set up")},
+        {3,
+         events("History: %lu event waiting, the server's certificate was refused",
+                "History: %lu events waiting, the server's certificate was refused"),
+         t("History: TLS refused")},
+    };
+}
 
 // Test connection's longest answers: a login that can do everything on a
 // newer server in clear, a long CA's path, a refused certificate.
@@ -189,21 +226,27 @@ std::vector<std::string> LongestServerAnswers() {
 
 // The calibration dialog's longest texts (core/: point_stability,
 // standard_hint, calibration_quality), by item id.
-const LongText CalibrationLongTexts[] = {
-    {"id:101", "Communication error"},
-    {"id:101", "Chlorine"},
-    {"id:105", "Error"},
-    {"id:106", "-9999.999"},
-    {"id:113", "Drift -999.99 mV/min, noise 999.99 mV, unstable"},
-    {"id:114", "Fits no common buffer: check the buffer and the probe"},
-    {"id:114", "Fits pH 10.01, not -12.34: check the buffer"},
-    {"id:115", "Drift -999.99 mV/min, noise 999.99 mV, unstable"},
-    {"id:116", "Fits no common buffer: check the buffer and the probe"},
-    {"id:117", "Slope -999.99 mV/pH (-999.9 %), offset -9999.99 mV (zero point pH -99.99)"},
-    {"id:118", "Quality: outside the expected range"},
-    {"id:118", "Quality: worn: clean or replace soon"},
-    {"id:119", "Points closer than 2 pH: the slope will be unreliable."},
-};
+std::vector<LongText> CalibrationLongTexts(const ShownTexts& t) {
+    const std::string drift = Filled(t("Drift %s mV/min, noise %s mV, unstable"), {"-999.99", "999.99"});
+    const std::string none = t("Fits no common buffer: check the buffer and the probe");
+    const std::string other = Filled(t("Fits pH %s, not %s: check the buffer"), {"10.01", "-12.34"});
+    return {
+        {"id:101", t("Communication error")},
+        {"id:101", t("Chlorine")},
+        {"id:105", t("Error")},
+        {"id:106", "-9999.999"},
+        {"id:113", drift},
+        {"id:114", none},
+        {"id:114", other},
+        {"id:115", drift},
+        {"id:116", none},
+        {"id:117", Filled(t("Slope %s mV/pH (%s %%), offset %s mV (zero point pH %s)"),
+                          {"-999.99", "-999.9", "-9999.99", "-99.99"})},
+        {"id:118", Filled(t("Quality: %s"), {t.InContext("quality", "outside the expected range")})},
+        {"id:118", Filled(t("Quality: %s"), {t.InContext("quality", "worn: clean or replace soon")})},
+        {"id:119", t("Points closer than 2 pH: the slope will be unreliable.")},
+    };
+}
 
 // A file from another transmitter in which every value differs: eight rows.
 constexpr const char* EveryValueDiffers = R"({
@@ -286,12 +329,27 @@ bool Near(int actual, int expected) {
 class DpiLayoutTest : public HistorySession {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(t.Ready()) << "no catalogue " << t.Language() << " in " << WindowsBuildDir();
         HistorySession::SetUp();
         if (HasFatalFailure()) return;
         int system = 0;
         ASSERT_EQ(std::sscanf(Ask("dpi").c_str(), "%d %d", &system, &windowDpi), 2);
         ASSERT_EQ(system, PrefixDpi()) << "the prefix's DPI";
         ASSERT_EQ(windowDpi, PrefixDpi()) << "the main window's DPI";
+    }
+
+    // Called before the tool starts: the interface language of the pass, chosen as the technician's setting.
+    std::string PrepareProgram() override {
+        EXPECT_EQ(driver->Command(t.Language().empty() ? std::string("language") : "language " + t.Language()), "ok");
+        return HistorySession::PrepareProgram();
+    }
+
+    void TearDown() override {
+        // The prefix's next test starts in Windows' language again.
+        if (driver != nullptr && !t.Language().empty()) {
+            EXPECT_EQ(driver->Command("language"), "ok");
+        }
+        HistorySession::TearDown();
     }
 
     // The layout DPI that the current window's client area shows, for a
@@ -460,11 +518,11 @@ protected:
     }
 
     // Sets each text into its field and checks that it fits there at `percent`.
-    void ExpectLongTextsFit(const LongText* texts, std::size_t count, int percent) {
-        for (std::size_t i = 0; i < count; ++i) {
-            ASSERT_TRUE(Ok(std::string("settext ") + texts[i].control + " " + texts[i].text)) << texts[i].control;
-            EXPECT_EQ(Ask(std::string("room ") + texts[i].control + " " + std::to_string(percent)), "yes")
-                << texts[i].control << " \"" << texts[i].text << "\"";
+    void ExpectLongTextsFit(const std::vector<LongText>& texts, int percent) {
+        for (const LongText& text : texts) {
+            ASSERT_TRUE(Ok(std::string("settext ") + text.control + " " + text.text)) << text.control;
+            EXPECT_EQ(Ask(std::string("room ") + text.control + " " + std::to_string(percent)), "yes")
+                << text.control << " \"" << text.text << "\"";
         }
     }
 
@@ -501,6 +559,8 @@ protected:
         EXPECT_EQ(label.height, Scaled(18, layoutDpi));
     }
 
+    // The window's texts in the pass's language.
+    ShownTexts t{LayoutLanguage()};
     int windowDpi = DesignDpi;
 };
 
@@ -524,9 +584,9 @@ TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
     ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteOffset));
     EXPECT_EQ(Text(MainField::Offset), "1.500") << "the write's echo";
     EXPECT_EQ(CutInMainWindow(SegoeRoom()), "");
-    ExpectLongTextsFit(MainLongTexts, std::size(MainLongTexts), SegoeRoom());
-    for (const PartText& long_ : StatusLongTexts) {
-        const char* shown = long_.shortForm != nullptr ? long_.shortForm : long_.text;
+    ExpectLongTextsFit(MainLongTexts(t), SegoeRoom());
+    for (const PartText& long_ : StatusLongTexts(t)) {
+        const std::string& shown = long_.shortForm.empty() ? long_.text : long_.shortForm;
         EXPECT_EQ(Ask(std::string("roomfor ") + MainField::StatusBar + " " + std::to_string(SegoeRoom()) + " " +
                       std::to_string(long_.part) + " " + shown),
                   "yes")
@@ -536,12 +596,12 @@ TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
 
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
     Fault("silence@voltage");
-    EXPECT_TRUE(WaitForStatusTip(0, R"(COM5: no answer since \d\d:\d\d:\d\d)"));
-    EXPECT_TRUE(WaitForStatusTip(1, R"(Live, no answer for \d+ s)"));
-    ExpectWholeOrShort(0, "COM5: no answer");
-    ExpectWholeOrShort(1, "Live, no answer");
-    EXPECT_EQ(StatusParts().at(3), "History: " + std::string(history_session::HistoryFile));
-    EXPECT_EQ(StatusTip(3), "History: " + files.WinePath(history_session::HistoryFile));
+    EXPECT_TRUE(WaitForStatusTip(0, Pattern(t("%s: no answer since %s"))));
+    EXPECT_TRUE(WaitForStatusTip(1, Pattern(t("Live, no answer for %.0f s"))));
+    ExpectWholeOrShort(0, Filled(t("%s: no answer"), {"COM5"}));
+    ExpectWholeOrShort(1, t("Live, no answer"));
+    EXPECT_EQ(StatusParts().at(3), Filled(t("History: %s"), {history_session::HistoryFile}));
+    EXPECT_EQ(StatusTip(3), Filled(t("History: %s"), {files.WinePath(history_session::HistoryFile)}));
     EXPECT_EQ(CutInMainWindow(SegoeRoom()), "");
     device.ClearFaults();
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
@@ -554,24 +614,24 @@ TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
 TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     Connect();
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
-    ASSERT_TRUE(Ok("dialog Probe"));
+    ASSERT_TRUE(Ok("dialog " + t("Probe")));
     EXPECT_EQ(Cut(), "");
     ExpectDialogFont("the probe dialog");
     ExpectFitsTheScreen("the probe dialog");
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone Probe"));
+    ASSERT_TRUE(Ok("gone " + t("Probe")));
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
-    ASSERT_TRUE(Ok("dialog Calibration"));
+    ASSERT_TRUE(Ok("dialog " + t("Calibration")));
     EXPECT_EQ(Cut(), "");
     ExpectDialogFont("the calibration dialog");
     ExpectFitsTheScreen("the calibration dialog");
-    ExpectLongTextsFit(CalibrationLongTexts, std::size(CalibrationLongTexts), 100);
+    ExpectLongTextsFit(CalibrationLongTexts(t), 100);
     // The live voltage changes every 300 ms: measured, not set.
     EXPECT_EQ(Ask("roomfor id:102 100 0 -9999.999"), "yes");
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone Calibration"));
+    ASSERT_TRUE(Ok("gone " + t("Calibration")));
 
     files.Write("other.json", EveryValueDiffers);
     ASSERT_TRUE(UseMainWindow());
@@ -580,32 +640,32 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("filename " + files.WinePath("other.json")));
     ASSERT_TRUE(Ok("postclick id:1"));
     ASSERT_TRUE(Ok("gone Open"));
-    ASSERT_TRUE(Ok(std::string("dialog ") + LoadCaption));
-    EXPECT_EQ(Ask("text id:118"), "Calibration") << "every row shown";
+    ASSERT_TRUE(Ok("dialog " + t("Load configuration")));
+    EXPECT_EQ(Ask("text id:118"), t("Calibration")) << "every row shown";
     EXPECT_EQ(Cut(), "");
     ExpectDialogFont("the differences dialog");
     ExpectFitsTheScreen("the differences dialog");
     ASSERT_TRUE(Ok("postclick id:2"));
-    ASSERT_TRUE(Ok(std::string("gone ") + LoadCaption));
+    ASSERT_TRUE(Ok("gone " + t("Load configuration")));
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command 401"));
-    ASSERT_TRUE(Ok("window Trend"));
+    ASSERT_TRUE(Ok("window " + t("Trend")));
     EXPECT_EQ(Cut(SegoeRoom()), "");
     ExpectMessageFont({"Static#0", "Static#1"}, MessageHeight(windowDpi));
     ExpectFitsTheScreen("the trend window");
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
-    ASSERT_TRUE(Ok("dialog History database"));
+    ASSERT_TRUE(Ok("dialog " + t("History database")));
     ExpectDialogFont("the history database dialog");
     ExpectFitsTheScreen("the history database dialog");
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone History database"));
+    ASSERT_TRUE(Ok("gone " + t("History database")));
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
-    ASSERT_TRUE(Ok("dialog History database"));
+    ASSERT_TRUE(Ok("dialog " + t("History database")));
     // The file's path scrolls in its field: only Test connection's answer is measured.
     const std::string result = "id:" + std::to_string(HistoryTestResultItem);
     for (const std::string& answer : LongestServerAnswers()) {
@@ -613,22 +673,22 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
         EXPECT_EQ(Ask("room " + result + " 100"), "yes") << answer;
     }
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone History database"));
+    ASSERT_TRUE(Ok("gone " + t("History database")));
 
     namespace h = history_session;
-    OpenHistory();
+    OpenHistory(false, t("History"));
     SelectTransmitter("100001");
-    SelectEvent("2026-06-10 10:00:00", "Calibration");
+    SelectEvent("2026-06-10 10:00:00", t("Calibration"));
     EXPECT_EQ(Cut(SegoeRoom()), "");
     ExpectHistoryLayout(windowDpi);
     ExpectFitsTheScreen("the history window");
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
-    ASSERT_TRUE(Ok("dialog Certificate"));
+    ASSERT_TRUE(Ok("dialog " + t("Certificate")));
     EXPECT_EQ(Cut(), "");
     ExpectDialogFont("the certificate's dialog", "id:" + std::to_string(CertificateTechnicianItem));
     ExpectFitsTheScreen("the certificate's dialog");
     ASSERT_TRUE(Ok("key 27"));
-    ASSERT_TRUE(Ok("gone Certificate"));
+    ASSERT_TRUE(Ok("gone " + t("Certificate")));
 }
 
 // A move to a monitor of another DPI: 144, or 96 from 144 (with larger text
@@ -639,7 +699,7 @@ TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
     const int dpi = windowDpi == 144 ? 96 : (PrefixTextPercent() == 100 ? 144 : 120);
     const int layoutDpi = WantedLayoutDpi(dpi);
     ASSERT_TRUE(Ok("command 401"));
-    ASSERT_TRUE(Ok("window Trend"));
+    ASSERT_TRUE(Ok("window " + t("Trend")));
     ASSERT_TRUE(UseMainWindow());
     const std::string suggested = ChangeDpi(dpi);
     EXPECT_EQ(Ask("bounds"), suggested);
@@ -658,14 +718,14 @@ TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
     EXPECT_EQ(bar.width, clientWidth);
     ExpectMessageFont(MainControls(), MessageHeight(dpi));
 
-    ASSERT_TRUE(Ok("window Trend"));
+    ASSERT_TRUE(Ok("window " + t("Trend")));
     const std::string trendSuggested = ChangeDpi(dpi);
     EXPECT_EQ(Ask("bounds"), trendSuggested);
     ExpectMessageFont({"Static#0", "Static#1"}, MessageHeight(dpi));
     ExpectTrendLabel(layoutDpi);
 
     // The history window keeps its design's client area: the frame around it is the system's.
-    OpenHistory();
+    OpenHistory(false, t("History"));
     ChangeDpi(dpi);
     ExpectHistoryLayout(dpi);
 }
@@ -685,13 +745,13 @@ TEST_F(DpiLayoutTest, TextSizeChangeLaysEveryWindowOutAgain) {
     ExpectMessageFont(MainControls(), FontHeight(windowDpi, layoutDpi));
 
     ASSERT_TRUE(Ok("command 401"));
-    ASSERT_TRUE(Ok("window Trend"));
+    ASSERT_TRUE(Ok("window " + t("Trend")));
     ASSERT_TRUE(Ok("move Static#0 100 100 10 10"));
     ASSERT_TRUE(Ok("textsizechanged"));
     ExpectTrendLabel(WantedLayoutDpi(windowDpi));
 
     namespace h = history_session;
-    OpenHistory();
+    OpenHistory(false, t("History"));
     ASSERT_TRUE(Ok(std::string("move ") + h::Transmitters + " 0 0 40 40"));
     ASSERT_TRUE(Ok(std::string("move ") + h::ExportButton + " 0 0 10 10"));
     ASSERT_TRUE(Ok("textsizechanged"));

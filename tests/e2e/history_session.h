@@ -144,11 +144,12 @@ protected:
     }
 
     // Opens the history window from the main window, by View > History or
-    // by its shortcut (keys reach the window in the foreground only); it becomes current.
-    void OpenHistory(bool byShortcut = false) {
+    // by its shortcut (keys reach the window in the foreground only); it
+    // becomes current. `title` is the window's in the interface language.
+    void OpenHistory(bool byShortcut = false, const std::string& title = "History") {
         ASSERT_TRUE(UseMainWindow());
         ASSERT_TRUE(Ok(byShortcut ? std::string("keys ctrl+h") : "command " + std::to_string(HistoryWindowCommand)));
-        ASSERT_TRUE(Ok("window History"));
+        ASSERT_TRUE(Ok("window " + title));
     }
 
     int Count(const char* list) { return std::stoi(Ask(std::string("listcount ") + list)); }

@@ -10,7 +10,7 @@
 // ever started.
 #include "tests/e2e/calibration_session.h"
 #include "tests/e2e/history_session.h"
-#include "tests/e2e/support/catalogue_text.h"
+#include "tests/e2e/support/shown_texts.h"
 #include "resources/resource_ids.h"
 #include "tests/support/param_name.h"
 
@@ -302,7 +302,7 @@ TEST_F(HistoryWindowCertificate, FromTheHistoryHoldsTheTypedTextsAndOpensThrough
 // speaks: the dialog offers each language by its own name, the
 // interface's (English here) chosen at first.
 TEST_F(HistoryWindowCertificate, InTheLanguageChosenInItsDialog) {
-    const CatalogueText german("de");
+    const ShownTexts german("de");
     ASSERT_TRUE(german.Ready());
     ASSERT_NE(german("Date and time"), "Date and time");
     OpenHistory();

@@ -3,7 +3,7 @@
 // user's setting and the window speaks it from the next start; a value
 // edit in German takes its decimal comma, and shows and writes the point.
 #include "tests/e2e/dialog_session.h"
-#include "tests/e2e/support/catalogue_text.h"
+#include "tests/e2e/support/shown_texts.h"
 #include "tests/e2e/support/device_request.h"
 #include "resources/resource_ids.h"
 
@@ -59,7 +59,7 @@ protected:
     }
 
     const char* startLanguage = "";
-    CatalogueText german{"de"};
+    ShownTexts german{"de"};
 };
 
 TEST_F(LanguageChoice, GermanChosenFromTheMenuIsTheUsersSettingAndSpokenFromTheNextStart) {
@@ -94,7 +94,7 @@ TEST_F(LanguageChoice, GermanChosenFromTheMenuIsTheUsersSettingAndSpokenFromTheN
     EXPECT_EQ(Ask("menustate " + German), "enabled checked");
     // Back to Windows' language: the setting empty again.
     ASSERT_TRUE(Ok("command " + WindowsLanguage));
-    ASSERT_TRUE(Ok(std::string("box ") + german("message box", "Language")));
+    ASSERT_TRUE(Ok(std::string("box ") + german.InContext("message box", "Language")));
     ASSERT_TRUE(Ok("dismiss"));
     EXPECT_EQ(Ask("languagesetting"), "");
 }
