@@ -76,7 +76,8 @@ void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record) {
     FileChoice choice{nullptr, FileFilter({{"HTML (*.html)", "*.html"}}), "html", CertificateFileName(record)};
     const std::optional<ChosenFile> chosen = AskSavePath(owner->handle, choice);
     if (!chosen) return;
-    if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, CertificateHtml(record, details, language))) {
+    const std::string html = CertificateHtml(record, details, language);
+    if (const std::optional<std::string> error = ReplaceFileContent(chosen->path, html)) {
         WideMessageBox(owner->handle,
                        Formatted(Tr("%s: the file could not be written: %s"), chosen->name.c_str(), error->c_str()),
                        Tr(Caption), MB_ICONERROR | MB_OK);

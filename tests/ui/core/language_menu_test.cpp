@@ -11,11 +11,13 @@
 
 namespace {
 
+// 中文（简体）
+constexpr const char* Chinese = "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x88\xE7\xAE\x80\xE4\xBD\x93\xEF\xBC\x89";
 const std::vector<LanguageItem> Languages{{"de", "Deutsch"},
                                           {"en", "English"},
                                           {"es", "Espa\xC3\xB1ol"},
                                           {"fr", "Fran\xC3\xA7" "ais"},
-                                          {"zh_CN", "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x88\xE7\xAE\x80\xE4\xBD\x93\xEF\xBC\x89"}};
+                                          {"zh_CN", Chinese}};
 
 struct MnemonicCase {
     const char* name;
@@ -43,12 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageItemMnemonics,
     testing::Values(
         MnemonicCase{"WindowsTakesW", Languages, "W",
-                     {"&Deutsch", "&English", "E&spa\xC3\xB1ol", "&Fran\xC3\xA7" "ais",
-                      "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x88\xE7\xAE\x80\xE4\xBD\x93\xEF\xBC\x89(&Z)"}},
+                     {"&Deutsch", "&English", "E&spa\xC3\xB1ol", "&Fran\xC3\xA7" "ais", std::string(Chinese) + "(&Z)"}},
         // A translator's letter that an own name begins with: the name takes its next.
         MnemonicCase{"WindowsTakesD", Languages, "D",
-                     {"D&eutsch", "E&nglish", "E&spa\xC3\xB1ol", "&Fran\xC3\xA7" "ais",
-                      "\xE4\xB8\xAD\xE6\x96\x87\xEF\xBC\x88\xE7\xAE\x80\xE4\xBD\x93\xEF\xBC\x89(&Z)"}},
+                     {"D&eutsch", "E&nglish", "E&spa\xC3\xB1ol", "&Fran\xC3\xA7" "ais", std::string(Chinese) + "(&Z)"}},
         // A name without a free letter of its own, nor in its catalogue's name: A to Z.
         MnemonicCase{"NoLetterLeftInTheName", {{"zh_CN", "\xE4\xB8\xAD\xE6\x96\x87"}}, "ZHCN",
                      {"\xE4\xB8\xAD\xE6\x96\x87(&A)"}},
