@@ -140,7 +140,7 @@ TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& trans
     // the list is newest first, so it is the last one before this visit in it.
     const EventPlace at = events.visits.front().place;
     std::string next;
-    for (const VisitEvent& later : store.Visits(std::nullopt)) {
+    for (const VisitEvent& later : OfTransmitter(store.Visits(std::nullopt), transmitter)) {
         if (later.place.utcTime <= at.utcTime) break;
         if (later.place.computer == at.computer && later.place.port == at.port) next = later.place.utcTime;
     }
@@ -148,10 +148,10 @@ TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& trans
         return place.computer == at.computer && place.port == at.port && place.utcTime >= at.utcTime &&
                (next.empty() || place.utcTime < next);
     };
-    for (const WriteEventRecord& write : store.Writes(std::nullopt)) {
+    for (const WriteEventRecord& write : OfTransmitter(store.Writes(std::nullopt), transmitter)) {
         if (belongs(write.place)) events.writes.push_back(write);
     }
-    for (const CalibrationEvent& calibration : store.Calibrations(std::nullopt)) {
+    for (const CalibrationEvent& calibration : OfTransmitter(store.Calibrations(std::nullopt), transmitter)) {
         if (belongs(calibration.place)) events.calibrations.push_back(calibration);
     }
     return events;

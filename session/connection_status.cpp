@@ -15,17 +15,25 @@ std::string ClockText(const TimeStamp& time) {
     return text;
 }
 
+// The port as the state names it: the demonstration transmitter's is "Demo".
+std::string PortText(const ConnectionStatus& status) {
+    return status.demonstration ? "Demo" : status.port;
+}
+
 std::string StateText(const ConnectionStatus& status, double now) {
+    const std::string port = PortText(status);
     switch (status.phase) {
     case LinkPhase::NotConnected: return "Not connected";
-    case LinkPhase::Connecting: return "Connecting to " + status.port + "\u2026";
+    case LinkPhase::Connecting:
+        if (status.demonstration) return "Connecting to the demo transmitter\u2026";
+        return "Connecting to " + port + "\u2026";
     case LinkPhase::Connected:
         if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
-            return status.port + ": another transmitter (" + std::to_string(status.serialNumber) + ")";
+            return port + ": another transmitter (" + std::to_string(status.serialNumber) + ")";
         }
-        return status.port + ": " + status.identity + " " + std::to_string(status.serialNumber);
-    case LinkPhase::NoAnswer: return status.port + ": no answer since " + ClockText(status.lastAnswerTime);
-    case LinkPhase::Removed: return status.port + ": converter removed";
+        return port + ": " + status.identity + " " + std::to_string(status.serialNumber);
+    case LinkPhase::NoAnswer: return port + ": no answer since " + ClockText(status.lastAnswerTime);
+    case LinkPhase::Removed: return port + ": converter removed";
     }
     return "";
 }
@@ -58,12 +66,13 @@ std::string LiveText(const ConnectionStatus& status, double now) {
 
 std::string StateShortText(const ConnectionStatus& status, double now) {
     switch (status.phase) {
+    case LinkPhase::Connecting: return status.demonstration ? "Connecting to Demo\u2026" : "";
     case LinkPhase::Connected:
         if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
-            return status.port + ": another transmitter";
+            return PortText(status) + ": another transmitter";
         }
         return "";
-    case LinkPhase::NoAnswer: return status.port + ": no answer";
+    case LinkPhase::NoAnswer: return PortText(status) + ": no answer";
     default: return "";
     }
 }
