@@ -49,11 +49,12 @@ int RunCertificate(const CommandLine& line) {
     }
     SqliteHistoryStore store;
     if (const int opened = OpenHistoryToRead(line, store); opened != ExitDone) return opened;
-    if (!TransmitterOf(store, *serial)) {
+    const std::optional<TransmitterSummary> transmitter = TransmitterOf(store, *serial, DemonstrationsOf(line));
+    if (!transmitter) {
         PrintMessage("history: " + store.Path() + ": no transmitter with serial number " + std::to_string(*serial));
         return ExitUsage;
     }
-    const std::vector<CalibrationEvent> calibrations = store.Calibrations(*serial);
+    const std::vector<CalibrationEvent> calibrations = EventsOf(store, *transmitter).calibrations;
     if (calibrations.empty()) {
         PrintMessage("history: " + store.Path() + ": transmitter " + std::to_string(*serial) +
                      " has no calibration: nothing was written");

@@ -52,7 +52,17 @@ p { margin: 1mm 0; }
 .signature { margin-top: 8mm; display: flex; gap: 10mm; }
 .signature div { flex: 1; border-top: 0.3mm solid #000; padding-top: 1mm; }
 .tool { margin-top: 3mm; font-size: 7.5pt; color: #333; }
+.demonstration { position: fixed; top: 50%; left: 50%; z-index: -1; width: max-content; text-align: center;
+  transform: translate(-50%, -50%) rotate(-55deg); color: #9a9a9a; font-weight: bold; line-height: 1.15; }
+.demonstration span { display: block; }
+.demonstration .word { font-size: 60pt; letter-spacing: 2pt; }
+.demonstration .why { font-size: 22pt; }
 )";
+
+// Across a demonstration's page, under the tables and printed with them.
+constexpr const char* DemonstrationMark =
+    "<div class=\"demonstration\"><span class=\"word\">DEMONSTRATION</span> "
+    "<span class=\"why\">\u2013 not a calibration of a real device</span></div>\n";
 
 std::string Cell(const std::string& text, bool figure = false) {
     return std::string(figure ? "<td class=\"figure\">" : "<td>") + HtmlText(text) + "</td>";
@@ -314,6 +324,8 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
     html += "<div class=\"signature\"><div>Signature of the technician, date</div><div>Signature of the reviewer, "
             "name, date</div></div>\n";
     html += "<p class=\"tool\">Made by VQ8 config " + HtmlText(details.toolVersion) + ", commit " +
-            HtmlText(details.commit) + ".</p>\n</body>\n</html>\n";
+            HtmlText(details.commit) + ".</p>\n";
+    if (record.demonstration) html += DemonstrationMark;
+    html += "</body>\n</html>\n";
     return html;
 }
