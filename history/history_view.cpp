@@ -263,7 +263,7 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
 std::vector<std::string> TransmitterCells(const TransmitterSummary& transmitter, const CalendarDay& today) {
     std::vector<std::string> cells;
     cells.push_back(transmitter.serialNumber ? IntegerText(*transmitter.serialNumber) : std::string());
-    cells.push_back(transmitter.identity);
+    cells.push_back(transmitter.demonstration ? transmitter.identity + " (demo)" : transmitter.identity);
     cells.push_back(transmitter.probeType ? ProbeTypeName(*transmitter.probeType) : std::string());
     cells.push_back(LocalTimeOfUtc(transmitter.lastVisitUtc));
     cells.push_back(LocalTimeOfUtc(transmitter.lastCalibrationUtc));

@@ -46,7 +46,8 @@ std::string VisitDetails(const VisitEvent& visit, const VisitEvent* before);
 std::string WriteDetails(const WriteEventRecord& write);
 std::string CalibrationDetails(const CalibrationEvent& calibration);
 
-// The transmitters list's cells: serial number, identity, probe type, last
+// The transmitters list's cells: serial number, identity ("VQ8 (demo)" for
+// the demonstration transmitter), probe type, last
 // visit, last calibration (local days and times as the store's UTC), the
 // last calibration's age in days on `today` (empty without one), visits.
 inline constexpr std::size_t TransmitterColumns = 7;

@@ -37,6 +37,8 @@
 #define CalibrationQualityItem 118
 #define CalibrationSpacingItem 119
 #define CalibrationTrendItem 120
+// Made in code while the demonstration transmitter is the port: its menu.
+#define CalibrationDemoItem 121
 
 // Items of the differences dialog (template 7): the note, and row N (0 to
 // 7) as its check box, the device's value and the file's.
@@ -77,5 +79,14 @@
 #define RecordTraceCommand 211
 #define UserGuideCommand 301
 #define AboutCommand 302
+// The Demo menu: where the demonstration transmitter's probe is, and its line's faults.
+#define DemoProbe401Command 501
+#define DemoProbe700Command 502
+#define DemoProbe1001Command 503
+#define DemoProbeAirCommand 504
+#define DemoNormalLineCommand 505
+#define DemoNoAnswerCommand 506
+#define DemoDamagedAnswerCommand 507
+#define DemoConverterPulledOutCommand 508
 // The framework's exit command: the main window closes.
 #define ExitMenuCommand 65300

@@ -15,9 +15,8 @@ std::string ClockText(const TimeStamp& time) {
     return text;
 }
 
-// The port as the state names it: the demonstration transmitter's is "Demo".
 std::string PortText(const ConnectionStatus& status) {
-    return status.demonstration ? "Demo" : status.port;
+    return StatusPortText(status.port, status.demonstration);
 }
 
 std::string StateText(const ConnectionStatus& status, double now) {
@@ -84,6 +83,10 @@ std::string LiveShortText(const ConnectionStatus& status) {
 }
 
 }  // namespace
+
+std::string StatusPortText(const std::string& port, bool demonstration) {
+    return demonstration ? "Demo" : port;
+}
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now) {
     StatusTexts texts;

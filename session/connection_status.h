@@ -66,6 +66,9 @@ struct StatusTexts {
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now);
 
+// How the state names a port: the demonstration transmitter's "Demo".
+std::string StatusPortText(const std::string& port, bool demonstration);
+
 // Whether the live part, showing `shown`, says something else in `fresh`
 // than another age: ages move on once a second, while an answer after a
 // silence, or a silence, shows at once.

@@ -54,6 +54,8 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
+    // The probe is put into the next buffer while the dialog is open.
+    if (targets.DemoMenu() != nullptr) demoButton = new PushButton(this, "Demo", 0, 0, 0, 0, CalibrationDemoItem);
 }
 
 CalibrationDialog::~CalibrationDialog() {
@@ -75,6 +77,7 @@ void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
     case CalibrationSinglePointItem: ApplyPointMode(); return;
     case CalibrationPoint1Item: StartRow(1); return;
     case CalibrationPoint2Item: StartRow(2); return;
+    case CalibrationDemoItem: ShowDemoMenu(); return;
     default: ShadedDialog::OnChildNotify(rec, childId);
     }
 }
@@ -83,6 +86,11 @@ void CalibrationDialog::OnCreated() {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     trend->SetBounds(bounds);
+    if (demoButton != nullptr) {
+        RECT demo = DemoBounds;
+        MapDialogRect(handle, &demo);
+        demoButton->SetPlace(demo.left, demo.top, demo.right - demo.left, demo.bottom - demo.top);
+    }
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
     std::uint8_t type = 0;
@@ -117,8 +125,24 @@ void CalibrationDialog::PlaceTrend(int dpi) {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
-    SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
+    const auto font = static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0));
+    SendMessageW(trend->handle, WM_SETFONT, font, FALSE);
     trend->SetDpi(dpi);
+    if (demoButton == nullptr) return;
+    RECT demo = DemoBounds;
+    MapDialogRect(handle, &demo);
+    MoveWindow(demoButton->handle, demo.left, demo.top, demo.right - demo.left, demo.bottom - demo.top, TRUE);
+    SendMessageW(demoButton->handle, WM_SETFONT, font, TRUE);
+}
+
+void CalibrationDialog::ShowDemoMenu() {
+    const HMENU menu = targets.DemoMenu();
+    if (menu == nullptr) return;
+    RECT button{};
+    GetWindowRect(demoButton->handle, &button);
+    const UINT menuFlags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON;
+    const BOOL chosen = TrackPopupMenu(menu, menuFlags, button.left, button.bottom, 0, handle, nullptr);
+    if (chosen != 0) targets.RunDemoCommand(static_cast<int>(chosen));
 }
 
 void CalibrationDialog::OnOk() {

@@ -62,9 +62,12 @@ public:
     void ShowPointFigures(std::int32_t index, bool completed);
     // Shows what OK would write now, its quality and the spacing line.
     void ShowPreview();
-    // Places the trend (made in code) by its dialog units, with the
-    // dialog's font and its margins at `dpi`.
+    // Places the trend and the Demo button (made in code) by their dialog
+    // units, with the dialog's font and the trend's margins at `dpi`.
     void PlaceTrend(int dpi);
+    // Called when the Demo button is pressed: the Demo menu under it, and
+    // the command chosen carried out by the main window.
+    void ShowDemoMenu();
     // Hands each write of OK to the targets for the history, before its echo is shown.
     void KeepWrites(const CalibrationResult& result, std::uint32_t date, const CalibrationEchoes& echoes);
     // Hands the record of a write of OK to the targets.
@@ -73,6 +76,8 @@ public:
     static constexpr UINT_PTR SamplingTimerId = 2;
     // Where the trend lies, in dialog units.
     static constexpr RECT TrendBounds{5, 199, 215, 271};
+    // Where the Demo button lies, in dialog units: beside "Single-point".
+    static constexpr RECT DemoBounds{165, 20, 215, 32};
 
     FloatStatic* probeNameField{};
     FloatStatic* liveVoltageField{};
@@ -94,6 +99,8 @@ public:
     StaticText* qualityField{};
     StaticText* spacingField{};
     TrendChart* trend{};
+    // Only while the demonstration transmitter is the port.
+    PushButton* demoButton{};
 
 private:
     TransmitterLink& link;

@@ -64,6 +64,7 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     allTransmitters = new CheckBox(this, "All transmitters", 486, 416, 160, 20, AllTransmittersId);
     exportButton = new PushButton(this, "Export...", 486, 442, 100, 24, ExportButtonId);
     certificateButton = new PushButton(this, "Certificate...", 596, 442, 110, 24, CertificateButtonId);
+    showDemonstrations = new CheckBox(this, "Show demonstrations", 486, 476, 180, 20, ShowDemonstrationsId);
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -113,6 +114,7 @@ void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case ExportButtonId: Export(); return;
     case CertificateButtonId: Certificate(); return;
     case AllTransmittersId: UpdateButtons(); return;
+    case ShowDemonstrationsId: Refresh(); return;
     default: Window::OnChildNotify(rec, childId);
     }
 }

@@ -54,8 +54,9 @@ public:
     void OnCreated() override;
 
     // Reads the history afresh and shows the window in front, on the
-    // transmitter `serial` when it is in the list.
-    void Present(std::optional<std::int32_t> serial);
+    // transmitter `serial` (the demonstration transmitter's row of it when
+    // `demonstration`) when it is in the list.
+    void Present(std::optional<std::int32_t> serial, bool demonstration = false);
     // Reads the history afresh, keeping the selected transmitter.
     void Refresh();
 
@@ -68,6 +69,7 @@ public:
     static constexpr int ExportButtonId = 106;
     static constexpr int AllTransmittersId = 107;
     static constexpr int CertificateButtonId = 108;
+    static constexpr int ShowDemonstrationsId = 109;
 
 private:
     // The rows of a list and their order on the screen: row `order[r]` of
@@ -86,10 +88,12 @@ private:
     // The font, the places, the columns' widths and the client size for `dpi`.
     void ApplyDpi(int dpi);
 
-    // Reads the transmitters and selects the one with `serial`
-    // (or the one without a serial number of the visit at `visitUtc`),
-    // else the first.
-    void ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc);
+    // Reads the transmitters (the demonstration transmitter's too while
+    // "Show demonstrations" is ticked) and selects the one with `serial`
+    // and the mark `demonstration` (or the one without a serial number of
+    // the visit at `visitUtc`), else the first.
+    void ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc,
+                          bool demonstration = false);
     // Shows the selected transmitter's events and ageing.
     void ShowTransmitter();
     void ShowEvent();
@@ -133,4 +137,5 @@ private:
     PushButton* exportButton{};
     CheckBox* allTransmitters{};
     PushButton* certificateButton{};
+    CheckBox* showDemonstrations{};
 };

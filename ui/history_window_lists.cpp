@@ -67,8 +67,8 @@ void HistoryWindow::OnListNotify(MessageRecord& rec) {
     }
 }
 
-void HistoryWindow::Present(std::optional<std::int32_t> serial) {
-    ReadTransmitters(serial, std::nullopt);
+void HistoryWindow::Present(std::optional<std::int32_t> serial, bool demonstration) {
+    ReadTransmitters(serial, std::nullopt, demonstration);
     Show(IsIconic(handle) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle);
 }
@@ -78,15 +78,20 @@ void HistoryWindow::Refresh() {
     if (!kept) return ReadTransmitters(std::nullopt, std::nullopt);
     const TransmitterSummary& transmitter = transmitters[*kept];
     // One without a serial number is its visit, found by its time.
-    if (transmitter.serialNumber) return ReadTransmitters(transmitter.serialNumber, std::nullopt);
-    ReadTransmitters(std::nullopt, transmitter.lastVisitUtc);
+    if (transmitter.serialNumber) {
+        return ReadTransmitters(transmitter.serialNumber, std::nullopt, transmitter.demonstration);
+    }
+    ReadTransmitters(std::nullopt, transmitter.lastVisitUtc, transmitter.demonstration);
 }
 
-void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc) {
+void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc,
+                                     bool demonstration) {
     filling = true;
     const HistorySource from = source ? source() : HistorySource{history.Store(), history.StatusText()};
     store = from.store;
-    transmitters = store != nullptr ? store->Transmitters() : std::vector<TransmitterSummary>();
+    const Demonstrations shown =
+        showDemonstrations->GetCheckState() == BST_CHECKED ? Demonstrations::Shown : Demonstrations::Hidden;
+    transmitters = store != nullptr ? TransmittersShown(*store, shown) : std::vector<TransmitterSummary>();
     SetWideText(statusLine->handle, store != nullptr ? from.line : UnusableText());
     const CalendarDay today = Today();
     const int column = transmitterRows.column;
@@ -107,8 +112,9 @@ void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::op
     for (std::size_t row = 0; row < transmitterRows.order.size(); ++row) {
         const std::size_t index = transmitterRows.order[row];
         const TransmitterSummary& transmitter = transmitters[index];
-        const bool wanted = serial ? transmitter.serialNumber == serial
-                                   : visitUtc && !transmitter.serialNumber && transmitter.lastVisitUtc == *visitUtc;
+        const bool wanted = transmitter.demonstration == demonstration &&
+                            (serial ? transmitter.serialNumber == serial
+                                    : visitUtc && !transmitter.serialNumber && transmitter.lastVisitUtc == *visitUtc);
         if (wanted) chosen = static_cast<int>(row);
     }
     transmitterList->SelectRow(chosen);

@@ -29,6 +29,8 @@
 #include "ui/trend_window.h"
 #include "ui/wide_text.h"
 #include "ui/transmitter_finder.h"
+#include "ui/user_settings.h"
+#include "ui/core/search_report.h"
 
 #include <windows.h>
 #include <dbt.h>
@@ -41,7 +43,6 @@ namespace {
 
 constexpr int DampingSteps = 30;
 constexpr const char* WriteCaption = "Write";
-constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the
 // live values' age, the errors; the history's part takes the rest. Each
 // holds its texts' short forms with a fifth to spare (Segoe UI).
@@ -60,14 +61,15 @@ void Label(WindowObject* parent, const char* text, int left, int top, int cx, in
 
 MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     : Window(parentObject, text),
+      demo(DemoBuffer::Ph700, ChosenDemoProbeMotion()),
       voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
       valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
     SetStyle(MainStyle);
     const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
     SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
-    Label(this, "Port", 435, 14, 30, 18);
-    portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
+    Label(this, "Port", 385, 14, 30, 18);
+    portList = new PortComboBox(this, 425, 10, 135, 160, PortListId);
     Label(this, "Converter", 10, 12, 100, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
     Label(this, "Firmware", 10, 37, 100, 18);
@@ -115,6 +117,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();
+    session->Link().SetPortMaker(&demo);
+    session->SetDemonstrationPorts(IsDemoPortName);
     session->SetView(this);
     session->SetHistory(this);
     trace = std::make_unique<CommunicationTrace>();
@@ -259,9 +263,7 @@ void MainWindow::LayOutControls(int dpi) {
 }
 
 void MainWindow::Connect() {
-    char name[PortNameBuffer]{};
-    portList->GetSelectedString(name, PortNameBuffer - 1);
-    session->Connect(name);
+    session->Connect(portList->SelectedName());
 }
 
 void MainWindow::ClearIdentityFields() {
@@ -277,7 +279,7 @@ void MainWindow::FindTransmitter() {
     portList->Refresh();
     SearchInterruption interruption;
     // The status bar names the port being tried: each probe holds the thread.
-    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(),
+    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), &demo, portList->Names(),
                                                      [this](const std::string& port) {
                                                          session->SearchTries(port);
                                                          ShowStatus();
@@ -293,9 +295,11 @@ void MainWindow::FindTransmitter() {
         ClearIdentityFields();
         AfterExchanges();
     }
-    if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
-        const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
-        MessageBoxA(handle, SearchReport(result).c_str(), "Find transmitter", icon | MB_OK);
+    if (!interruption.close && !interruption.quit && FindNeedsReport(result, DemoPortName)) {
+        // The demo found alone is no transmitter of the site: a warning too.
+        const UINT icon = found.empty() || IsDemoPortName(found) ? MB_ICONWARNING : MB_ICONINFORMATION;
+        const std::string text = FindReport(result, DemoPortName, DemoPortDescription);
+        MessageBoxA(handle, text.c_str(), "Find transmitter", icon | MB_OK);
     }
     interruption.Resume(handle);
 }

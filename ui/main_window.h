@@ -5,6 +5,7 @@
 #include "core/calibration_record.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_values.h"
+#include "demo/demo_transmitter.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 #include "history/history_keeper.h"
@@ -95,6 +96,17 @@ private:
     void KeepCalibrationRecord(CalibrationRecord record) override;
     void KeepWrite(const WriteFacts& facts, const char* startedBy) override;
     void KeepAction(const std::function<void()>& keep) override;
+    HMENU DemoMenu() override;
+    void RunDemoCommand(int command) override;
+
+    // The demonstration transmitter (ui/main_window_demo.cpp).
+    static bool IsDemoCommand(int command);
+    // A command of the Demo menu: the probe into a buffer, or a fault of
+    // the line; a converter pulled out is lost at once, as Windows tells of
+    // a real one, and put back it is taken up again.
+    void DemoCommand(int command);
+    // Checks the buffer the probe is in and the line's state in `menu`.
+    void CheckDemoItems(HMENU menu) const;
 
     // The service history (ui/main_window_history.cpp).
     // Opens the history file the technician chose, else the default one.
@@ -292,6 +304,10 @@ private:
     // The controls' places and font at the window's DPI; after the
     // controls in the members, so its font goes after their windows.
     ScaledLayout layout;
+    // The demonstration transmitter, the port "Demo transmitter" of the
+    // list; before the session, whose link it outlives. Its values last
+    // while the tool runs.
+    DemoTransmitter demo;
     // The session with the transmitter, and the link it owns; reset after
     // the native windows have gone, so that the port closes after them.
     std::unique_ptr<TransmitterSession> session;

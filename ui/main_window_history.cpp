@@ -65,7 +65,7 @@ void MainWindow::OpenHistoryWindow() {
             return;
         }
     }
-    historyWindow->Present(session->HistorySerial());
+    historyWindow->Present(session->HistorySerial(), session->Demonstration());
 }
 
 void MainWindow::MakeCertificate() {

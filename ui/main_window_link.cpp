@@ -7,6 +7,7 @@
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
 #include "core/transmitter_connection.h"
+#include "demo/demo_transmitter.h"
 #include "link/port_name_collection.h"
 #include "link/transmitter_link.h"
 #include "ui/light_grey.h"
@@ -84,8 +85,10 @@ void MainWindow::RefreshPorts() {
 
 void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = session->Texts();
+    const std::string& searched = session->SearchedPort();
     ShowPartForms(*statusBar, StatePart,
-                  session->SearchedPort().empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(session->SearchedPort()));
+                  searched.empty() ? FormsOf(texts.state, texts.stateShort)
+                                   : SearchForms(StatusPortText(searched, IsDemoPortName(searched))));
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;

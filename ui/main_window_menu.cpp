@@ -43,6 +43,10 @@ std::wstring ProgramFolder() {
 
 void MainWindow::OnCommand(MessageRecord& rec, int command) {
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
+    if (IsDemoCommand(command)) {
+        DemoCommand(command);
+        return;
+    }
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
     case RecordTraceCommand: trace->Toggle(handle, session->Link()); return;
@@ -96,6 +100,7 @@ MenuState MainWindow::CurrentMenuState() const {
     state.deviceConnected = session->Connected() && session->Link().IsOpen();
     state.calibrationRecordsKept = !session->CalibrationRecords().empty();
     state.recordingLiveValues = liveValues.Recording();
+    state.demonstrationChosen = IsDemoPortName(session->Port());
     return state;
 }
 
@@ -110,6 +115,7 @@ void MainWindow::UpdateMenu() {
     }
     const UINT check = state.recordingLiveValues ? MF_CHECKED : MF_UNCHECKED;
     CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
+    CheckDemoItems(menu);
     // The button beside the Calibration field follows its menu item.
     if (certificateButton != nullptr) {
         if (MenuCommandEnabled(CertificateCommand, state)) {

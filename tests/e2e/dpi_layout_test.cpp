@@ -39,7 +39,7 @@ struct DesignPlace {
 // Every control of the main window but the status bar, as made in
 // ui/main_window.cpp; the labels without an id by their class and number.
 const DesignPlace MainPlaces[] = {
-    {"Static#0", 435, 14, 30, 18, false},     {MainField::PortList, 475, 10, 85, 20, true},
+    {"Static#0", 385, 14, 30, 18, false},     {MainField::PortList, 425, 10, 135, 20, true},
     {"Static#1", 10, 12, 100, 18, false},     {MainField::Converter, 120, 10, 140, 20, false},
     {"Static#3", 10, 37, 100, 18, false},     {MainField::Firmware, 120, 35, 140, 20, false},
     {"Static#5", 10, 62, 100, 18, false},     {MainField::Serial, 120, 60, 140, 20, false},
@@ -75,6 +75,7 @@ const DesignPlace HistoryPlaces[] = {
     {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
+    {history_session::ShowDemonstrations, 486, 476, 180, 20, false},
 };
 constexpr int HistoryClientWidth = 780;
 constexpr int HistoryClientHeight = 556;
@@ -135,6 +136,11 @@ const PartText StatusLongTexts[] = {
     {0, "COM256: no answer since 23:59:59", "COM256: no answer"},
     {0, "COM256: converter removed", nullptr},
     {0, "Finding the transmitter: COM256 (Esc stops)", "Trying COM256 (Esc stops)"},
+    {0, "Connecting to the demo transmitter\u2026", "Connecting to Demo\u2026"},
+    {0, "Demo: VQ8 900001", nullptr},
+    {0, "Demo: no answer since 23:59:59", "Demo: no answer"},
+    {0, "Demo: converter removed", nullptr},
+    {0, "Finding the transmitter: Demo (Esc stops)", "Trying Demo (Esc stops)"},
     {1, "Live, no answer since 23:59:59", "Live, no answer"},
     {1, "Live, no answer for 99999 s", "Live, no answer"},
     {1, "Live, 9999 s ago", nullptr},

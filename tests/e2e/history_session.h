@@ -30,6 +30,7 @@ constexpr const char* AgeingLine = "id:105";
 constexpr const char* ExportButton = "id:106";
 constexpr const char* AllTransmitters = "id:107";
 constexpr const char* CertificateButton = "id:108";
+constexpr const char* ShowDemonstrations = "id:109";
 constexpr const char* StatusLine = "id:110";
 
 inline EventPlace Place(const char* utc, int offset, const char* port = "COM5") {

@@ -191,6 +191,10 @@ TEST(TransmitterCells, NameTheTransmitterAndTheAgeOfItsLastCalibration) {
     alone.visits = 1;
     EXPECT_EQ(TransmitterCells(alone, {2026, 12, 21}),
               (std::vector<std::string>{"", "", "", "2026-12-20 08:00 UTC", "", "", "1"}));
+    TransmitterSummary demo = transmitter;
+    demo.serialNumber = 900001;
+    demo.demonstration = true;
+    EXPECT_EQ(TransmitterCells(demo, {2026, 12, 21}).at(1), "VQ8 (demo)") << "told from a real one of its number";
 }
 
 struct OrderCase {
