@@ -68,8 +68,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
     SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
-    Label(this, "Port", 385, 14, 30, 18);
-    portList = new PortComboBox(this, 425, 10, 135, 160, PortListId);
+    Label(this, "Port", 375, 14, 30, 18);
+    portList = new PortComboBox(this, 415, 10, 145, 160, PortListId);
     Label(this, "Converter", 10, 12, 100, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
     Label(this, "Firmware", 10, 37, 100, 18);

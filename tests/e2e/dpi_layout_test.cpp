@@ -39,7 +39,7 @@ struct DesignPlace {
 // Every control of the main window but the status bar, as made in
 // ui/main_window.cpp; the labels without an id by their class and number.
 const DesignPlace MainPlaces[] = {
-    {"Static#0", 385, 14, 30, 18, false},     {MainField::PortList, 425, 10, 135, 20, true},
+    {"Static#0", 375, 14, 30, 18, false},     {MainField::PortList, 415, 10, 145, 20, true},
     {"Static#1", 10, 12, 100, 18, false},     {MainField::Converter, 120, 10, 140, 20, false},
     {"Static#3", 10, 37, 100, 18, false},     {MainField::Firmware, 120, 35, 140, 20, false},
     {"Static#5", 10, 62, 100, 18, false},     {MainField::Serial, 120, 60, 140, 20, false},
