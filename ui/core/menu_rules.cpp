@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class Need { Device, CalibrationRecords, DeviceOrRecording };
+enum class Need { Device, CalibrationRecords, DeviceOrRecording, WritableHistory };
 
 struct Rule {
     int command;
@@ -19,6 +19,8 @@ constexpr Rule Rules[] = {
     {CertificateCommand, Need::CalibrationRecords},
     // A running recording can always be stopped.
     {RecordLiveValuesCommand, Need::DeviceOrRecording},
+    // A change of the policy is a new row of the history: it needs no device.
+    {CalibrationPolicyCommand, Need::WritableHistory},
 };
 
 bool Holds(Need need, const MenuState& state) {
@@ -26,6 +28,7 @@ bool Holds(Need need, const MenuState& state) {
     case Need::Device: return state.deviceConnected;
     case Need::CalibrationRecords: return state.calibrationRecordsKept;
     case Need::DeviceOrRecording: return state.deviceConnected || state.recordingLiveValues;
+    case Need::WritableHistory: return state.historyWritable;
     }
     return false;
 }

@@ -6,6 +6,7 @@ struct MenuState {
     bool deviceConnected{};       // a compatible device answered on the open port
     bool calibrationRecordsKept{};
     bool recordingLiveValues{};
+    bool historyWritable{};       // the history file is open for writing
 };
 
 // Whether `command` (a menu command of resources/resource_ids.h) can be

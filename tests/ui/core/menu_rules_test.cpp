@@ -15,7 +15,8 @@ constexpr MenuState Nothing{};
 constexpr MenuState Device{true, false, false};
 constexpr MenuState Records{false, true, false};
 constexpr MenuState Recording{false, false, true};
-constexpr MenuState Everything{true, true, true};
+constexpr MenuState WritableHistory{false, false, false, true};
+constexpr MenuState Everything{true, true, true, true};
 
 struct RuleCase {
     const char* name;
@@ -55,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"GuideWithNothing", UserGuideCommand, Nothing, true},
                     RuleCase{"AboutWithNothing", AboutCommand, Nothing, true},
                     RuleCase{"ExitWithNothing", ExitMenuCommand, Nothing, true},
+                    // A change of the policy needs the history to write it in, never a device.
+                    RuleCase{"PolicyWithoutWritableHistory", CalibrationPolicyCommand, {true, true, true, false}, false},
+                    RuleCase{"PolicyWithWritableHistoryAlone", CalibrationPolicyCommand, WritableHistory, true},
                     RuleCase{"SaveWithEverything", SaveConfigurationCommand, Everything, true}),
     ByName{});
 
@@ -64,7 +68,7 @@ TEST(MenuRules, ListsTheCommandsThatCanBeGreyed) {
     std::set<int> listed;
     for (int index = 0; index < RuledMenuCommandCount(); ++index) listed.insert(RuledMenuCommand(index));
     EXPECT_EQ(listed, (std::set<int>{SaveConfigurationCommand, LoadConfigurationCommand, SaveCalibrationRecordsCommand,
-                                     CertificateCommand, RecordLiveValuesCommand}));
+                                     CertificateCommand, RecordLiveValuesCommand, CalibrationPolicyCommand}));
 }
 
 }  // namespace
