@@ -10,11 +10,13 @@
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "core/calibration_verdict.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
+#include "ui/wide_text.h"
 
 #include <utility>
 
@@ -28,10 +30,11 @@ constexpr const char* RefusedNormal = "Error";
 }  // namespace
 
 CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink,
-                                     DialogTargets& dialogTargets, bool& outOfRange)
+                                     DialogTargets& dialogTargets, const PolicyInForce& policy, bool& outOfRange)
     : ShadedDialog(parentObject, CalibrationDialogTemplate),
       link(transmitterLink),
       targets(dialogTargets),
+      policyInForce(policy),
       resultOutOfRange(outOfRange) {
     probeNameField = new FloatStatic(this, CalibrationProbeNameItem, 2);
     liveVoltageField = new FloatStatic(this, CalibrationLiveVoltageItem, 3);
@@ -52,6 +55,7 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     resultField = new StaticText(this, CalibrationResultItem, 0);
     qualityField = new StaticText(this, CalibrationQualityItem, 0);
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
+    verdictField = new StaticText(this, CalibrationVerdictItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
 }
@@ -129,6 +133,13 @@ void CalibrationDialog::OnOk() {
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
+    // The plant's limits, from the policy read when the dialog opened: no request to the transmitter.
+    const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
+                                         ResultFigures(calibration, judgements, result));
+    if (!verdict.Passes() &&
+        WideMessageBox(handle, FailingWriteQuestion(verdict), Caption, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+        return;
+    }
     SYSTEMTIME today{};
     GetLocalTime(&today);
     const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
@@ -240,9 +251,13 @@ void CalibrationDialog::ShowPreview() {
         const CalibrationResult result = calibration.ComputeCalibration();
         resultField->SetText(ResultText(result, calibration.ProbeType()).c_str());
         qualityField->SetText(QualityText(result, calibration.ProbeType()).c_str());
+        const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
+                                             ResultFigures(calibration, judgements, result));
+        verdictField->SetText(VerdictText(verdict, calibration.ProbeType()).c_str());
     } else {
         resultField->ClearText();
         qualityField->ClearText();
+        verdictField->ClearText();
     }
     const CalibrationPoint& point1 = calibration.Point(1);
     const CalibrationPoint& point2 = calibration.Point(2);
@@ -276,6 +291,8 @@ void CalibrationDialog::KeepWrites(const CalibrationResult& result, std::uint32_
 }
 
 void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {
-    targets.KeepCalibrationRecord(
-        MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes));
+    CalibrationRecord record = MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes);
+    // The verdicts, the limits and the policy's row go into the history with it.
+    JudgeRecord(record, policyInForce);
+    targets.KeepCalibrationRecord(std::move(record));
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // The client area of the 96-DPI design.
-constexpr int DesignWidth = 780;
+constexpr int DesignWidth = 910;
 constexpr int DesignHeight = 556;
 
 struct Column {
@@ -26,9 +26,10 @@ struct Column {
     int width;  // of the 96-DPI design
 };
 // Wide enough for their headers and cells in Segoe UI, a fifth wider than Wine's Tahoma.
-constexpr Column TransmitterColumnsShown[TransmitterColumns] = {
+// The transmitters' cells (TransmitterCells), then when each is due.
+constexpr Column TransmitterColumnsShown[TransmitterColumns + 1] = {
     {"Serial number", 100}, {"Identity", 80},  {"Probe type", 80}, {"Last visit", 140},
-    {"Last calibration", 140}, {"Age in days", 90}, {"Visits", 60},
+    {"Last calibration", 140}, {"Age in days", 90}, {"Visits", 60}, {"Due", 130},
 };
 constexpr Column EventColumns[] = {
     {"Time", 135}, {"Event", 80}, {"What", 260}, {"User", 80}, {"Port", 60},
@@ -47,15 +48,15 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     EnableKeyboardHandling();
     SetSize(Scaled(DesignWidth, dpi), Scaled(DesignHeight, dpi));
-    statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
+    statusLine = new StaticText(this, "", 8, 8, 894, 18, StatusLineId, 0);
     // A long path loses its middle to "...", never the file's name or what follows it.
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
     new StaticText(this, "Transmitters", 8, 32, 200, 18, 0, 0);
-    transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
+    transmitterList = new ListView(this, 8, 50, 894, 122, TransmitterListId);
     new StaticText(this, "Events", 8, 180, 300, 18, 0, 0);
     eventList = new ListView(this, 8, 198, 470, 208, EventListId);
     new StaticText(this, "Details", 486, 180, 200, 18, 0, 0);
-    details = new EditField(this, "", 486, 198, 286, 208, DetailsId, 0, true);
+    details = new EditField(this, "", 486, 198, 416, 208, DetailsId, 0, true);
     details->SetStyle(DetailsStyle);
     ageingChart = new AgeingChart(this, AgeingChartId);
     ageingChart->SetDesignPlace(8, 414, 470, 112);
@@ -64,6 +65,12 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     allTransmitters = new CheckBox(this, "All transmitters", 486, 416, 160, 20, AllTransmittersId);
     exportButton = new PushButton(this, "Export...", 486, 442, 100, 24, ExportButtonId);
     certificateButton = new PushButton(this, "Certificate...", 596, 442, 110, 24, CertificateButtonId);
+    onlyDue = new CheckBox(this, "Only due and overdue", 702, 29, 200, 20, OnlyDueId);
+    new StaticText(this, "Certificate number", 486, 476, 200, 18, 0, 0);
+    certificateSearch = new EditField(this, "", 486, 496, 160, 22, CertificateSearchId, 0, false);
+    findButton = new PushButton(this, "Find", 654, 495, 90, 24, FindCertificateId);
+    searchResult = new StaticText(this, "", 486, 526, 416, 18, SearchResultId, 0);
+    searchResult->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -113,6 +120,8 @@ void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case ExportButtonId: Export(); return;
     case CertificateButtonId: Certificate(); return;
     case AllTransmittersId: UpdateButtons(); return;
+    case OnlyDueId: Refresh(); return;
+    case FindCertificateId: FindCertificate(); return;
     default: Window::OnChildNotify(rec, childId);
     }
 }
@@ -127,7 +136,7 @@ void HistoryWindow::OnDpiChanged(MessageRecord& rec) {
 void HistoryWindow::ApplyDpi(int dpi) {
     layout.Apply(*this, dpi);
     ageingChart->SetDpi(dpi);
-    for (std::size_t column = 0; column < TransmitterColumns; ++column) {
+    for (std::size_t column = 0; column < std::size(TransmitterColumnsShown); ++column) {
         transmitterList->SetColumnWidth(static_cast<int>(column), layout.Scale(TransmitterColumnsShown[column].width));
     }
     for (std::size_t column = 0; column < std::size(EventColumns); ++column) {

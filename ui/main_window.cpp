@@ -112,6 +112,12 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.
     certificateButton = new PushButton(this, "Certificate...", 310, 134, 90, 22, CertificateButtonId);
+    // The due state: a warning icon (shown when overdue) and the text, on one
+    // line beside the buttons, or two for its longest form.
+    dueIcon = new StaticText(this, "", 408, 137, 16, 16, DueIconId, 0);
+    dueIcon->SetStyle(WS_CHILD | SS_ICON | SS_CENTERIMAGE);
+    dueField = new StaticText(this, "", 428, 128, 152, 34, DueFieldId, 0);
+    dueField->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_CENTERIMAGE);
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();
@@ -127,6 +133,7 @@ MainWindow::~MainWindow() {
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
     session.reset();
+    if (dueWarningIcon != nullptr) DestroyIcon(dueWarningIcon);
 }
 
 void MainWindow::HandleMessage(MessageRecord& rec) {
@@ -254,6 +261,8 @@ void MainWindow::LayOut(int dpi) {
 
 void MainWindow::LayOutControls(int dpi) {
     layout.Apply(*this, dpi);
+    LoadDueIcon(dpi);
+    ShowDue();
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
                         dpi);
 }
@@ -350,7 +359,7 @@ void MainWindow::OpenProbeDialog() {
 void MainWindow::OpenCalibrationDialog() {
     bool outOfRange = false;
     // Built before the device is touched, so that nothing is left to restore if building fails.
-    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, outOfRange);
+    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, PolicyOfHistory(), outOfRange);
     const DampingHold hold = session->BeginCalibration();
     theApplication->RunModalDialog(dialog);
     if (const std::optional<WriteFailure> failure = session->EndCalibration(hold)) {

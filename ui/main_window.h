@@ -2,9 +2,11 @@
 
 #include "framework/scaled_layout.h"
 #include "framework/window.h"
+#include "core/calibration_policy.h"
 #include "core/calibration_record.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_values.h"
+#include "core/probe_ageing.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 #include "history/history_keeper.h"
@@ -35,6 +37,7 @@ class FloatStatic;
 class HistoryWindow;
 class PortComboBox;
 class PushButton;
+class StaticText;
 class StatusBar;
 class TrendWindow;
 
@@ -133,6 +136,20 @@ private:
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
     void MakeCertificate();
+    // File > Calibration policy...: the dialog on the history file; a change
+    // kept goes to the team server and shows in the due state at once.
+    void OpenPolicyDialog();
+    // The policy in force as the history file holds it (the defaults without one).
+    PolicyInForce PolicyOfHistory();
+
+    // The connected transmitter's due state (ui/main_window_due.cpp) beside
+    // its Calibration field, from the date and the probe type shown and the
+    // interval of the policy in force: read again with each calibration date
+    // shown and after the policy dialog, the text again when the day changes.
+    void ReadPolicyInForce();
+    void ShowDue();
+    // The warning icon beside it, at the layout's DPI.
+    void LoadDueIcon(int dpi);
 
     // Connects to the chosen port: the session identifies the device and reads everything.
     void Connect();
@@ -249,7 +266,7 @@ private:
     // groups' right and bottom edges and a margin; the menu bar and the
     // status bar come on top (FitToBars). The status bar's texts shorten
     // where a part is too narrow for them.
-    static constexpr SIZE DesignClient{570, 387};
+    static constexpr SIZE DesignClient{590, 387};
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
@@ -284,6 +301,8 @@ private:
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
     PushButton* certificateButton{};
+    StaticText* dueIcon{};
+    StaticText* dueField{};
     StatusBar* statusBar{};
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};
@@ -311,6 +330,13 @@ private:
     std::optional<std::chrono::steady_clock::time_point> teamViewSilentAt;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
+    // The due state's inputs: the values the fields show, the policy's
+    // intervals, the day it was told for, and its icon.
+    std::optional<std::uint8_t> shownProbeType;
+    std::optional<std::uint32_t> shownCalibrationDate;
+    CalibrationPolicy policyInForce{DefaultPolicy()};
+    CalendarDay dueToldOn{};
+    HICON dueWarningIcon{};
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;

@@ -62,6 +62,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     case HistoryDatabaseCommand: ChooseHistoryDatabase(); return;
     case HistoryWindowCommand: OpenHistoryWindow(); return;
     case CertificateCommand: MakeCertificate(); return;
+    case CalibrationPolicyCommand: OpenPolicyDialog(); return;
     default: Window::OnCommand(rec, command);
     }
 }
@@ -96,6 +97,7 @@ MenuState MainWindow::CurrentMenuState() const {
     state.deviceConnected = session->Connected() && session->Link().IsOpen();
     state.calibrationRecordsKept = !session->CalibrationRecords().empty();
     state.recordingLiveValues = liveValues.Recording();
+    state.historyWritable = history.Writable();
     return state;
 }
 

@@ -116,10 +116,13 @@ PolicyFormReading ReadPolicyForm(const CalibrationPolicy& shown,
     return reading;
 }
 
-CalibrationPolicy DefaultRulesOf(const CalibrationPolicy& shown) {
-    CalibrationPolicy policy = DefaultPolicy();
-    policy.organisation = shown.organisation;
-    return policy;
+std::vector<std::pair<int, std::string>> ResetFieldTexts() {
+    const CalibrationPolicy defaults = DefaultPolicy();
+    std::vector<std::pair<int, std::string>> texts;
+    for (const PolicyField& field : PolicyFields()) {
+        if (!IsText(field.key)) texts.emplace_back(field.item, PolicyFieldText(defaults, field.key));
+    }
+    return texts;
 }
 
 std::optional<std::string> ReasonProblem(const std::string& reason) {

@@ -38,10 +38,11 @@ struct PolicyFormReading {
 PolicyFormReading ReadPolicyForm(const CalibrationPolicy& shown,
                                  const std::vector<std::pair<std::string, std::string>>& typed);
 
-// The rules of DefaultPolicy with `shown`'s organisation: what Reset to
-// defaults puts into the fields (the organisation is no rule of the
-// calibration, and stays as it is).
-CalibrationPolicy DefaultRulesOf(const CalibrationPolicy& shown);
+// What Reset to defaults puts into the fields: each field of a rule (the
+// probe types' rows, pH's standards and tolerance) by its item, with the
+// text of the tool's own rules (DefaultPolicy). The organisation is no rule
+// of the calibration: its fields stay as they are.
+std::vector<std::pair<int, std::string>> ResetFieldTexts();
 
 // Why OK cannot keep a change with this reason; nothing when it can.
 std::optional<std::string> ReasonProblem(const std::string& reason);

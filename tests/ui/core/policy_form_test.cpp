@@ -157,13 +157,31 @@ TEST(ReadPolicyForm, EmptyFieldsSetNoneAndACommaIsAPoint) {
     EXPECT_EQ(ph.offsetWithin, 25.0);
 }
 
-TEST(DefaultRulesOf, TheToolsRulesWithTheOrganisationKept) {
+// Reset to defaults fills every rule's field, and the form read back is the
+// tool's rules with the organisation as it was typed.
+TEST(ResetFieldTexts, AreTheToolsRulesAndLeaveTheOrganisation) {
     CalibrationPolicy shown = DefaultPolicy();
     ASSERT_FALSE(SetPolicyValues(shown, {{"ph.interval-days", "90"}, {"ph.slope-min", "95"},
-                                         {"organisation.name", "Wasserwerk Nord"}}));
-    const CalibrationPolicy reset = DefaultRulesOf(shown);
-    EXPECT_TRUE(reset.probes == DefaultPolicy().probes);
-    EXPECT_EQ(reset.organisation.name, "Wasserwerk Nord");
+                                         {"redox.offset-max", "40"}, {"organisation.name", "Wasserwerk Nord"}}));
+    Texts form = Form(shown);
+    const std::vector<std::pair<int, std::string>> reset = ResetFieldTexts();
+    std::set<int> items;
+    for (const auto& [item, text] : reset) {
+        items.insert(item);
+        for (const PolicyField& field : PolicyFields()) {
+            if (field.item != item) continue;
+            for (auto& [key, typed] : form) {
+                if (key == field.key) typed = text;
+            }
+        }
+    }
+    EXPECT_EQ(items.count(PolicyNameItem) + items.count(PolicyAddressItem), 0u);
+    EXPECT_EQ(items.count(PolicyRuleItem + 1), 1u);
+    EXPECT_EQ(items.count(PolicyToleranceItem), 1u);
+    const PolicyFormReading reading = ReadPolicyForm(shown, form);
+    ASSERT_TRUE(reading.policy) << reading.problem;
+    EXPECT_TRUE(reading.policy->probes == DefaultPolicy().probes);
+    EXPECT_EQ(reading.policy->organisation.name, "Wasserwerk Nord");
 }
 
 TEST(ReasonProblem, ABlankReasonIsRefused) {

@@ -1,0 +1,82 @@
+// The main window's due state of the connected transmitter: when its next
+// calibration is due by the plant's interval for its probe type, told
+// beside the Calibration field in words, an overdue one with the system's
+// warning icon as well (so that it never rests on colour alone).
+#include "ui/main_window.h"
+
+#include "core/calibration_due.h"
+#include "core/local_time.h"
+#include "framework/static_text.h"
+#include "history/policy_history.h"
+#include "ui/main_window_ids.h"
+#include "ui/shown_text.h"
+#include "ui/wide_text.h"
+
+#include <string>
+
+namespace {
+
+// The system's warning icon (IDI_WARNING), named wide.
+const wchar_t* const WarningIcon = MAKEINTRESOURCEW(32515);
+constexpr int DueIconSize = 16;  // of the 96-DPI design
+
+// Whether `text` fits the control's width on one line in its font.
+bool FitsOneLine(HWND control, const std::string& text) {
+    const std::wstring wide = Utf16FromUtf8(text).value_or(std::wstring());
+    const HDC context = GetDC(control);
+    if (context == nullptr) return true;
+    const HGDIOBJ before = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    SelectObject(context, before);
+    ReleaseDC(control, context);
+    RECT client{};
+    GetClientRect(control, &client);
+    return extent.cx <= client.right;
+}
+
+}  // namespace
+
+void MainWindow::ReadPolicyInForce() {
+    policyInForce = PolicyOfHistory().policy;
+    ShowDue();
+}
+
+void MainWindow::ShowDue() {
+    if (dueField == nullptr || dueField->handle == nullptr) return;
+    const TimeStamp now = LocalTimeNow();
+    dueToldOn = {now.year, now.month, now.day};
+    std::string text;
+    bool warning = false;
+    // Nothing to tell before a transmitter has shown its values.
+    if (shownProbeType || shownCalibrationDate) {
+        // A value whose last read failed is not the transmitter's: "unknown", never "overdue".
+        const bool probeKnown = shownProbeType && !session->Stale(ConfigurationValue::ProbeType);
+        const bool dateKnown = shownCalibrationDate && !session->Stale(ConfigurationValue::CalibrationDate);
+        const std::optional<int> interval =
+            probeKnown ? RulesOf(policyInForce, *shownProbeType).intervalDays : std::optional<int>();
+        const CalibrationDue due =
+            DueOf(dateKnown ? shownCalibrationDate : std::optional<std::uint32_t>(), interval, dueToldOn);
+        text = DueText(due);
+        warning = DueIsWarning(due);
+    }
+    // Centred on the Calibration field's line when it fits there, else wrapped from the top.
+    const LONG shownStyle = GetWindowLongW(dueField->handle, GWL_STYLE);
+    const LONG wanted = FitsOneLine(dueField->handle, text) ? shownStyle | SS_CENTERIMAGE : shownStyle & ~SS_CENTERIMAGE;
+    if (wanted != shownStyle) {
+        SetWindowLongW(dueField->handle, GWL_STYLE, wanted);
+        InvalidateRect(dueField->handle, nullptr, TRUE);
+    }
+    ShowText(*dueField, text.c_str());
+    ShowWindow(dueIcon->handle, warning && dueWarningIcon != nullptr ? SW_SHOWNA : SW_HIDE);
+}
+
+void MainWindow::LoadDueIcon(int dpi) {
+    if (dueIcon == nullptr || dueIcon->handle == nullptr) return;
+    const int size = MulDiv(DueIconSize, dpi, 96);
+    const auto icon = static_cast<HICON>(LoadImageW(nullptr, WarningIcon, IMAGE_ICON, size, size, 0));
+    if (icon == nullptr) return;
+    SendMessageW(dueIcon->handle, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    if (dueWarningIcon != nullptr) DestroyIcon(dueWarningIcon);
+    dueWarningIcon = icon;
+}
