@@ -72,8 +72,7 @@ void HistoryWindow::FindCertificate() {
     const std::optional<std::string> number = ReadCertificateNumber(typed);
     if (!number) {
         SetDialogItemText(handle, SearchResultId,
-                          FormattedText("\"%s\" is no certificate number: ten letters and digits, such as 7Z3KQ-M41DX.",
-                                        typed.c_str()));
+                          "That is no certificate number: ten letters and digits, such as 7Z3KQ-M41DX.");
         return;
     }
     // Each transmitter's calibrations, a serial-less visit's with its own events.
@@ -89,11 +88,14 @@ void HistoryWindow::FindCertificate() {
             ReadTransmitters(transmitter.serialNumber,
                              transmitter.serialNumber ? std::nullopt : std::optional<std::string>(transmitter.lastVisitUtc));
             SelectCalibration(calibration.place.eventId);
-            const std::string serial =
-                transmitter.serialNumber ? IntegerText(*transmitter.serialNumber) : std::string("without a serial number");
-            SetDialogItemText(handle, SearchResultId,
-                              FormattedText("Certificate %s: the calibration of %s, transmitter %s.", number->c_str(),
-                                            LocalTimeText(calibration.place).c_str(), serial.c_str()));
+            const std::string when = LocalTimeText(calibration.place);
+            SetDialogItemText(
+                handle, SearchResultId,
+                transmitter.serialNumber
+                    ? FormattedText("Certificate %s: the calibration of %s, transmitter %s.", number->c_str(), when.c_str(),
+                                    IntegerText(*transmitter.serialNumber).c_str())
+                    : FormattedText("Certificate %s: the calibration of %s, a transmitter without a serial number.",
+                                    number->c_str(), when.c_str()));
             return;
         }
     }

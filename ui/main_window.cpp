@@ -112,12 +112,11 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.
     certificateButton = new PushButton(this, "Certificate...", 310, 134, 90, 22, CertificateButtonId);
-    // The due state: a warning icon (shown when overdue) and the text, on one
-    // line beside the buttons, or two for its longest form.
-    dueIcon = new StaticText(this, "", 408, 137, 16, 16, DueIconId, 0);
+    // The due state beside the buttons: a warning icon (shown when overdue) and the text.
+    dueIcon = new StaticText(this, "", 404, 137, 16, 16, DueIconId, 0);
     dueIcon->SetStyle(WS_CHILD | SS_ICON | SS_CENTERIMAGE);
-    dueField = new StaticText(this, "", 428, 128, 152, 34, DueFieldId, 0);
-    dueField->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_CENTERIMAGE);
+    dueField = new StaticText(this, "", 422, 137, 158, 18, DueFieldId, 0);
+    dueField->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();

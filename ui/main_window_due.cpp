@@ -10,7 +10,6 @@
 #include "history/policy_history.h"
 #include "ui/main_window_ids.h"
 #include "ui/shown_text.h"
-#include "ui/wide_text.h"
 
 #include <string>
 
@@ -19,21 +18,6 @@ namespace {
 // The system's warning icon (IDI_WARNING), named wide.
 const wchar_t* const WarningIcon = MAKEINTRESOURCEW(32515);
 constexpr int DueIconSize = 16;  // of the 96-DPI design
-
-// Whether `text` fits the control's width on one line in its font.
-bool FitsOneLine(HWND control, const std::string& text) {
-    const std::wstring wide = Utf16FromUtf8(text).value_or(std::wstring());
-    const HDC context = GetDC(control);
-    if (context == nullptr) return true;
-    const HGDIOBJ before = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
-    SelectObject(context, before);
-    ReleaseDC(control, context);
-    RECT client{};
-    GetClientRect(control, &client);
-    return extent.cx <= client.right;
-}
 
 }  // namespace
 
@@ -59,13 +43,6 @@ void MainWindow::ShowDue() {
             DueOf(dateKnown ? shownCalibrationDate : std::optional<std::uint32_t>(), interval, dueToldOn);
         text = DueText(due);
         warning = DueIsWarning(due);
-    }
-    // Centred on the Calibration field's line when it fits there, else wrapped from the top.
-    const LONG shownStyle = GetWindowLongW(dueField->handle, GWL_STYLE);
-    const LONG wanted = FitsOneLine(dueField->handle, text) ? shownStyle | SS_CENTERIMAGE : shownStyle & ~SS_CENTERIMAGE;
-    if (wanted != shownStyle) {
-        SetWindowLongW(dueField->handle, GWL_STYLE, wanted);
-        InvalidateRect(dueField->handle, nullptr, TRUE);
     }
     ShowText(*dueField, text.c_str());
     ShowWindow(dueIcon->handle, warning && dueWarningIcon != nullptr ? SW_SHOWNA : SW_HIDE);

@@ -66,17 +66,20 @@ const DesignPlace MainPlaces[] = {
     {"Static#23", 280, 242, 90, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
     {MainField::ReadCheck, 280, 347, 90, 20, false},
     {MainField::CertificateButton, 310, 134, 90, 22, false},
+    {MainField::DueIcon, 404, 137, 16, 16, false},      {MainField::Due, 422, 137, 158, 18, false},
 };
 
 // The history window's controls made in code, in its 96-DPI design.
 const DesignPlace HistoryPlaces[] = {
-    {history_session::StatusLine, 8, 8, 764, 18, false},        {history_session::Transmitters, 8, 50, 764, 122, false},
-    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 286, 208, false},
+    {history_session::StatusLine, 8, 8, 894, 18, false},        {history_session::Transmitters, 8, 50, 894, 122, false},
+    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 416, 208, false},
     {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
+    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 604, 474, 140, 22, false},
+    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 504, 416, 40, false},
 };
-constexpr int HistoryClientWidth = 780;
+constexpr int HistoryClientWidth = 910;
 constexpr int HistoryClientHeight = 556;
 
 // The screen that a window at a DPI is to fit on whole, less a taskbar
@@ -113,6 +116,12 @@ const LongText MainLongTexts[] = {
     {MainField::Voltage, "-9999.999"},
     {MainField::Value, "-99999.99"},
     {MainField::Ratio, "-99999.99"},
+    // The due state's longest forms (core/calibration_due.cpp); the date of a
+    // device can lie some 740 000 days back.
+    {MainField::Due, "overdue by 999999 days"},
+    {MainField::Due, "due in 3650 days"},
+    {MainField::Due, "due: never calibrated"},
+    {MainField::Due, "unknown: future date"},
 };
 
 // The status bar's longest texts, by part, each with the short form that a
@@ -186,6 +195,32 @@ const LongText CalibrationLongTexts[] = {
     {"id:118", "Quality: outside the expected range"},
     {"id:118", "Quality: worn: clean or replace soon"},
     {"id:119", "Points closer than 2 pH: the slope will be unreliable."},
+    // The verdict by the plant's limits (core/calibration_verdict.cpp) with every criterion set.
+    {"id:121", "Passes the plant's limits (slope 90.0 to 105.0 %, offset within 25.0 mV, each point stable within "
+               "999.9 s, standards pH 10.01 and 14.00 (within 1.00))"},
+    {"id:121", "Fails: slope 103.4 % is above 102.0 %; offset -27.3 mV is more than 25.0 mV from 0; point 1 took "
+               "45.2 s to become stable, longer than 30.0 s; point 2 did not become stable; point 1's standard pH "
+               "10.00 is none of the plant's; standard pH 7.00 was not used"},
+};
+
+// The calibration policy dialog's texts that change (ui/core/policy_form.cpp,
+// core/calibration_policy.cpp), by item id.
+// The history window's search of a certificate (ui/history_window_actions.cpp).
+const LongText SearchLongTexts[] = {
+    {history_session::SearchResult, "Certificate 7Z3KQ-M41DX: the calibration of 2026-06-10 10:00:00, transmitter "
+                                    "-2147483648."},
+    {history_session::SearchResult, "Certificate 7Z3KQ-M41DX: the calibration of 2026-06-10 10:00:00, a transmitter "
+                                    "without a serial number."},
+    {history_session::SearchResult, "No calibration in this history has the certificate 7Z3KQ-M41DX."},
+    {history_session::SearchResult, "That is no certificate number: ten letters and digits, such as 7Z3KQ-M41DX."},
+};
+
+const LongText PolicyLongTexts[] = {
+    {"id:154", "JPEG, 262144 bytes"},
+    {"id:158", "Last changed 2027-01-04 09:31 UTC by j.example-smith: SOP-12 rev. 3, the plant's procedure for "
+               "pH transmitters"},
+    {"id:158", "The policy in force cannot be read (the policy after the change cannot be read: the row: line 1: the "
+               "file is empty): the tool's defaults apply until it is changed."},
 };
 
 // A file from another transmitter in which every value differs: eight rows.
@@ -479,6 +514,15 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone History database"));
 
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(CalibrationPolicyCommand)));
+    ASSERT_TRUE(Ok("dialog Calibration policy"));
+    EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the calibration policy dialog");
+    ExpectLongTextsFit(PolicyLongTexts, std::size(PolicyLongTexts), 100);
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Calibration policy"));
+
     namespace h = history_session;
     OpenHistory();
     SelectTransmitter("100001");
@@ -486,6 +530,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     EXPECT_EQ(Cut(SegoeRoomPercent), "");
     ExpectHistoryLayout(windowDpi);
     ExpectFitsTheScreen("the history window");
+    ExpectLongTextsFit(SearchLongTexts, std::size(SearchLongTexts), SegoeRoomPercent);
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog Certificate"));
     EXPECT_EQ(Cut(), "");
