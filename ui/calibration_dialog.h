@@ -77,7 +77,7 @@ public:
 
     static constexpr UINT_PTR SamplingTimerId = 2;
     // Where the trend lies, in dialog units.
-    static constexpr RECT TrendBounds{5, 236, 215, 308};
+    static constexpr RECT TrendBounds{5, 242, 215, 314};
 
     FloatStatic* probeNameField{};
     FloatStatic* liveVoltageField{};

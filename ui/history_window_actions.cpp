@@ -72,7 +72,7 @@ void HistoryWindow::FindCertificate() {
     const std::optional<std::string> number = ReadCertificateNumber(typed);
     if (!number) {
         SetDialogItemText(handle, SearchResultId,
-                          "That is no certificate number: ten letters and digits, such as 7Z3KQ-M41DX.");
+                          "Not a certificate number: ten letters and digits, as 7Z3KQ-M41DX");
         return;
     }
     // Each transmitter's calibrations, a serial-less visit's with its own events.
@@ -92,10 +92,9 @@ void HistoryWindow::FindCertificate() {
             SetDialogItemText(
                 handle, SearchResultId,
                 transmitter.serialNumber
-                    ? FormattedText("Certificate %s: the calibration of %s, transmitter %s.", number->c_str(), when.c_str(),
-                                    IntegerText(*transmitter.serialNumber).c_str())
-                    : FormattedText("Certificate %s: the calibration of %s, a transmitter without a serial number.",
-                                    number->c_str(), when.c_str()));
+                    ? FormattedText("Found: transmitter %s, calibrated %s", IntegerText(*transmitter.serialNumber).c_str(),
+                                    when.c_str())
+                    : FormattedText("Found: a serial-less transmitter, calibrated %s", when.c_str()));
             return;
         }
     }

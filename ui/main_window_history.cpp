@@ -29,6 +29,8 @@ constexpr const char* DatabaseCaption = "History database";
 void MainWindow::OpenHistory() {
     history.Open(ChosenHistoryPath().value_or(DefaultHistoryPath()));
     ReadPolicyInForce();
+    // Calibration policy... needs the file open for writing.
+    UpdateMenu();
     ShowHistoryFile();
     TellHistoryProblem();
     StartUploader();
@@ -54,6 +56,7 @@ void MainWindow::ChooseHistoryDatabase() {
                        DatabaseCaption, MB_ICONWARNING | MB_OK);
     }
     ReadPolicyInForce();
+    UpdateMenu();
     ShowHistoryFile();
     TellHistoryProblem();
     serverProblemShown = false;

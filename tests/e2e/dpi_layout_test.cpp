@@ -76,8 +76,8 @@ const DesignPlace HistoryPlaces[] = {
     {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
-    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 604, 474, 140, 22, false},
-    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 504, 416, 40, false},
+    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 610, 474, 136, 22, false},
+    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 504, 416, 18, false},
 };
 constexpr int HistoryClientWidth = 910;
 constexpr int HistoryClientHeight = 556;
@@ -207,12 +207,10 @@ const LongText CalibrationLongTexts[] = {
 // core/calibration_policy.cpp), by item id.
 // The history window's search of a certificate (ui/history_window_actions.cpp).
 const LongText SearchLongTexts[] = {
-    {history_session::SearchResult, "Certificate 7Z3KQ-M41DX: the calibration of 2026-06-10 10:00:00, transmitter "
-                                    "-2147483648."},
-    {history_session::SearchResult, "Certificate 7Z3KQ-M41DX: the calibration of 2026-06-10 10:00:00, a transmitter "
-                                    "without a serial number."},
+    {history_session::SearchResult, "Found: transmitter -2147483648, calibrated 2026-06-10 10:00:00"},
+    {history_session::SearchResult, "Found: a serial-less transmitter, calibrated 2026-06-10 10:00:00"},
     {history_session::SearchResult, "No calibration in this history has the certificate 7Z3KQ-M41DX."},
-    {history_session::SearchResult, "That is no certificate number: ten letters and digits, such as 7Z3KQ-M41DX."},
+    {history_session::SearchResult, "Not a certificate number: ten letters and digits, as 7Z3KQ-M41DX"},
 };
 
 const LongText PolicyLongTexts[] = {
@@ -309,9 +307,12 @@ protected:
         for (const std::string& control : controls) EXPECT_EQ(Ask("font " + control), expected) << control;
     }
 
+    // Every control that draws a text: the due state's icon draws none.
     std::vector<std::string> MainControls() {
         std::vector<std::string> controls{MainField::StatusBar};
-        for (const DesignPlace& design : MainPlaces) controls.emplace_back(design.control);
+        for (const DesignPlace& design : MainPlaces) {
+            if (design.control != std::string(MainField::DueIcon)) controls.emplace_back(design.control);
+        }
         return controls;
     }
 
