@@ -1,5 +1,6 @@
 #include "ui/certificate_dialog.h"
 
+#include "core/formatted_text.h"
 #include "framework/application.h"
 #include "history/history_location.h"
 #include "history/history_view.h"
@@ -38,14 +39,14 @@ void CertificateDialog::OnCreated() {
 
 void CertificateDialog::OnOk() {
     const int expiryItems[] = {CertificateExpiry1Item, CertificateExpiry2Item};
-    const char* const expiryNames[] = {"Expiry date, point 1", "Expiry date, point 2"};
     std::array<std::string, 2> expiries{};
     for (std::size_t point = 0; point < expiries.size(); ++point) {
         if (point == 1 && singlePoint) break;
         expiries[point] = DialogItemText(handle, expiryItems[point]);
         if (const std::optional<std::string> problem = ExpiryProblem(expiries[point])) {
-            WideMessageBox(handle, std::string(expiryNames[point]) + ": " + *problem + ".", Caption,
-                           MB_ICONWARNING | MB_OK);
+            const std::string refusal = point == 0 ? FormattedText("Expiry date, point 1: %s.", problem->c_str())
+                                                   : FormattedText("Expiry date, point 2: %s.", problem->c_str());
+            WideMessageBox(handle, refusal, Caption, MB_ICONWARNING | MB_OK);
             SetFocus(GetDlgItem(handle, expiryItems[point]));
             return;
         }

@@ -1,5 +1,6 @@
 #include "ui/policy_dialog.h"
 
+#include "core/formatted_text.h"
 #include "core/logo_image.h"
 #include "history/history_location.h"
 #include "history/policy_history.h"
@@ -33,8 +34,9 @@ void PolicyDialog::OnCreated() {
     SetDialogItemText(handle, PolicyLastChangeItem,
                       reading.problem.empty()
                           ? LastChangeText(reading.inForce)
-                          : "The policy in force cannot be read (" + reading.problem +
-                                "): the tool's defaults apply until it is changed.");
+                          : FormattedText("The policy in force cannot be read (%s): the tool's defaults apply until it "
+                                          "is changed.",
+                                          reading.problem.c_str()));
 }
 
 void PolicyDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -72,7 +74,7 @@ void PolicyDialog::BrowseLogo() {
     const FileContent content = ReadSmallFile(file->path, MaxLogoSize + 1);
     std::optional<std::string> problem;
     if (!content.opened) {
-        problem = "the file could not be read: " + content.error;
+        problem = FormattedText("the file could not be read: %s", content.error.c_str());
     } else if (content.tooLarge) {
         problem = LogoProblem(std::string(MaxLogoSize + 1, '\0'));
     } else {
@@ -84,8 +86,9 @@ void PolicyDialog::BrowseLogo() {
         }
     }
     if (problem) {
-        WideMessageBox(handle, "Logo: " + file->name + ": " + *problem + ". The logo stays as it was.", Caption,
-                       MB_ICONWARNING | MB_OK);
+        WideMessageBox(handle,
+                       FormattedText("Logo: %s: %s. The logo stays as it was.", file->name.c_str(), problem->c_str()),
+                       Caption, MB_ICONWARNING | MB_OK);
         return;
     }
     ShowLogo();
@@ -102,7 +105,7 @@ std::vector<std::pair<std::string, std::string>> PolicyDialog::TypedTexts() cons
 }
 
 void PolicyDialog::Refuse(const std::string& message, int item) {
-    WideMessageBox(handle, message + "\n\nNothing was changed.", Caption, MB_ICONWARNING | MB_OK);
+    WideMessageBox(handle, FormattedText("%s\n\nNothing was changed.", message.c_str()), Caption, MB_ICONWARNING | MB_OK);
     if (item == 0) return;
     const HWND field = GetDlgItem(handle, item);
     SetFocus(field);
@@ -117,7 +120,7 @@ void PolicyDialog::OnOk() {
     const std::string reason = DialogItemText(handle, PolicyReasonItem);
     if (const std::optional<std::string> problem = ReasonProblem(reason)) return Refuse(*problem, PolicyReasonItem);
     const HistoryResult kept = ChangePolicy(store, *reading.policy, reason, EventPlaceNow(""));
-    if (!kept.ok) return Refuse("The change could not be kept: " + kept.problem + ".", 0);
+    if (!kept.ok) return Refuse(FormattedText("The change could not be kept: %s.", kept.problem.c_str()), 0);
     keptChange = true;
     ShadedDialog::OnOk();
 }

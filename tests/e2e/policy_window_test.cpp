@@ -264,7 +264,8 @@ protected:
 // The Due column by the policy, sorted by how due (the most overdue first),
 // the serial-less visit never due and last; "Only due and overdue"; the
 // policy's change among a transmitter's events; a certificate found by its
-// number as typed, its transmitter shown again past the filter.
+// number as typed, its transmitter shown again past the filter, and its
+// dialog's check of an expiry date.
 TEST_F(DueColumnTest, ListsSortsAndFiltersByDueWithThePolicysChangeAndFindsACertificate) {
     OpenHistory();
     const CalendarDay today = LocalToday();
@@ -315,6 +316,19 @@ TEST_F(DueColumnTest, ListsSortsAndFiltersByDueWithThePolicysChangeAndFindsACert
     EXPECT_EQ(serials.at(static_cast<std::size_t>(std::stoi(Ask(std::string("listselected ") + Transmitters)))), "200002");
     EXPECT_NE(Text(Details).find("Certificate: " + number), std::string::npos) << Text(Details);
     EXPECT_EQ(Ask(std::string("enabled ") + CertificateButton), "1") << "the calibration selected";
+
+    // Its certificate's dialog refuses an expiry date that is no day, naming the field.
+    ASSERT_TRUE(Ok(std::string("postclick ") + CertificateButton));
+    ASSERT_TRUE(Ok("dialog Certificate"));
+    EXPECT_EQ(Ask("enabled id:" + std::to_string(CertificateExpiry2Item)), "0") << "one point";
+    ASSERT_TRUE(Ok("settext id:" + std::to_string(CertificateExpiry1Item) + " 2027-02-30"));
+    ASSERT_TRUE(Ok("postclick id:1"));
+    ASSERT_TRUE(Ok("box Calibration certificate"));
+    EXPECT_EQ(Ask("text id:65535"), "Expiry date, point 1: \"2027-02-30\" is no date such as 2027-01-31.");
+    ASSERT_TRUE(Ok("dismiss"));
+    EXPECT_EQ(Ask("focus"), "id:" + std::to_string(CertificateExpiry1Item));
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Certificate"));
 }
 
 // Redox offsets within 10 mV: a calibration at 200 mV against a 150 mV
