@@ -66,8 +66,8 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     exportButton = new PushButton(this, "Export...", 486, 442, 100, 24, ExportButtonId);
     certificateButton = new PushButton(this, "Certificate...", 596, 442, 110, 24, CertificateButtonId);
     onlyDue = new CheckBox(this, "Only due and overdue", 702, 29, 200, 20, OnlyDueId);
-    new StaticText(this, "Certificate number", 486, 478, 120, 18, 0, 0);
-    certificateSearch = new EditField(this, "", 610, 474, 136, 22, CertificateSearchId, 0, false);
+    new StaticText(this, "Certificate number", 486, 478, 126, 18, 0, 0);
+    certificateSearch = new EditField(this, "", 616, 474, 130, 22, CertificateSearchId, 0, false);
     findButton = new PushButton(this, "Find", 752, 473, 90, 24, FindCertificateId);
     searchResult = new StaticText(this, "", 486, 504, 416, 18, SearchResultId, 0);
     searchResult->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);

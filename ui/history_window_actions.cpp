@@ -72,7 +72,7 @@ void HistoryWindow::FindCertificate() {
     const std::optional<std::string> number = ReadCertificateNumber(typed);
     if (!number) {
         SetDialogItemText(handle, SearchResultId,
-                          "Not a certificate number: ten letters and digits, as 7Z3KQ-M41DX");
+                          "Not a certificate number: ten symbols such as 7Z3KQ-M41DX");
         return;
     }
     // Each transmitter's calibrations, a serial-less visit's with its own events.

@@ -76,7 +76,7 @@ const DesignPlace HistoryPlaces[] = {
     {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
-    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 610, 474, 136, 22, false},
+    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 616, 474, 130, 22, false},
     {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 504, 416, 18, false},
 };
 constexpr int HistoryClientWidth = 910;
@@ -210,7 +210,7 @@ const LongText SearchLongTexts[] = {
     {history_session::SearchResult, "Found: transmitter -2147483648, calibrated 2026-06-10 10:00:00"},
     {history_session::SearchResult, "Found: a serial-less transmitter, calibrated 2026-06-10 10:00:00"},
     {history_session::SearchResult, "No calibration in this history has the certificate 7Z3KQ-M41DX."},
-    {history_session::SearchResult, "Not a certificate number: ten letters and digits, as 7Z3KQ-M41DX"},
+    {history_session::SearchResult, "Not a certificate number: ten symbols such as 7Z3KQ-M41DX"},
 };
 
 const LongText PolicyLongTexts[] = {

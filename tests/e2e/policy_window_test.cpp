@@ -304,7 +304,7 @@ TEST_F(DueColumnTest, ListsSortsAndFiltersByDueWithThePolicysChangeAndFindsACert
     std::string typed = number;
     for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [search, result] : std::vector<std::pair<std::string, std::string>>{
-             {"abc", "Not a certificate number: ten letters and digits, as 7Z3KQ-M41DX"},
+             {"abc", "Not a certificate number: ten symbols such as 7Z3KQ-M41DX"},
              {"00000-00000", "No calibration in this history has the certificate 00000-00000."},
              {typed, "Found: transmitter 200002, calibrated 2026-03-01 09:30:00"}}) {
         ASSERT_TRUE(Ok(std::string("settext ") + CertificateSearch + " " + search));
