@@ -5,7 +5,7 @@
 // the history but the write); for "team-server", one keeps its file and
 // hands each event to a private PostgreSQL server, the other keeps the
 // file alone; for "policy-window", one has a history of 200 changes of the
-// calibration policy (a 64 KiB logo in each, Redox offsets within 50 mV,
+// calibration policy (a 64 KiB logo in each, Redox offsets within 300 mV,
 // which the calibration passes), the other none, where the defaults set no
 // limit for Redox. The groups time a connect, a write and a calibration's OK.
 // Their runs take turns, each with its window brought to the front first,
@@ -92,8 +92,8 @@ bool MakePolicyHistory(const std::string& path) {
         std::vector<std::pair<std::string, std::string>> values{{"ph.interval-days", std::to_string(30 + change)},
                                                                 {"organisation.logo", logo}};
         if (change + 1 == PolicyChanges) {
-            values.emplace_back("redox.offset-min", "-50");
-            values.emplace_back("redox.offset-max", "50");
+            values.emplace_back("redox.offset-min", "-300");
+            values.emplace_back("redox.offset-max", "300");
         }
         if (SetPolicyValues(policy, values)) return false;
         if (!ChangePolicy(store, policy, "bench", EventPlaceNow("")).ok) return false;
