@@ -11,12 +11,14 @@
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
 #include "core/calibration_verdict.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
 #include "ui/wide_text.h"
+#include "ui/window_palette.h"
 
 #include <utility>
 
@@ -58,6 +60,7 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     verdictField = new StaticText(this, CalibrationVerdictItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
+    NameControls(*this, CalibrationDialogNames);
 }
 
 CalibrationDialog::~CalibrationDialog() {
@@ -72,6 +75,8 @@ void CalibrationDialog::HandleMessage(MessageRecord& rec) {
     ShadedDialog::HandleMessage(rec);
     // The dialog manager has scaled the template's items by now.
     if (rec.message == WM_DPICHANGED) PlaceTrend(LowWord(rec.wParam));
+    // The palette has followed the system by now.
+    if (rec.message == WM_SYSCOLORCHANGE || rec.message == WM_SETTINGCHANGE) ShowPalette();
 }
 
 void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -89,6 +94,7 @@ void CalibrationDialog::OnCreated() {
     trend->SetBounds(bounds);
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
+    ShowPalette();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
         probeNameField->SetText(CommunicationError);
@@ -117,19 +123,24 @@ void CalibrationDialog::OnCreated() {
     samplingTimer = SetTimer(handle, SamplingTimerId, CalibrationSamplingPeriodMs, nullptr);
 }
 
+void CalibrationDialog::ShowPalette() {
+    progressBar->SetBackground(ColourRef(CurrentPalette().surface));
+}
+
 void CalibrationDialog::PlaceTrend(int dpi) {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
     SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
-    trend->SetDpi(dpi);
+    // Its margins grow with the dialog's font, as the dialog units do.
+    trend->SetDpi(LayoutDpiAt(dpi));
 }
 
 void CalibrationDialog::OnOk() {
     if (calibration.ActivePoint() != 0) return;
     calibration.SetSinglePoint(singlePointCheck->GetCheckState() != 0);
     if (!calibration.PointsValid()) {
-        MessageBoxA(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
@@ -154,7 +165,7 @@ void CalibrationDialog::OnOk() {
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);
     if (!echoes.offsetWritten || !echoes.slopeWritten || !echoes.dateWritten) {
         // OK tries again; Escape leaves with the calibration half written.
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     // The warning follows only a calibration that is on the device.

@@ -68,8 +68,10 @@ public:
     // Shows what OK would write now, its quality, the spacing line and its verdict.
     void ShowPreview();
     // Places the trend (made in code) by its dialog units, with the
-    // dialog's font and its margins at `dpi`.
+    // dialog's font and its margins at the dialog's layout DPI for `dpi`.
     void PlaceTrend(int dpi);
+    // Gives the progress bar the palette's surface behind it.
+    void ShowPalette();
     // Hands each write of OK to the targets for the history, before its echo is shown.
     void KeepWrites(const CalibrationResult& result, std::uint32_t date, const CalibrationEchoes& echoes);
     // Hands the record of a write of OK, judged by the policy, to the targets.

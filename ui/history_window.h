@@ -48,13 +48,16 @@ public:
     ~HistoryWindow() override;
 
     const char* ClassName() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called for every message: the lists' notifications, grey statics, a new DPI.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a button of the window is pressed.
     void OnChildNotify(MessageRecord& rec, int childId) override;
     // Called when the window is closed: it hides.
     void OnWmClose(MessageRecord& rec) override;
+    // Called for Enter and Escape, which the key navigation sends as IDOK
+    // and IDCANCEL: Escape hides the window as its close box does.
+    void OnCommand(MessageRecord& rec, int command) override;
     void OnCreated() override;
 
     // Reads the history afresh and shows the window in front, on the
@@ -92,10 +95,19 @@ private:
 
     // Called when a list notifies: a selection changed, a column was clicked.
     void OnListNotify(MessageRecord& rec);
+    // Sorts the transmitters' list or the events' by `column`, as a click on
+    // its header does: the other way when it is sorted by it already.
+    void SortList(bool transmittersList, int column);
+    // Called when a list's context menu is asked for (the Apps key,
+    // Shift+F10, a right click): the columns to sort by, with their
+    // mnemonics 1 to 9 (ui/history_window_sort_menu.cpp).
+    void OnContextMenu(MessageRecord& rec);
     // Called when the window has moved to a monitor of another DPI.
     void OnDpiChanged(MessageRecord& rec);
-    // The font, the places, the columns' widths and the client size for `dpi`.
+    // The font, the places, the columns' widths and the client size for
+    // `dpi` at its layout DPI, as large as fits the screen (ApplyLayout: at `layoutDpi`).
     void ApplyDpi(int dpi);
+    void ApplyLayout(int dpi, int layoutDpi);
 
     // Reads the transmitters and selects the one with `serial`
     // (or the one without a serial number of the visit at `visitUtc`),

@@ -48,14 +48,7 @@ void HistoryWindow::OnListNotify(MessageRecord& rec) {
     const bool fromTransmitters = header->idFrom == TransmitterListId;
     if (!fromTransmitters && header->idFrom != EventListId) return;
     if (header->code == LVN_COLUMNCLICK) {
-        filling = true;
-        if (fromTransmitters) {
-            SortShown(*transmitterList, transmitterRows, view->iSubItem, NumericTransmitterColumn);
-        } else {
-            SortShown(*eventList, eventRows, view->iSubItem, NoNumbers);
-        }
-        filling = false;
-        UpdateButtons();
+        SortList(fromTransmitters, view->iSubItem);
         return;
     }
     // A row gained or lost the selection, by the technician's hand.
@@ -67,6 +60,17 @@ void HistoryWindow::OnListNotify(MessageRecord& rec) {
             ShowEvent();
         }
     }
+}
+
+void HistoryWindow::SortList(bool transmittersList, int column) {
+    filling = true;
+    if (transmittersList) {
+        SortShown(*transmitterList, transmitterRows, column, NumericTransmitterColumn);
+    } else {
+        SortShown(*eventList, eventRows, column, NoNumbers);
+    }
+    filling = false;
+    UpdateButtons();
 }
 
 void HistoryWindow::Present(std::optional<std::int32_t> serial) {

@@ -63,14 +63,14 @@ public:
 private:
     // Called for every message: timer ticks poll, a failed trace write
     // says so, static colours are grey, a device change reads the port
-    // list again, a menu about to open is greyed and checked, and the
-    // menu state query is answered.
+    // list again, a menu about to open is greyed and checked, a new text
+    // size lays the window out again, and the menu state query is answered.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of this window notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
     // Called for a menu command or an accelerator: runs it when its item is not greyed.
     void OnCommand(MessageRecord& rec, int command) override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
     // Called when a static control asks for its colours: light grey, and
@@ -84,9 +84,10 @@ private:
     // (under Wine GetDpiForWindow keeps the old one).
     void OnDpiChanged(MessageRecord& rec);
     // Places and fonts every control, the status bar's parts and the
-    // window's size for `dpi` (LayOutControls: all but the window's size).
+    // window's size for `dpi` at its layout DPI, as large as fits the screen
+    // (LayOutControls: all but the window's size, at `layoutDpi`).
     void LayOut(int dpi);
-    void LayOutControls(int dpi);
+    void LayOutControls(int dpi, int layoutDpi);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -212,6 +213,15 @@ private:
     void ShowStatus(bool ages = true);
     // Called once a second: the status bar's ages move on.
     void OnStatusTick();
+    // The keyboard and screen readers (ui/main_window_access.cpp).
+    // Called when Enter is pressed: a value field writes its value as its
+    // Write button does, a push button is pressed.
+    void OnEnter();
+    // Tells screen readers of the state part's new text once it shows, when
+    // it changed (the age of the live values moves on unannounced).
+    void AnnounceState(const std::string& state);
+    // Called when the state part shows what AnnounceState was told.
+    void AnnounceShownState();
     // Whether the value field is drawn in the disabled text colour: its
     // last read failed (until a read or a confirmed write of it answers
     // again), or no device is connected (the texts stay).
@@ -281,6 +291,8 @@ private:
     static constexpr UINT TeamViewSilentMessage = WM_APP + 22;
     // How long the history window waits for one read of the team server.
     static constexpr std::chrono::seconds TeamViewLimit{10};
+    // Posted after the status bar's texts, so that it comes once they show.
+    static constexpr UINT AnnounceStateMessage = WM_APP + 23;
 
     // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};
@@ -317,6 +329,8 @@ private:
     std::unique_ptr<CommunicationTrace> trace;
     UINT_PTR pollTimer{};
     std::string shownLive;  // what the status bar's live part shows
+    // The state part's text last announced; none before the first.
+    std::optional<std::string> announcedState;
     LiveValueRecording liveValues;
     // The service history.
     HistoryKeeper history;

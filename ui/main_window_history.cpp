@@ -119,7 +119,7 @@ void MainWindow::TellHistoryProblem() {
     if (!uploader) ShowHistoryFile();
     if (historyProblemPosted) return;
     // Shown after the work in hand, which it never holds up.
-    historyProblemPosted = PostMessageA(handle, HistoryProblemMessage, 0, 0) != FALSE;
+    historyProblemPosted = PostMessageW(handle, HistoryProblemMessage, 0, 0) != FALSE;
 }
 
 void MainWindow::HistoryKept() {

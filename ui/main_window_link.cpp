@@ -10,7 +10,7 @@
 #include "core/transmitter_connection.h"
 #include "link/port_name_collection.h"
 #include "link/transmitter_link.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
@@ -22,6 +22,7 @@
 #include "ui/wide_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,13 +81,14 @@ void MainWindow::RefreshPorts() {
     if (!session->Lost() || !listed) return;
     // The port in use is back: chosen again, and taken up outside this handler.
     PortChosenAgain(port);
-    PostMessageA(handle, TakeUpMessage, 0, 0);
+    PostMessageW(handle, TakeUpMessage, 0, 0);
 }
 
 void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = session->Texts();
     ShowPartForms(*statusBar, StatePart,
                   session->SearchedPort().empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(session->SearchedPort()));
+    AnnounceState(texts.state);
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;
@@ -209,7 +211,7 @@ void MainWindow::PollingChanged(bool on) {
 }
 
 void MainWindow::Incompatible(const std::string& identity) {
-    MessageBoxA(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::PortChosenAgain(const std::string& port) {
@@ -237,18 +239,24 @@ void MainWindow::RepaintFields() const {
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {
-    AnswerLightGrey(rec);
-    SetTextColor(DeviceContextOf(rec), GetSysColor(Greyed(ControlIdOf(rec)) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    // The surface, and with the scheme's colours a disabled control's text in its grey already.
+    AnswerSurfaceColours(rec);
+    const Palette& palette = CurrentPalette();
+    if (Greyed(ControlIdOf(rec))) {
+        SetTextColor(DeviceContextOf(rec), ColourRef(palette.staleText));
+    } else if (!palette.schemeColours) {
+        SetTextColor(DeviceContextOf(rec), ColourRef(palette.text));
+    }
 }
 
 void MainWindow::OnCtlColorEdit(MessageRecord& rec) {
     // The system's colours otherwise; only the text's changes.
     DefaultProcessing(rec);
-    if (Greyed(ControlIdOf(rec))) SetTextColor(DeviceContextOf(rec), GetSysColor(COLOR_GRAYTEXT));
+    if (Greyed(ControlIdOf(rec))) SetTextColor(DeviceContextOf(rec), ColourRef(CurrentPalette().staleText));
 }
 
 UINT MainWindow::FieldColourQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8FieldTextColour");
+    static const UINT message = RegisterWindowMessageW(L"Vq8FieldTextColour");
     return message;
 }
 
@@ -256,12 +264,12 @@ LRESULT MainWindow::FieldTextColour(int fieldId) {
     const HWND field = GetDlgItem(handle, fieldId);
     if (field == nullptr) return -1;
     // The field's own colour message, answered into a scratch device context.
-    char className[16]{};
-    GetClassNameA(field, className, sizeof className);
-    const UINT message = lstrcmpiA(className, "Static") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    wchar_t className[16]{};
+    GetClassNameW(field, className, static_cast<int>(std::size(className)));
+    const UINT message = lstrcmpiW(className, L"Static") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     const HDC scratch = CreateCompatibleDC(nullptr);
     if (scratch == nullptr) return -1;
-    SendMessageA(handle, message, reinterpret_cast<WPARAM>(scratch), reinterpret_cast<LPARAM>(field));
+    SendMessageW(handle, message, reinterpret_cast<WPARAM>(scratch), reinterpret_cast<LPARAM>(field));
     const COLORREF colour = GetTextColor(scratch);
     DeleteDC(scratch);
     return static_cast<LRESULT>(colour);

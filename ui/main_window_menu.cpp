@@ -11,6 +11,7 @@
 #include "ui/communication_trace.h"
 #include "resources/resource_ids.h"
 #include "ui/trend_window.h"
+#include "ui/wide_text.h"
 #include "version.h"
 
 #include <shellapi.h>
@@ -42,6 +43,12 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 void MainWindow::OnCommand(MessageRecord& rec, int command) {
+    // Enter and Escape as the key navigation sends them: no menu's commands.
+    if (command == IDOK) {
+        OnEnter();
+        return;
+    }
+    if (command == IDCANCEL) return;
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
@@ -144,7 +151,7 @@ void MainWindow::ShowAbout() {
     const std::string text = std::string("VQ8 config\nVersion ") + VQ8_VERSION_TEXT + "\nCommit " + VQ8_COMMIT_TEXT +
                              "\n\nConfiguration and calibration of VQ8 measuring transmitters."
                              "\nReleased under the MIT licence (LICENSE.txt beside the program).";
-    MessageBoxA(handle, text.c_str(), AboutCaption, MB_ICONINFORMATION | MB_OK);
+    WideMessageBox(handle, text, AboutCaption, MB_ICONINFORMATION | MB_OK);
 }
 
 void MainWindow::OpenTrendWindow() {
@@ -170,14 +177,14 @@ void MainWindow::ToggleLiveValueRecording() {
 }
 
 UINT MainWindow::MenuStateQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8MenuItemState");
+    static const UINT message = RegisterWindowMessageW(L"Vq8MenuItemState");
     return message;
 }
 
 LRESULT MainWindow::MenuItemState(UINT command) const {
-    MENUITEMINFOA item{};
+    MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_STATE;
-    if (!GetMenuItemInfoA(GetMenu(handle), command, FALSE, &item)) return -1;
+    if (!GetMenuItemInfoW(GetMenu(handle), command, FALSE, &item)) return -1;
     return static_cast<LRESULT>(item.fState);
 }

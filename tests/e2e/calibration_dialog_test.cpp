@@ -343,28 +343,28 @@ TEST_F(CalibrationDialogTest, TemplatesHoldTheirItems) {
     constexpr const char* None = "0x00000004";
     constexpr const char* Sunken = "0x00000204";
     const std::vector<TemplateItem> probe{
-        {"id:1", "Button", "OK", "0x50030000", None},
-        {"Static#0", "Static", "Type", "0x50020000", None},
+        {"id:1", "Button", "OK", "0x50030001", None},
+        {"Static#0", "Static", "&Type", "0x50020000", None},
         {"id:101", "ComboBox", "Communication error", "0x50030003", None},
     };
     const std::vector<TemplateItem> calibration{
-        {"id:1", "Button", "OK", "0x50030000", None},
+        {"id:1", "Button", "OK", "0x50030001", None},
         {"Static#0", "Static", "Probe", "0x50020000", None},
         {"id:101", "Static", "Communication error", "0x50000002", Sunken},
         {"Static#2", "Static", "[mV]", "0x50020000", None},
         {"id:102", "Static", "", "0x50000002", Sunken},
-        {"id:103", "Button", "Single-point", "0x58020003", None},
-        {"Static#4", "Static", "Normal", "0x50020001", None},
+        {"id:103", "Button", "&Single-point", "0x58030003", None},
+        {"Static#4", "Static", "&Normal", "0x50020001", None},
         {"Static#5", "Static", "Value", "0x50020001", None},
         {"Static#6", "Static", "Voltage", "0x50020001", None},
         {"id:104", "Edit", "", "0x50030002", Sunken},
         {"id:105", "Static", "", "0x50000002", Sunken},
         {"id:106", "Static", "", "0x50000002", Sunken},
-        {"id:107", "Button", "1", "0x58030000", None},
+        {"id:107", "Button", "&1", "0x58030000", None},
         {"id:108", "Edit", "", "0x50030002", Sunken},
         {"id:109", "Static", "", "0x50000002", Sunken},
         {"id:110", "Static", "", "0x50000002", Sunken},
-        {"id:111", "Button", "2", "0x58030000", None},
+        {"id:111", "Button", "&2", "0x58030000", None},
         {"id:112", "msctls_progress32", "", "0x50020000", None},
     };
     auto compare = [this](const std::vector<TemplateItem>& items) {
