@@ -56,7 +56,7 @@ CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> inter
 std::string DueText(const CalibrationDue& due) {
     switch (due.state) {
     case DueState::Unknown: return "unknown";
-    case DueState::FutureDate: return "unknown: the calibration date is in the future";
+    case DueState::FutureDate: return "unknown: future date";
     case DueState::NeverCalibrated: return "due: never calibrated";
     case DueState::DueToday: return "due today";
     case DueState::DueIn: return due.days == 1 ? FormattedText("due in %ld day", due.days) : FormattedText("due in %ld days", due.days);

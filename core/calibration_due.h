@@ -32,8 +32,8 @@ std::optional<CalendarDay> DayOfDeviceDate(std::uint32_t date);
 CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> intervalDays, const CalendarDay& today);
 
 // "due in 12 days", "due in 1 day", "due today", "overdue by 3 days",
-// "due: never calibrated", "unknown: the calibration date is in the
-// future", "unknown".
+// "due: never calibrated", "unknown: future date", "unknown": each short
+// enough for one line beside the main window's Calibration field.
 std::string DueText(const CalibrationDue& due);
 
 // Due now or within `days`: due in at most `days` days, due today, overdue,

@@ -44,14 +44,14 @@ void Application::Run() {
 }
 
 bool Application::PumpOneMessage(MSG& message) {
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
     if (message.message == WM_QUIT) {
         quitRequested = true;
         return true;
     }
     if (!PreTranslate(message)) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return true;
 }
@@ -61,11 +61,11 @@ bool Application::PreTranslate(MSG& message) {
         return true;
     }
     if (mainWindow != nullptr && mainWindow->handle != nullptr && acceleratorTable != nullptr &&
-        TranslateAcceleratorA(mainWindow->handle, acceleratorTable, &message)) {
+        TranslateAcceleratorW(mainWindow->handle, acceleratorTable, &message)) {
         return true;
     }
     return keyboardWindow != nullptr && keyboardWindow->handle != nullptr &&
-           IsDialogMessageA(keyboardWindow->handle, &message);
+           IsDialogMessageW(keyboardWindow->handle, &message);
 }
 
 WindowObject* Application::RealizeWindow(WindowObject* window) {

@@ -27,11 +27,11 @@ int CheckBox::TransferValue(void* cursor, int direction) {
 }
 
 LRESULT CheckBox::GetCheckState() {
-    return SendMessageA(handle, BM_GETCHECK, 0, 0);
+    return SendMessageW(handle, BM_GETCHECK, 0, 0);
 }
 
 void CheckBox::SetCheckState(std::uint32_t state) {
-    SendMessageA(handle, BM_SETCHECK, state, 0);
+    SendMessageW(handle, BM_SETCHECK, state, 0);
 }
 
 void CheckBox::SetChecked() {

@@ -2,6 +2,7 @@
 
 #include "framework/list_transfer_record.h"
 #include "framework/record_text.h"
+#include "framework/wide_text.h"
 
 #include <cstddef>
 #include <cstring>
@@ -27,16 +28,16 @@ UINT ComboBox::ListMessage(ListOperation operation) {
 void ComboBox::OnCreated() {
     ListBox::OnCreated();
     if (textLimit > 0) {
-        SendMessageA(handle, CB_LIMITTEXT, static_cast<WPARAM>(textLimit - 1), 0);
+        SendMessageW(handle, CB_LIMITTEXT, static_cast<WPARAM>(textLimit - 1), 0);
     }
 }
 
 int ComboBox::GetText(char* buffer, int maxCount) {
-    return GetWindowTextA(handle, buffer, maxCount);
+    return CopyWholeCharacters(WindowTextUtf8(handle), buffer, maxCount);
 }
 
 void ComboBox::SetText(const char* text) {
-    if (SelectString(text, -1) < 0) SetWindowTextA(handle, text);
+    if (SelectString(text, -1) < 0) SetWindowTextUtf8(handle, text);
 }
 
 int ComboBox::TransferValue(void* cursor, int direction) {

@@ -22,8 +22,9 @@ public:
     void OnCreated() override;
     UINT ListMessage(ListOperation operation) override;
 
-    // The text of the selection or edit field; at most maxCount - 1
-    // characters, terminated; returns the number copied.
+    // The text of the selection or edit field (UTF-8); at most maxCount - 1
+    // bytes, cut at the end of a whole character, terminated; returns the
+    // bytes copied.
     int GetText(char* buffer, int maxCount);
     // Selects the first item that begins with `text`, in any case; when none
     // does, sets the field's text instead.
@@ -37,7 +38,7 @@ public:
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_SORT | CBS_AUTOHSCROLL | CBS_DROPDOWN;
 
 protected:
-    // Characters of the record text, terminator included, and the input
+    // Bytes of the record text, terminator included, and the input
     // limit (textLimit - 1) of an editable box; 0 for none.
     std::int32_t textLimit{};
 };

@@ -1,18 +1,17 @@
 #include "framework/dialog.h"
 
 #include "framework/application.h"
+#include "framework/resource_name.h"
+#include "framework/wide_text.h"
+#include "framework/dialog_text_size.h"
+#include "framework/focus_cues.h"
+#include "framework/unbound_item_accessibility.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
-namespace {
-
-// A template reference whose high 16 bits are zero is a resource number.
-bool IsResourceNumber(const char* reference) {
-    return (reinterpret_cast<std::uintptr_t>(reference) >> 16) == 0;
-}
-
-}  // namespace
 
 Dialog::Dialog(WindowObject* parentObject, std::uint16_t templateId)
     : WindowObject(parentObject),
@@ -45,7 +44,25 @@ void Dialog::HandleMessage(MessageRecord& rec) {
         OnWmInitDialog(rec);
         return;
     }
+    if (IsUiStateMessage(rec.message)) {
+        OnUiState(rec);
+        return;
+    }
     WindowObject::HandleMessage(rec);
+}
+
+void Dialog::OnUiState(MessageRecord& rec) {
+    WPARAM kept = rec.wParam;
+    const bool anything = KeepFocusShown(kept);
+    if (anything && kept == rec.wParam) {
+        DefaultProcessing(rec);
+        return;
+    }
+    // The dialog manager takes the message as it came: this one is answered
+    // here, and what is left of it goes to the dialog again (a request that
+    // KeepFocusShown leaves as it is).
+    rec.result = 1;
+    if (anything) SendMessageW(handle, rec.message, kept, rec.lParam);
 }
 
 void Dialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -60,8 +77,12 @@ bool Dialog::Create() {
     EnableKeyboardHandling();
     // Without its entry the dialog could never be reached, nor ended.
     if (instanceProc == nullptr) return false;
-    handle = CreateDialogParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                                DialogProcedure(), 0);
+    const std::vector<std::uint8_t> sized = SizedTemplate();
+    const WideResourceName reference(templateName);
+    handle = sized.empty() ? CreateDialogParamW(GetModuleHandleW(nullptr), reference.pointer, ParentHandle(), DialogProcedure(), 0)
+                           : CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                        reinterpret_cast<LPCDLGTEMPLATEW>(sized.data()),
+                                                        ParentHandle(), DialogProcedure(), 0);
     return handle != nullptr;
 }
 
@@ -81,6 +102,12 @@ void Dialog::OnWmQueryEndSession(MessageRecord& rec) {
 void Dialog::OnWmInitDialog(MessageRecord& rec) {
     handle = rec.window;
     OnCreated();
+    // The template's items that no child object binds answer screen readers too.
+    DescribeUnboundItems(handle, itemDescriptions);
+}
+
+void Dialog::DescribeItem(int itemId, AccessibleDescription description) {
+    itemDescriptions.emplace_back(itemId, std::move(description));
 }
 
 void Dialog::OnOk() {
@@ -104,8 +131,25 @@ void Dialog::OnCancel() {
 INT_PTR Dialog::Execute() {
     isModal = true;
     if (instanceProc == nullptr) return -1;
-    return DialogBoxParamA(GetModuleHandleA(nullptr), templateName, ParentHandle(),
-                           DialogProcedure(), 0);
+    const std::vector<std::uint8_t> sized = SizedTemplate();
+    if (sized.empty()) {
+        const WideResourceName reference(templateName);
+        return DialogBoxParamW(GetModuleHandleW(nullptr), reference.pointer, ParentHandle(), DialogProcedure(), 0);
+    }
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(sized.data()),
+                                   ParentHandle(), DialogProcedure(), 0);
+}
+
+int Dialog::LayoutDpiAt(int dpi) const {
+    if (templatePoints <= 0 || points <= templatePoints) return dpi;
+    return MulDiv(dpi, points, templatePoints);
+}
+
+std::vector<std::uint8_t> Dialog::SizedTemplate() {
+    TextSizedTemplate sized = TemplateForTextSize(GetModuleHandleA(nullptr), templateName, ParentHandle());
+    templatePoints = sized.templatePoints;
+    points = sized.points;
+    return std::move(sized.bytes);
 }
 
 void Dialog::EndModal(INT_PTR result) {

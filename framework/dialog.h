@@ -1,13 +1,16 @@
 #pragma once
 
+#include "framework/accessible_description.h"
 #include "framework/window_object.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // A dialog box built by the native dialog manager from a template in the
-// program's resources. The object binds its child objects to the template's
+// program's resources, as a Unicode dialog (DialogBoxParamW). The object binds its child objects to the template's
 // controls of the same ids when the dialog initialises, and turns OK (id 1)
 // and Cancel (id 2) into OnOk and OnCancel.
 class Dialog : public WindowObject {
@@ -34,6 +37,9 @@ public:
 
     // Called when the native dialog initialises: binds the dialog items.
     virtual void OnWmInitDialog(MessageRecord& rec);
+    // Called when the dialog's UI state is to change: the focus rectangle
+    // is never hidden (framework/focus_cues.h).
+    virtual void OnUiState(MessageRecord& rec);
     // Called when OK is chosen (id 1, or the Enter key).
     virtual void OnOk();
     // Called when Cancel is chosen (id 2) or the dialog is closed.
@@ -46,14 +52,25 @@ public:
     void EndModal(INT_PTR result);
 
     bool IsModal() const { return isModal; }
+    // What screen readers announce for the template's item `itemId` that no
+    // child object binds (framework/unbound_item_accessibility.h); before Create.
+    void DescribeItem(int itemId, AccessibleDescription description);
     // The template reference as the native calls take it.
     const char* TemplateName() const { return templateName; }
+    // The layout DPI of the dialog at `dpi`: its font (and so its dialog
+    // units) grown with the text in that proportion (framework/dialog_text_size.h).
+    int LayoutDpiAt(int dpi) const;
 
 private:
     // The arguments shared by the modal and the modeless creation.
     HWND ParentHandle() const;
     DLGPROC DialogProcedure() const;
+    // The template with its font for the text size; remembers its points.
+    std::vector<std::uint8_t> SizedTemplate();
 
     const char* templateName{};
     bool isModal{};
+    int templatePoints{};
+    int points{};
+    std::vector<std::pair<int, AccessibleDescription>> itemDescriptions;
 };

@@ -86,6 +86,10 @@ LOGFONTW MessageFontForDpi(int dpi) {
     return NonClientMetricsForDpi(dpi).lfMessageFont;
 }
 
+int LayoutDpiFor(int dpi) {
+    return TextLayoutDpi(dpi, MessageFontForDpi(dpi).lfHeight);
+}
+
 LOGFONTW MenuFontForDpi(int dpi) {
     return NonClientMetricsForDpi(dpi).lfMenuFont;
 }

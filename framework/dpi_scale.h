@@ -1,13 +1,12 @@
 #pragma once
 
+#include "framework/text_scale.h"
+
 #include <windows.h>
 
 // Pixels of the 96-DPI design at a window's DPI. The per-DPI calls of
 // Windows 10 are looked up at run time, so that the program still starts on
 // Windows 7, where the system DPI stands for every window.
-
-// The DPI of the design that every pixel figure of the tool is written in.
-constexpr int DesignDpi = 96;
 
 // The window's DPI (GetDpiForWindow), else the system's.
 int WindowDpi(HWND window);
@@ -24,6 +23,9 @@ RECT ScaledRect(const RECT& design, int dpi);
 LOGFONTW MessageFontForDpi(int dpi);
 // The same for the menu bar's font.
 LOGFONTW MenuFontForDpi(int dpi);
+// The layout DPI of a window at `dpi` (TextLayoutDpi): the DPI, raised
+// where the message font at that DPI is larger than the design's 9 pt.
+int LayoutDpiFor(int dpi);
 // A system metric at `dpi` (GetSystemMetricsForDpi, else the system's scaled).
 int SystemMetricForDpi(int index, int dpi);
 // The frame around a client area at `dpi`: `client` grown by it

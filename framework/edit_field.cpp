@@ -29,24 +29,24 @@ const char* EditField::ClassName() {
 void EditField::OnCreated() {
     StaticText::OnCreated();
     if (textLimit > 0) {
-        SendMessageA(handle, EM_LIMITTEXT, static_cast<WPARAM>(textLimit - 1), 0);
+        SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(textLimit - 1), 0);
     }
 }
 
 void EditField::CutToClipboard() {
-    SendMessageA(handle, WM_CUT, 0, 0);
+    SendMessageW(handle, WM_CUT, 0, 0);
 }
 
 void EditField::CopyToClipboard() {
-    SendMessageA(handle, WM_COPY, 0, 0);
+    SendMessageW(handle, WM_COPY, 0, 0);
 }
 
 void EditField::PasteFromClipboard() {
-    SendMessageA(handle, WM_PASTE, 0, 0);
+    SendMessageW(handle, WM_PASTE, 0, 0);
 }
 
 void EditField::DeleteSelection() {
-    SendMessageA(handle, WM_CLEAR, 0, 0);
+    SendMessageW(handle, WM_CLEAR, 0, 0);
 }
 
 void EditField::ClearAll() {
@@ -54,5 +54,5 @@ void EditField::ClearAll() {
 }
 
 void EditField::UndoLastEdit() {
-    SendMessageA(handle, WM_UNDO, 0, 0);
+    SendMessageW(handle, WM_UNDO, 0, 0);
 }

@@ -19,7 +19,8 @@ std::wstring OutlineFamily(HDC dc) {
     return std::wstring(reinterpret_cast<const wchar_t*>(metrics.data() + offset));
 }
 
-// Whether `bytes` from `address` are committed, writable memory of this process.
+}  // namespace
+
 bool WritableBlock(void* address, SIZE_T bytes) {
     MEMORY_BASIC_INFORMATION info{};
     if (address == nullptr || VirtualQuery(address, &info, sizeof info) != sizeof info) return false;
@@ -29,10 +30,8 @@ bool WritableBlock(void* address, SIZE_T bytes) {
            (info.Protect & PAGE_GUARD) == 0 && wanted + bytes <= start + info.RegionSize;
 }
 
-}  // namespace
-
 UINT FontQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8ControlFont");
+    static const UINT message = RegisterWindowMessageW(L"Vq8ControlFont");
     return message;
 }
 

@@ -25,3 +25,7 @@ UINT FontQueryMessage();
 
 // Answers the query in `rec`.
 void AnswerFontQuery(MessageRecord& rec);
+
+// Whether `bytes` from `address` are committed, writable memory of this
+// process: a block that a test lent for an answer.
+bool WritableBlock(void* address, SIZE_T bytes);

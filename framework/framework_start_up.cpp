@@ -13,7 +13,7 @@ bool commonControlsReady = false;
 }  // namespace
 
 void StartUpFramework() {
-    if (objectQueryMessage == 0) objectQueryMessage = RegisterWindowMessageA("BoundObjectPtr");
+    if (objectQueryMessage == 0) objectQueryMessage = RegisterWindowMessageW(L"BoundObjectPtr");
     // For the classes "msctls_progress32", "msctls_statusbar32" and
     // "tooltips_class32", and with the version 6 controls of the manifest
     // for the themed buttons, statics, edits, lists and combo boxes.

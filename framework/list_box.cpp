@@ -2,11 +2,11 @@
 
 #include "framework/list_transfer_record.h"
 #include "framework/string_collection.h"
+#include "framework/wide_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
-#include <new>
 
 ListBox::ListBox(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
     : Control(parentObject, nullptr, left, top, cx, cy, controlId) {
@@ -28,16 +28,30 @@ UINT ListBox::ListMessage(ListOperation operation) {
 }
 
 LRESULT ListBox::SendList(ListOperation operation, WPARAM wParam, LPARAM lParam) {
-    return SendMessageA(handle, ListMessage(operation), wParam, lParam);
+    return SendMessageW(handle, ListMessage(operation), wParam, lParam);
+}
+
+LRESULT ListBox::SendListText(ListOperation operation, WPARAM wParam, const char* text) {
+    const std::wstring wide = WideText(text);
+    return SendList(operation, wParam, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+std::optional<std::string> ListBox::ItemText(int index) {
+    const LRESULT length = SendList(ListOperation::GetTextLength, static_cast<WPARAM>(index), 0);
+    if (length < 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendList(ListOperation::GetText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
+    if (copied < 0) return std::nullopt;
+    wide.resize(static_cast<std::size_t>(copied) < wide.size() ? static_cast<std::size_t>(copied) : wide.size() - 1);
+    return Utf8Text(wide);
 }
 
 LRESULT ListBox::AddString(const char* text) {
-    return SendList(ListOperation::AddString, 0, reinterpret_cast<LPARAM>(text));
+    return SendListText(ListOperation::AddString, 0, text);
 }
 
 LRESULT ListBox::InsertString(const char* text, int index) {
-    return SendList(ListOperation::InsertString, static_cast<WPARAM>(index),
-                    reinterpret_cast<LPARAM>(text));
+    return SendListText(ListOperation::InsertString, static_cast<WPARAM>(index), text);
 }
 
 void ListBox::ClearList() {
@@ -45,17 +59,19 @@ void ListBox::ClearList() {
 }
 
 LRESULT ListBox::GetString(char* buffer, int index) {
-    return SendList(ListOperation::GetText, static_cast<WPARAM>(index),
-                    reinterpret_cast<LPARAM>(buffer));
+    const std::optional<std::string> text = ItemText(index);
+    if (!text) return LB_ERR;
+    std::memcpy(buffer, text->c_str(), text->size() + 1);
+    return static_cast<LRESULT>(text->size());
 }
 
 LRESULT ListBox::GetStringLength(int index) {
-    return SendList(ListOperation::GetTextLength, static_cast<WPARAM>(index), 0);
+    const std::optional<std::string> text = ItemText(index);
+    return text ? static_cast<LRESULT>(text->size()) : LB_ERR;
 }
 
 LRESULT ListBox::SelectString(const char* text, int startIndex) {
-    return SendList(ListOperation::SelectString, static_cast<WPARAM>(startIndex),
-                    reinterpret_cast<LPARAM>(text));
+    return SendListText(ListOperation::SelectString, static_cast<WPARAM>(startIndex), text);
 }
 
 LRESULT ListBox::GetSelectedIndex() {
@@ -69,22 +85,10 @@ void ListBox::SetSelectedIndex(int index) {
 LRESULT ListBox::GetSelectedString(char* buffer, int maxCount) {
     const LRESULT index = GetSelectedIndex();
     if (index < 0 || maxCount < 0) return -1;
-    const auto item = static_cast<int>(index);
-    const LRESULT length = GetStringLength(item);
-    if (length < 0) return -1;
-    if (maxCount >= length) return GetString(buffer, item);
-
-    // The item is longer than the buffer: copy it whole, then cut it.
-    const auto size = static_cast<std::size_t>(length) + 1;
-    std::unique_ptr<char[]> whole(new (std::nothrow) char[size]);
-    if (whole == nullptr) return -1;
-    whole[0] = '\0';
-    whole[size - 1] = '\0';
-    GetString(whole.get(), item);
-    const auto count = static_cast<std::size_t>(maxCount);
-    std::memcpy(buffer, whole.get(), count);
-    buffer[count] = '\0';
-    return maxCount;
+    const std::optional<std::string> text = ItemText(static_cast<int>(index));
+    if (!text) return -1;
+    const std::size_t room = std::min(static_cast<std::size_t>(maxCount), text->size()) + 1;
+    return CopyWholeCharacters(*text, buffer, static_cast<int>(room));
 }
 
 void ListBox::FillFrom(const StringCollection* strings) {
@@ -97,15 +101,15 @@ int ListBox::TransferValue(void* cursor, int direction) {
     // Records are packed one after another, so this one may be unaligned.
     ListTransferRecord record;
     std::memcpy(&record, cursor, sizeof record);
-    const auto nativeStyle = static_cast<std::uint32_t>(GetWindowLongA(handle, GWL_STYLE));
+    const auto nativeStyle = static_cast<std::uint32_t>(GetWindowLongW(handle, GWL_STYLE));
     const bool multiple = (nativeStyle & LBS_MULTIPLESEL) != 0;
 
     if (direction == ControlsToBuffer && multiple) {
         IndexArray::Release(record.selection.indexes);
-        const auto count = static_cast<std::int32_t>(SendMessageA(handle, LB_GETSELCOUNT, 0, 0));
+        const auto count = static_cast<std::int32_t>(SendMessageW(handle, LB_GETSELCOUNT, 0, 0));
         record.selection.indexes = IndexArray::New(count);
         if (record.selection.indexes != nullptr) {
-            SendMessageA(handle, LB_GETSELITEMS, static_cast<WPARAM>(count),
+            SendMessageW(handle, LB_GETSELITEMS, static_cast<WPARAM>(count),
                          reinterpret_cast<LPARAM>(IndexArray::Indexes(record.selection.indexes)));
         }
         std::memcpy(cursor, &record, sizeof record);
@@ -116,11 +120,11 @@ int ListBox::TransferValue(void* cursor, int direction) {
     } else if (direction == BufferToControls) {
         FillFrom(record.strings);
         if (multiple) {
-            SendMessageA(handle, LB_SETSEL, FALSE, -1);
+            SendMessageW(handle, LB_SETSEL, FALSE, -1);
             std::int32_t* const indexes = record.selection.indexes;
             const std::int32_t count = indexes != nullptr ? IndexArray::Count(indexes) : 0;
             for (std::int32_t i = 0; i < count; ++i) {
-                SendMessageA(handle, LB_SETSEL, TRUE, IndexArray::Indexes(indexes)[i]);
+                SendMessageW(handle, LB_SETSEL, TRUE, IndexArray::Indexes(indexes)[i]);
             }
         } else {
             SetSelectedIndex(record.selection.index);

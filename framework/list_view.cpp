@@ -1,16 +1,8 @@
 #include "framework/list_view.h"
 
+#include "framework/wide_text.h"
 
-namespace {
-
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
+#include <iterator>
 
 ListView::ListView(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
     : Control(parentObject, nullptr, left, top, cx, cy, controlId) {
@@ -28,7 +20,7 @@ void ListView::OnCreated() {
 }
 
 void ListView::AddColumn(const std::string& text, int pixels) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideText(text);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.cx = pixels;
@@ -42,8 +34,18 @@ void ListView::SetColumnWidth(int column, int pixels) {
     SendMessageW(handle, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(pixels, 0));
 }
 
+std::wstring ListView::ColumnTitle(int column) const {
+    wchar_t text[128]{};
+    LVCOLUMNW asked{};
+    asked.mask = LVCF_TEXT;
+    asked.pszText = text;
+    asked.cchTextMax = static_cast<int>(std::size(text));
+    if (!SendMessageW(handle, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&asked))) return {};
+    return text;
+}
+
 int ListView::AddRow(const std::string& text) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideText(text);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = RowCount();
@@ -52,7 +54,7 @@ int ListView::AddRow(const std::string& text) {
 }
 
 void ListView::SetCell(int row, int column, const std::string& text) {
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideText(text);
     LVITEMW item{};
     item.iSubItem = column;
     item.pszText = wide.data();

@@ -24,6 +24,9 @@ public:
     // Adds a column at the end, `pixels` wide.
     void AddColumn(const std::string& text, int pixels);
     void SetColumnWidth(int column, int pixels);
+    int ColumnCount() const { return columns; }
+    // The header's text of `column`.
+    std::wstring ColumnTitle(int column) const;
     // Adds a row at the end with its first cell; its index.
     int AddRow(const std::string& text);
     void SetCell(int row, int column, const std::string& text);

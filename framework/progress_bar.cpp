@@ -19,7 +19,7 @@ const char* ProgressBar::ClassName() {
 
 void ProgressBar::OnCreated() {
     Control::OnCreated();
-    SendMessageA(handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(lightGrey));
+    SendMessageW(handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(lightGrey));
     SetRange(0, 100);
     SetStep(1);
 }
@@ -27,17 +27,21 @@ void ProgressBar::OnCreated() {
 void ProgressBar::SetRange(int minimum, int maximum) {
     const auto low = static_cast<std::uint32_t>(minimum) & 0xFFFF;
     const auto high = static_cast<std::uint32_t>(maximum) & 0xFFFF;
-    SendMessageA(handle, PBM_SETRANGE, 0, static_cast<LPARAM>(low | high << 16));
+    SendMessageW(handle, PBM_SETRANGE, 0, static_cast<LPARAM>(low | high << 16));
 }
 
 void ProgressBar::SetStep(int step) {
-    SendMessageA(handle, PBM_SETSTEP, static_cast<WPARAM>(step), 0);
+    SendMessageW(handle, PBM_SETSTEP, static_cast<WPARAM>(step), 0);
 }
 
 void ProgressBar::SetPosition(int position) {
-    SendMessageA(handle, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    SendMessageW(handle, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void ProgressBar::SetBackground(COLORREF colour) {
+    SendMessageW(handle, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(colour));
 }
 
 void ProgressBar::Step() {
-    SendMessageA(handle, PBM_STEPIT, 0, 0);
+    SendMessageW(handle, PBM_STEPIT, 0, 0);
 }

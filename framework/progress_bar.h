@@ -18,4 +18,6 @@ public:
     void SetStep(int step);
     void SetPosition(int position);
     void Step();
+    // The colour behind the bar (PBM_SETBKCOLOR; a classic bar's, the theme draws its own).
+    void SetBackground(COLORREF colour);
 };

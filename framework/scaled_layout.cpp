@@ -8,18 +8,27 @@ ScaledLayout::~ScaledLayout() {
 }
 
 void ScaledLayout::Apply(WindowObject& window, int newDpi) {
-    const LOGFONTW message = MessageFontForDpi(newDpi);
+    Apply(window, newDpi, LayoutDpiFor(newDpi));
+}
+
+void ScaledLayout::Apply(WindowObject& window, int newDpi, int newLayoutDpi) {
+    LOGFONTW message = MessageFontForDpi(newDpi);
+    const int textDpi = TextLayoutDpi(newDpi, message.lfHeight);
+    if (newLayoutDpi > textDpi) newLayoutDpi = textDpi;
+    if (newLayoutDpi < newDpi) newLayoutDpi = newDpi;
+    if (newLayoutDpi < textDpi) message.lfHeight = MulDiv(message.lfHeight, newLayoutDpi, textDpi);
     const HFONT made = CreateFontIndirectW(&message);
     if (made == nullptr) return;
     const HFONT replaced = font;
     font = made;
     dpi = newDpi;
+    layoutDpi = newLayoutDpi;
     window.ForEachChild([this](WindowObject* child) {
         auto* const control = dynamic_cast<Window*>(child);
         if (control == nullptr || control->handle == nullptr || (control->Style() & WS_CHILD) == 0) return;
         SendMessageW(control->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control->HasDesignPlace()) {
-            const RECT place = ScaledRect(control->DesignPlace(), dpi);
+            const RECT place = ScaledRect(control->DesignPlace(), layoutDpi);
             MoveWindow(control->handle, place.left, place.top, place.right - place.left, place.bottom - place.top,
                        FALSE);
             control->UpdateGeometry();
@@ -31,5 +40,5 @@ void ScaledLayout::Apply(WindowObject& window, int newDpi) {
 }
 
 int ScaledLayout::Scale(int designPixels) const {
-    return Scaled(designPixels, dpi);
+    return LayoutPixels(designPixels, layoutDpi);
 }

@@ -1,6 +1,7 @@
 #include "framework/static_text.h"
 
 #include "framework/record_text.h"
+#include "framework/wide_text.h"
 
 #include <cstddef>
 #include <memory>
@@ -36,11 +37,11 @@ int StaticText::TransferValue(void* cursor, int direction) {
 }
 
 int StaticText::GetText(char* buffer, int maxCount) {
-    return GetWindowTextA(handle, buffer, maxCount);
+    return CopyWholeCharacters(WindowTextUtf8(handle), buffer, maxCount);
 }
 
 void StaticText::SetText(const char* text) {
-    SetWindowTextA(handle, text);
+    SetWindowTextUtf8(handle, text);
 }
 
 void StaticText::ClearText() {

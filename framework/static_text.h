@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// A text label; not a tab stop. Its transfer record is textLimit
-// characters of text, terminated.
+// A text label; not a tab stop. Its texts are UTF-8; its transfer record is
+// textLimit bytes of text, terminated.
 class StaticText : public Control {
 public:
     StaticText(WindowObject* parentObject, const char* text, int left, int top, int cx, int cy,
@@ -19,8 +19,8 @@ public:
     const char* ClassName() override;
     int TransferValue(void* cursor, int direction) override;
 
-    // Copies at most maxCount - 1 characters and terminates them; returns
-    // the number copied.
+    // Copies at most maxCount - 1 bytes of the text, cut at the end of a
+    // whole character, and terminates them; returns the bytes copied.
     int GetText(char* buffer, int maxCount);
     void SetText(const char* text);
     void ClearText();
@@ -30,6 +30,6 @@ public:
     static constexpr std::uint32_t DefaultStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
 
 protected:
-    // Characters of the record text, terminator included; 0 for none.
+    // Bytes of the record text, terminator included; 0 for none.
     std::int32_t textLimit{};
 };

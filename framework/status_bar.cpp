@@ -48,7 +48,7 @@ void StatusBar::OnCreated() {
     SetWindowTheme(handle, L"", L"");
     tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(handle, GA_ROOT),
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void StatusBar::WrapTips() {

@@ -1,5 +1,9 @@
 #include "framework/window.h"
 
+#include "framework/accessible_answer.h"
+#include "framework/focus_cues.h"
+#include "framework/wide_text.h"
+
 #include <cstring>
 
 Window* creatingWindow = nullptr;
@@ -25,9 +29,9 @@ LONG_PTR AsWindowLong(WNDPROC procedure) {
 
 LRESULT CALLBACK InitialWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* const created = creatingWindow;
-    if (created == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    if (created == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     created->handle = window;
-    SetWindowLongPtrA(window, GWLP_WNDPROC, AsWindowLong(created->instanceProc));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, AsWindowLong(created->instanceProc));
     const LRESULT result = created->instanceProc(window, message, wParam, lParam);
     creatingWindow = nullptr;
     return result;
@@ -39,7 +43,7 @@ Window::Window(WindowObject* parentObject, const char* text)
       style(parentObject != nullptr ? ChildStyle : TopLevelStyle),
       x(CW_USEDEFAULT),
       width(CW_USEDEFAULT),
-      savedProc(DefWindowProcA) {}
+      savedProc(DefWindowProcW) {}
 
 Window::Window(WindowObject* parentObject, int dialogItemId) : WindowObject(parentObject), id(dialogItemId) {
     SetFlag(DialogItem);
@@ -51,16 +55,22 @@ Window::~Window() {
 }
 
 void Window::DefaultProcessing(MessageRecord& rec) {
-    rec.result = CallWindowProcA(savedProc, rec.window, rec.message, rec.wParam, rec.lParam);
+    rec.result = CallWindowProcW(savedProc, rec.window, rec.message, rec.wParam, rec.lParam);
 }
 
 void Window::HandleMessage(MessageRecord& rec) {
+    if (IsUiStateMessage(rec.message)) {
+        if (KeepFocusShown(rec.wParam)) DefaultProcessing(rec);
+        return;
+    }
     switch (rec.message) {
     case WM_CREATE: OnWmCreate(rec); break;
     case WM_MOVE: OnWmMove(rec); break;
     case WM_SIZE: OnWmSize(rec); break;
     case WM_PAINT: OnWmPaint(rec); break;
     case WM_SYSCOMMAND: OnWmSysCommand(rec); break;
+    case WM_GETOBJECT: OnWmGetObject(rec); break;
+    case WM_NEXTDLGCTL: OnWmNextDlgCtl(rec); break;
     default: WindowObject::HandleMessage(rec); break;
     }
 }
@@ -69,17 +79,18 @@ int Window::GetId() {
     return id;
 }
 
-void Window::FillClassInfo(WNDCLASSA& classInfo) {
+void Window::FillClassInfo(WNDCLASSW& classInfo) {
     classInfo.style = CS_HREDRAW | CS_VREDRAW;
     classInfo.lpfnWndProc = InitialWindowProc;
     classInfo.cbClsExtra = 0;
     classInfo.cbWndExtra = 0;
-    classInfo.hInstance = GetModuleHandleA(nullptr);
-    classInfo.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    classInfo.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    classInfo.hInstance = GetModuleHandleW(nullptr);
+    classInfo.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    classInfo.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     classInfo.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
     classInfo.lpszMenuName = nullptr;
-    classInfo.lpszClassName = ClassName();
+    // The class's name is ClassName()'s, set where its wide copy lives (EnsureClassRegistered).
+    classInfo.lpszClassName = nullptr;
 }
 
 bool Window::Create() {
@@ -99,7 +110,7 @@ bool Window::Create() {
     }
     // A "BoundWindow" is bound by now; a standard control or a dialog item is subclassed here.
     if (handle != nullptr && ObjectFromHandle(handle) == nullptr) {
-        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(handle, GWLP_WNDPROC, AsWindowLong(instanceProc)));
+        savedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(handle, GWLP_WNDPROC, AsWindowLong(instanceProc)));
         OnCreated();
         UpdateGeometry();
     }
@@ -117,9 +128,11 @@ void Window::OnWmActivate(MessageRecord& rec) {
 }
 
 void Window::CreateNativeWindow(HWND parentHandle) {
-    handle = CreateWindowExA(exStyle, ClassName(), title.get(), style, x, y, width, height, parentHandle,
-                             reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), GetModuleHandleA(nullptr),
-                             nullptr);
+    const std::wstring className = WideText(ClassName());
+    const std::wstring text = WideText(title.get());
+    handle = CreateWindowExW(exStyle, className.c_str(), title != nullptr ? text.c_str() : nullptr, style, x, y, width,
+                             height, parentHandle, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
 }
 
 void Window::SetPlace(int left, int top, int cx, int cy) {
@@ -176,13 +189,48 @@ void Window::OnWmSysCommand(MessageRecord& rec) {
     DefaultProcessing(rec);
 }
 
+void Window::OnWmGetObject(MessageRecord& rec) {
+    rec.result = accessibility != nullptr ? AnswerAccessibleObject(handle, rec.wParam, rec.lParam, *accessibility) : 0;
+    if (rec.result == 0) DefaultProcessing(rec);
+}
+
+void Window::OnWmNextDlgCtl(MessageRecord& rec) {
+    if (!HasFlag(KeyboardHandling)) {
+        DefaultProcessing(rec);
+        return;
+    }
+    // lParam's low word set: wParam is the control; else the next tab stop
+    // after the focus, or the one before it when wParam is not 0.
+    HWND target = LowWord(static_cast<WPARAM>(rec.lParam)) != 0
+                      ? reinterpret_cast<HWND>(rec.wParam)
+                      : GetNextDlgTabItem(handle, GetFocus(), rec.wParam != 0 ? TRUE : FALSE);
+    if (target != nullptr && IsChild(handle, target)) {
+        // A field reached by the keyboard has its text selected, to be typed over.
+        if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) SendMessageW(target, EM_SETSEL, 0, -1);
+        SetFocus(target);
+    }
+    rec.result = 0;
+}
+
+AccessibleDescription& Window::Accessibility() {
+    if (accessibility == nullptr) accessibility = std::make_unique<AccessibleDescription>();
+    return *accessibility;
+}
+
 void Window::SaveFocus() {
     const HWND focused = GetFocus();
     if (focused != nullptr && IsChild(handle, focused)) focusChild = focused;
 }
 
 void Window::RestoreFocus() {
-    if (focusChild != nullptr && IsWindow(focusChild) && !IsIconic(handle)) SetFocus(focusChild);
+    if (IsIconic(handle)) return;
+    if (focusChild != nullptr && IsWindow(focusChild)) {
+        SetFocus(focusChild);
+        return;
+    }
+    // Never focused before: the first tab stop, where Tab would go, so that
+    // the focus shows from the start.
+    if (HWND first = GetNextDlgTabItem(handle, nullptr, FALSE)) SetFocus(first);
 }
 
 void Window::UpdateGeometry() {

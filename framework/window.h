@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/accessible_description.h"
 #include "framework/message_record.h"
 #include "framework/window_object.h"
 
@@ -9,8 +10,10 @@
 #include <memory>
 
 // A window object with creation attributes: either a window made by
-// CreateWindowExA (class "BoundWindow" or a standard control class), or a
-// control of a dialog template, found by its id and bound on Create.
+// CreateWindowExW (class "BoundWindow" or a standard control class), or a
+// control of a dialog template, found by its id and bound on Create. Each is
+// a Unicode window: its texts, UTF-8 in the calls, reach it through the wide
+// API.
 class Window : public WindowObject {
 public:
     // A window made in code: style WS_CHILD | WS_VISIBLE with a parent,
@@ -30,7 +33,7 @@ public:
     // Called for every message but the object query; routes it to a handler.
     void HandleMessage(MessageRecord& rec) override;
     int GetId() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     bool Create() override;
     // Called when the window is activated or deactivated: also restores or saves the focus.
     void OnWmActivate(MessageRecord& rec) override;
@@ -56,7 +59,7 @@ public:
     // Left, top, right and bottom of the design place.
     RECT DesignPlace() const { return designPlace; }
 
-    // The text the native window is made with; null for none.
+    // The text the native window is made with (UTF-8); null for none.
     const char* Title() const { return title.get(); }
     std::uint32_t Style() const { return style; }
     std::uint32_t ExStyle() const { return exStyle; }
@@ -64,17 +67,23 @@ public:
     int Top() const { return y; }
     int Width() const { return width; }
     int Height() const { return height; }
-    // The procedure that default processing calls: DefWindowProcA for a
+    // The procedure that default processing calls: DefWindowProcW for a
     // window of the class "BoundWindow", the replaced one for a control.
     WNDPROC SavedProcedure() const { return savedProc; }
     // The descendant that had the focus when it was last saved, or null.
     HWND FocusChild() const { return focusChild; }
 
+    // What a screen reader announces for this window beyond its standard
+    // accessible object (framework/described_accessible.h), made on first
+    // use; a window with one answers WM_GETOBJECT itself. Every control has
+    // one, so that its role is its class's under Wine too.
+    AccessibleDescription& Accessibility();
+
 protected:
     virtual void CreateNativeWindow(HWND parentHandle);
     // Called while the window is painted, between BeginPaint and EndPaint.
     virtual void PaintContent(PAINTSTRUCT& paint);
-    // Called when the native window is created, before CreateWindowExA returns.
+    // Called when the native window is created, before CreateWindowExW returns.
     virtual void OnWmCreate(MessageRecord& rec);
     // Called when the window needs painting.
     virtual void OnWmPaint(MessageRecord& rec);
@@ -84,11 +93,17 @@ protected:
     virtual void OnWmSize(MessageRecord& rec);
     // Called when a system menu command (minimize, restore, ...) is chosen.
     virtual void OnWmSysCommand(MessageRecord& rec);
+    // Called when a screen reader asks for the window's accessible object.
+    virtual void OnWmGetObject(MessageRecord& rec);
+    // Called when a window with key navigation is asked to move the focus,
+    // as a dialog is: a label's mnemonic moves it to the label's field.
+    virtual void OnWmNextDlgCtl(MessageRecord& rec);
 
 private:
     // Remembers the descendant that has the focus.
     void SaveFocus();
-    // Gives the focus back to the remembered descendant, if it still exists.
+    // Gives the focus back to the remembered descendant, if it still exists,
+    // else to the first tab stop.
     void RestoreFocus();
 
     std::unique_ptr<char[]> title;
@@ -103,6 +118,7 @@ private:
     RECT designPlace{};
     WNDPROC savedProc{};
     HWND focusChild{};
+    std::unique_ptr<AccessibleDescription> accessibility;
 };
 
 // The Window whose native window is being created, or null.

@@ -2,7 +2,11 @@
 
 #include "framework/application.h"
 #include "framework/font_query.h"
+#include "framework/menu_text.h"
 #include "framework/run_error.h"
+#include "framework/wide_text.h"
+
+#include <string>
 
 UINT objectQueryMessage = 0;
 
@@ -17,7 +21,7 @@ HWND ControlHandle(const MessageRecord& rec) {
 }
 
 int ControlId(HWND control) {
-    return static_cast<int>(GetWindowLongPtrA(control, GWLP_ID));
+    return static_cast<int>(GetWindowLongPtrW(control, GWLP_ID));
 }
 
 }  // namespace
@@ -66,6 +70,10 @@ void WindowObject::HandleMessage(MessageRecord& rec) {
         AnswerFontQuery(rec);
         return;
     }
+    if (rec.message == MenuTextQueryMessage()) {
+        AnswerMenuTextQuery(rec);
+        return;
+    }
     switch (rec.message) {
     case WM_DESTROY: OnWmDestroy(rec); break;
     case WM_ACTIVATE: OnWmActivate(rec); break;
@@ -102,16 +110,19 @@ const char* WindowObject::ClassName() {
     return "BoundWindow";
 }
 
-void WindowObject::FillClassInfo(WNDCLASSA&) {
+void WindowObject::FillClassInfo(WNDCLASSW&) {
     RunError(RunErrorCode::AbstractCall);
 }
 
 bool WindowObject::EnsureClassRegistered() {
-    WNDCLASSA classInfo{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), ClassName(), &classInfo)) return true;
-    classInfo = WNDCLASSA{};
+    // A class of this program's registered by RegisterClassW: its windows are Unicode windows.
+    const std::wstring name = WideText(ClassName());
+    WNDCLASSW classInfo{};
+    if (GetClassInfoW(GetModuleHandleW(nullptr), name.c_str(), &classInfo)) return true;
+    classInfo = WNDCLASSW{};
     FillClassInfo(classInfo);
-    return RegisterClassA(&classInfo) != 0;
+    classInfo.lpszClassName = name.c_str();
+    return RegisterClassW(&classInfo) != 0;
 }
 
 bool WindowObject::Create() {
@@ -247,7 +258,7 @@ void WindowObject::RequestClose() {
 
 WindowObject* WindowObject::ObjectFromHandle(HWND window) {
     if (window == nullptr) return nullptr;
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
     if (procedure == nullptr) return nullptr;
-    return reinterpret_cast<WindowObject*>(CallWindowProcA(procedure, window, objectQueryMessage, 0, 0));
+    return reinterpret_cast<WindowObject*>(CallWindowProcW(procedure, window, objectQueryMessage, 0, 0));
 }

@@ -67,7 +67,7 @@ public:
     virtual void OnNotify(MessageRecord& rec, int code);
     virtual int GetId();
     virtual const char* ClassName();
-    virtual void FillClassInfo(WNDCLASSA& classInfo);
+    virtual void FillClassInfo(WNDCLASSW& classInfo);
     virtual bool EnsureClassRegistered();
     virtual bool Create();
     // Copies this control's value between cursor and the control in

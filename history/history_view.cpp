@@ -1,5 +1,6 @@
 #include "history/history_view.h"
 
+#include "core/calibration_verdict.h"
 #include "core/certificate_number.h"
 #include "core/configuration_values.h"
 #include "core/figure_text.h"
@@ -160,7 +161,7 @@ TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& trans
 std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events) {
     std::vector<HistoryLine> lines;
     for (const EventIndex& event : NewestFirst(events)) {
-        HistoryLine line{event.kind, event.index, {}, {}, {}, {}, {}};
+        HistoryLine line{event.kind, event.index, {}, {}, {}, {}, {}, false};
         const EventPlace* place = nullptr;
         switch (event.kind) {
         case HistoryEventKind::Visit:
@@ -184,6 +185,27 @@ std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events) {
         line.port = place->port;
         lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+std::vector<HistoryLine> HistoryLinesWithPolicy(const TransmitterEvents& events,
+                                                const std::vector<PolicyChangeEvent>& changes) {
+    const std::vector<HistoryLine> transmitterLines = HistoryLines(events);
+    const std::vector<EventIndex> order = NewestFirst(events);
+    const auto utcOf = [&events](const EventIndex& event) -> const std::string& {
+        if (event.kind == HistoryEventKind::Visit) return events.visits[event.index].place.utcTime;
+        if (event.kind == HistoryEventKind::Write) return events.writes[event.index].place.utcTime;
+        return events.calibrations[event.index].place.utcTime;
+    };
+    std::vector<HistoryLine> lines;
+    std::size_t next = 0;
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        const PolicyChangeEvent& change = changes[index];
+        while (next < order.size() && utcOf(order[next]) >= change.place.utcTime) lines.push_back(transmitterLines[next++]);
+        lines.push_back({HistoryEventKind::Visit, index, LocalTimeText(change.place), "Policy", PolicyChangeWhat(change),
+                         change.place.user, change.place.port, true});
+    }
+    lines.insert(lines.end(), transmitterLines.begin() + static_cast<std::ptrdiff_t>(next), transmitterLines.end());
     return lines;
 }
 
@@ -255,6 +277,13 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
     text += Line("As left", left);
     if (record.graded) text += Line("Slope", FigureText(record.slopePercent, 1) + " % (" + record.quality + ")");
     if (record.outOfRange) text += Line("Warning", "the result is out of range");
+    if (record.policyJudged) {
+        text += Line("Limits", LimitsText(record.rules, record.probeType));
+        if (record.foundJudged) text += Line("Verdict as found", record.foundVerdict);
+        text += Line("Verdict as left", record.leftVerdict);
+        text += Line("Policy", record.policyRow.empty() ? std::string("the tool's defaults") : record.policyRow);
+    }
+    if (!calibration.place.eventId.empty()) text += Line("Certificate", CertificateNumber(calibration.place.eventId));
     text += Line("User", calibration.place.user);
     text += Line("Port", calibration.place.port);
     return text;

@@ -1,5 +1,7 @@
 #include "ui/ageing_chart.h"
 
+#include "ui/window_palette.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +10,6 @@
 
 namespace {
 
-constexpr COLORREF SlopeColour = RGB(0, 64, 160);
-constexpr COLORREF LineColour = RGB(208, 96, 0);
 // The slope axis spans at least this much, in % points, and is padded by it.
 constexpr double MinimumSpan = 4.0;
 
@@ -41,7 +41,8 @@ ChartPicture AgeingChart::Picture() const {
     if (shown.empty()) return picture;
     ChartCurve slopes;
     slopes.joined = false;
-    slopes.colour = SlopeColour;
+    const Palette& palette = CurrentPalette();
+    slopes.colour = ColourRef(palette.chartLine);
     double low = shown.front().slopePercent;
     double high = low;
     for (const SlopeOnDay& slope : shown) {
@@ -64,7 +65,9 @@ ChartPicture AgeingChart::Picture() const {
     picture.curves.push_back(std::move(slopes));
     if (line.fitted) {
         ChartCurve fitted;
-        fitted.colour = LineColour;
+        fitted.colour = ColourRef(palette.chartFitted);
+        // Told from the calibrations by its dashes too, where the palette asks for shapes.
+        fitted.dashed = palette.chartShapes;
         fitted.points.push_back({static_cast<double>(DaysFromCivil(line.lineStart)), line.lineStartPercent, false});
         fitted.points.push_back({static_cast<double>(DaysFromCivil(line.lineEnd)), line.lineEndPercent, false});
         picture.curves.push_back(std::move(fitted));

@@ -10,11 +10,15 @@
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "core/calibration_verdict.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "core/local_time.h"
 #include "ui/trend_chart.h"
+#include "ui/wide_text.h"
+#include "ui/window_palette.h"
 
 #include <utility>
 
@@ -28,10 +32,11 @@ constexpr const char* RefusedNormal = "Error";
 }  // namespace
 
 CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink,
-                                     DialogTargets& dialogTargets, bool& outOfRange)
+                                     DialogTargets& dialogTargets, const PolicyInForce& policy, bool& outOfRange)
     : ShadedDialog(parentObject, CalibrationDialogTemplate),
       link(transmitterLink),
       targets(dialogTargets),
+      policyInForce(policy),
       resultOutOfRange(outOfRange) {
     probeNameField = new FloatStatic(this, CalibrationProbeNameItem, 2);
     liveVoltageField = new FloatStatic(this, CalibrationLiveVoltageItem, 3);
@@ -52,10 +57,12 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     resultField = new StaticText(this, CalibrationResultItem, 0);
     qualityField = new StaticText(this, CalibrationQualityItem, 0);
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
+    verdictField = new StaticText(this, CalibrationVerdictItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
     // The probe is put into the next buffer while the dialog is open.
     if (targets.DemoMenu() != nullptr) demoButton = new PushButton(this, "Demo", 0, 0, 0, 0, CalibrationDemoItem);
+    NameControls(*this, CalibrationDialogNames);
 }
 
 CalibrationDialog::~CalibrationDialog() {
@@ -70,6 +77,8 @@ void CalibrationDialog::HandleMessage(MessageRecord& rec) {
     ShadedDialog::HandleMessage(rec);
     // The dialog manager has scaled the template's items by now.
     if (rec.message == WM_DPICHANGED) PlaceTrend(LowWord(rec.wParam));
+    // The palette has followed the system by now.
+    if (rec.message == WM_SYSCOLORCHANGE || rec.message == WM_SETTINGCHANGE) ShowPalette();
 }
 
 void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
@@ -93,6 +102,7 @@ void CalibrationDialog::OnCreated() {
     }
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
+    ShowPalette();
     std::uint8_t type = 0;
     if (!GetProbeType(link, type)) {
         probeNameField->SetText(CommunicationError);
@@ -121,13 +131,18 @@ void CalibrationDialog::OnCreated() {
     samplingTimer = SetTimer(handle, SamplingTimerId, CalibrationSamplingPeriodMs, nullptr);
 }
 
+void CalibrationDialog::ShowPalette() {
+    progressBar->SetBackground(ColourRef(CurrentPalette().surface));
+}
+
 void CalibrationDialog::PlaceTrend(int dpi) {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
     const auto font = static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0));
     SendMessageW(trend->handle, WM_SETFONT, font, FALSE);
-    trend->SetDpi(dpi);
+    // Its margins grow with the dialog's font, as the dialog units do.
+    trend->SetDpi(LayoutDpiAt(dpi));
     if (demoButton == nullptr) return;
     RECT demo = DemoBounds;
     MapDialogRect(handle, &demo);
@@ -149,10 +164,17 @@ void CalibrationDialog::OnOk() {
     if (calibration.ActivePoint() != 0) return;
     calibration.SetSinglePoint(singlePointCheck->GetCheckState() != 0);
     if (!calibration.PointsValid()) {
-        MessageBoxA(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, PointsError, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
+    // The plant's limits, from the policy read when the dialog opened: no request to the transmitter.
+    const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
+                                         ResultFigures(calibration, judgements, result));
+    if (!verdict.Passes() &&
+        WideMessageBox(handle, FailingWriteQuestion(verdict), Caption, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+        return;
+    }
     SYSTEMTIME today{};
     GetLocalTime(&today);
     const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
@@ -167,7 +189,7 @@ void CalibrationDialog::OnOk() {
     if (echoes.dateWritten) targets.ShowCalibrationDate(echoes.date);
     if (!echoes.offsetWritten || !echoes.slopeWritten || !echoes.dateWritten) {
         // OK tries again; Escape leaves with the calibration half written.
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     // The warning follows only a calibration that is on the device.
@@ -264,9 +286,13 @@ void CalibrationDialog::ShowPreview() {
         const CalibrationResult result = calibration.ComputeCalibration();
         resultField->SetText(ResultText(result, calibration.ProbeType()).c_str());
         qualityField->SetText(QualityText(result, calibration.ProbeType()).c_str());
+        const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
+                                             ResultFigures(calibration, judgements, result));
+        verdictField->SetText(VerdictText(verdict, calibration.ProbeType()).c_str());
     } else {
         resultField->ClearText();
         qualityField->ClearText();
+        verdictField->ClearText();
     }
     const CalibrationPoint& point1 = calibration.Point(1);
     const CalibrationPoint& point2 = calibration.Point(2);
@@ -300,6 +326,8 @@ void CalibrationDialog::KeepWrites(const CalibrationResult& result, std::uint32_
 }
 
 void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {
-    targets.KeepCalibrationRecord(
-        MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes));
+    CalibrationRecord record = MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes);
+    // The verdicts, the limits and the policy's row go into the history with it.
+    JudgeRecord(record, policyInForce);
+    targets.KeepCalibrationRecord(std::move(record));
 }

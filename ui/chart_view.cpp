@@ -1,22 +1,22 @@
 #include "ui/chart_view.h"
 
 #include "framework/dpi_scale.h"
+#include "framework/wide_text.h"
 #include "core/figure_text.h"
+#include "ui/window_palette.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr COLORREF Background = RGB(255, 255, 255);
-constexpr COLORREF AxisColour = RGB(96, 96, 96);
-constexpr COLORREF GridColour = RGB(224, 224, 224);
-constexpr COLORREF MarkedColour = RGB(208, 0, 0);
 // Of the 96-DPI design.
 constexpr int LeftMargin = 62;  // room for the value axis' limits
 constexpr int BottomMargin = 16;
 constexpr int EdgeMargin = 6;
 constexpr int DotHalf = 3;
+// Marked readings get a marker at least this far from the one before.
+constexpr int MarkerSpacing = 12;
 
 // A GDI object selected into a device context for the scope, then deleted.
 class Selected {
@@ -37,7 +37,8 @@ private:
 
 void Text(HDC dc, int x, int y, const std::string& text, UINT align) {
     SetTextAlign(dc, align);
-    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    const std::wstring wide = WideText(text);
+    TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 LRESULT Thousandths(double value) {
@@ -45,12 +46,16 @@ LRESULT Thousandths(double value) {
 }
 
 template <typename ToX, typename ToY>
-void DrawCurve(HDC dc, const ChartCurve& curve, int dpi, const ToX& toX, const ToY& toY) {
-    const HPEN linePen = CreatePen(PS_SOLID, 1, curve.colour);
-    const HPEN markedPen = CreatePen(PS_SOLID, Scaled(2, dpi), MarkedColour);
+void DrawCurve(HDC dc, const ChartCurve& curve, int dpi, const Palette& palette, const ToX& toX, const ToY& toY) {
+    const HPEN linePen = CreatePen(curve.dashed ? PS_DASH : PS_SOLID, 1, curve.colour);
+    const HPEN markedPen = CreatePen(PS_SOLID, Scaled(2, dpi), ColourRef(palette.chartMarked));
     const HGDIOBJ before = SelectObject(dc, linePen);
     const HBRUSH dot = CreateSolidBrush(curve.colour);
+    const HBRUSH marker = CreateSolidBrush(ColourRef(palette.chartMarked));
     const int half = Scaled(DotHalf, dpi);
+    const int spacing = Scaled(MarkerSpacing, dpi);
+    int lastMarker = 0;
+    bool anyMarker = false;
     bool first = true;
     for (const ChartPoint& point : curve.points) {
         const int px = toX(point.x);
@@ -68,9 +73,17 @@ void DrawCurve(HDC dc, const ChartCurve& curve, int dpi, const ToX& toX, const T
             LineTo(dc, px, py);
         }
         first = false;
+        if (point.marked && palette.chartShapes && (!anyMarker || px - lastMarker >= spacing)) {
+            // A square on the line, so that the marked readings differ by more than their colour.
+            const RECT square{px - half, py - half, px + half + 1, py + half + 1};
+            FillRect(dc, &square, marker);
+            lastMarker = px;
+            anyMarker = true;
+        }
     }
     SelectObject(dc, before);
     DeleteObject(dot);
+    DeleteObject(marker);
     DeleteObject(linePen);
     DeleteObject(markedPen);
 }
@@ -78,17 +91,18 @@ void DrawCurve(HDC dc, const ChartCurve& curve, int dpi, const ToX& toX, const T
 }  // namespace
 
 UINT TrendQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8TrendQuery");
+    static const UINT message = RegisterWindowMessageW(L"Vq8TrendQuery");
     return message;
 }
 
 void DrawChart(HDC dc, const RECT& area, HFONT font, int dpi, const ChartPicture& picture) {
-    const HBRUSH background = CreateSolidBrush(Background);
+    const Palette& palette = CurrentPalette();
+    const HBRUSH background = CreateSolidBrush(ColourRef(palette.chartBackground));
     FillRect(dc, &area, background);
     DeleteObject(background);
     SetBkMode(dc, TRANSPARENT);
     SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    SetTextColor(dc, AxisColour);
+    SetTextColor(dc, ColourRef(palette.chartAxis));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const int edge = Scaled(EdgeMargin, dpi);
@@ -108,7 +122,7 @@ void DrawChart(HDC dc, const RECT& area, HFONT font, int dpi, const ChartPicture
         return plot.bottom - static_cast<int>(std::lround((y - picture.yLow) / ySpan * plotHeight));
     };
     {
-        const Selected grid(dc, CreatePen(PS_SOLID, 1, GridColour));
+        const Selected grid(dc, CreatePen(palette.chartShapes ? PS_DOT : PS_SOLID, 1, ColourRef(palette.chartGrid)));
         for (int quarter = 1; quarter < 4; ++quarter) {
             const int gx = plot.left + plotWidth * quarter / 4;
             MoveToEx(dc, gx, plot.top, nullptr);
@@ -119,7 +133,7 @@ void DrawChart(HDC dc, const RECT& area, HFONT font, int dpi, const ChartPicture
         }
     }
     {
-        const Selected axis(dc, CreatePen(PS_SOLID, 1, AxisColour));
+        const Selected axis(dc, CreatePen(PS_SOLID, 1, ColourRef(palette.chartAxis)));
         MoveToEx(dc, plot.left, plot.top, nullptr);
         LineTo(dc, plot.left, plot.bottom);
         LineTo(dc, plot.right, plot.bottom);
@@ -137,7 +151,7 @@ void DrawChart(HDC dc, const RECT& area, HFONT font, int dpi, const ChartPicture
 
     const HRGN clip = CreateRectRgn(plot.left, plot.top, plot.right + 1, plot.bottom + 1);
     SelectClipRgn(dc, clip);
-    for (const ChartCurve& curve : picture.curves) DrawCurve(dc, curve, dpi, toX, toY);
+    for (const ChartCurve& curve : picture.curves) DrawCurve(dc, curve, dpi, palette, toX, toY);
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
 }
@@ -146,7 +160,7 @@ ChartView::ChartView(WindowObject* parentObject, int controlId) : Window(parentO
     SetId(controlId);
 }
 
-void ChartView::FillClassInfo(WNDCLASSA& classInfo) {
+void ChartView::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
     // The chart paints every pixel itself.
     classInfo.hbrBackground = nullptr;

@@ -13,12 +13,13 @@
 struct ChartPoint {
     double x{};
     double y{};
-    bool marked{};  // the line to it in the marked colour
+    bool marked{};  // the line to it in the marked colour (and a marker, where the palette tells series by shape)
 };
 
 struct ChartCurve {
     std::vector<ChartPoint> points;
     bool joined{true};  // a line through the points; else a square at each
+    bool dashed{};      // the line dashed
     COLORREF colour{};
 };
 
@@ -46,7 +47,7 @@ class ChartView : public Window {
 public:
     ChartView(WindowObject* parentObject, int controlId);
 
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     void HandleMessage(MessageRecord& rec) override;
     void PaintContent(PAINTSTRUCT& paint) override;
 
@@ -73,7 +74,8 @@ private:
 };
 
 // Draws `picture` into `area` of `dc`: the background, a grid of quarters,
-// the axes, their texts in `font` and the curves, margins at `dpi`.
+// the axes, their texts in `font` and the curves, margins at `dpi`, in the
+// colours of the palette in use (ui/window_palette.h).
 void DrawChart(HDC dc, const RECT& area, HFONT font, int dpi, const ChartPicture& picture);
 
 // The message number of "Vq8TrendQuery"; registered on first use.

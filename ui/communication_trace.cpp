@@ -37,7 +37,7 @@ void CommunicationTrace::Start(HWND window, TransmitterLink& link, const ChosenF
         WideMessageBox(window, text, Caption, MB_ICONERROR | MB_OK);
         return;
     }
-    file.SetWriteErrorHandler([window] { PostMessageA(window, WriteFailedMessage, 0, 0); });
+    file.SetWriteErrorHandler([window] { PostMessageW(window, WriteFailedMessage, 0, 0); });
     link.SetTrace(&file);
     ShowChecked(window, true);
 }

@@ -6,7 +6,7 @@
 ConfigApplication::ConfigApplication(const char* applicationName)
     : Application(applicationName, DeferStartUp{}) {
     // The menu's shortcuts, from any control of the main window.
-    acceleratorTable = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MainAccelerators));
+    acceleratorTable = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(MainAccelerators));
     StartUp();
 }
 

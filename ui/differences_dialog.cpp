@@ -1,7 +1,9 @@
 #include "ui/differences_dialog.h"
 
 #include "framework/check_box.h"
+#include "framework/wide_text.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 
 #include <utility>
 
@@ -12,17 +14,18 @@ DifferencesDialog::DifferencesDialog(WindowObject* parentObject, const std::vect
       noteText(std::move(note)),
       chosenRows(chosen) {
     for (int row = 0; row < DifferenceRowCount; ++row) checks.push_back(new CheckBox(this, DifferenceCheckItem + row));
+    NameControls(*this, DifferencesDialogNames);
 }
 
 void DifferencesDialog::OnCreated() {
     ShadedDialog::OnCreated();
-    SetDlgItemTextA(handle, DifferencesNoteItem, noteText.c_str());
+    SetWindowTextUtf8(GetDlgItem(handle, DifferencesNoteItem), noteText.c_str());
     for (int row = 0; row < DifferenceRowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
         if (index < rows.size()) {
-            SetDlgItemTextA(handle, DifferenceCheckItem + row, rows[index].name);
-            SetDlgItemTextA(handle, DifferenceDeviceItem + row, rows[index].deviceText.c_str());
-            SetDlgItemTextA(handle, DifferenceFileItem + row, rows[index].fileText.c_str());
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceCheckItem + row), rows[index].name);
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceDeviceItem + row), rows[index].deviceText.c_str());
+            SetWindowTextUtf8(GetDlgItem(handle, DifferenceFileItem + row), rows[index].fileText.c_str());
             checks[index]->SetChecked();
             continue;
         }

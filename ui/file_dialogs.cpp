@@ -44,10 +44,10 @@ std::optional<ChosenFile> Ask(HWND owner, FileChoice& choice, bool save) {
     const std::optional<std::string> name = Utf8FromUtf16(file.path);
     if (!name) {
         const char* caption = choice.title != nullptr ? choice.title : save ? "Save As" : "Open";
-        MessageBoxA(owner,
-                    "The chosen file's name holds characters that are not valid Unicode text, so it cannot be "
-                    "used.\n\nChoose another name.",
-                    caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(owner,
+                       "The chosen file's name holds characters that are not valid Unicode text, so it cannot be "
+                       "used.\n\nChoose another name.",
+                       caption, MB_ICONERROR | MB_OK);
         return std::nullopt;
     }
     file.name = *name;

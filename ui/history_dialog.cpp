@@ -4,6 +4,7 @@
 #include "history/connection_string.h"
 #include "history/odbc_history_store.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 #include "ui/file_dialogs.h"
 #include "ui/wide_text.h"
 
@@ -17,7 +18,9 @@ constexpr const char* Caption = "History database";
 }  // namespace
 
 HistoryDialog::HistoryDialog(WindowObject* parentObject, HistoryChoice& choice)
-    : ShadedDialog(parentObject, HistoryDialogTemplate), chosen(choice) {}
+    : ShadedDialog(parentObject, HistoryDialogTemplate), chosen(choice) {
+    NameControls(*this, HistoryDialogNames);
+}
 
 HistoryDialog::~HistoryDialog() {
     // The password field's text is the only plain copy the dialog made.

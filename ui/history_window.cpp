@@ -5,12 +5,14 @@
 #include "framework/check_box.h"
 #include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
+#include "framework/screen_fit.h"
 #include "framework/edit_field.h"
 #include "framework/list_view.h"
 #include "framework/push_button.h"
 #include "framework/static_text.h"
+#include "ui/accessible_names.h"
 #include "ui/ageing_chart.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 
 #include <iterator>
 #include <utility>
@@ -18,7 +20,7 @@
 namespace {
 
 // The client area of the 96-DPI design.
-constexpr int DesignWidth = 780;
+constexpr int DesignWidth = 910;
 constexpr int DesignHeight = 556;
 
 struct Column {
@@ -26,9 +28,10 @@ struct Column {
     int width;  // of the 96-DPI design
 };
 // Wide enough for their headers and cells in Segoe UI, a fifth wider than Wine's Tahoma.
-constexpr Column TransmitterColumnsShown[TransmitterColumns] = {
+// The transmitters' cells (TransmitterCells), then when each is due.
+constexpr Column TransmitterColumnsShown[TransmitterColumns + 1] = {
     {"Serial number", 100}, {"Identity", 80},  {"Probe type", 80}, {"Last visit", 140},
-    {"Last calibration", 140}, {"Age in days", 90}, {"Visits", 60},
+    {"Last calibration", 140}, {"Age in days", 90}, {"Visits", 60}, {"Due", 130},
 };
 constexpr Column EventColumns[] = {
     {"Time", 135}, {"Event", 80}, {"What", 260}, {"User", 80}, {"Port", 60},
@@ -46,25 +49,32 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     // between its lists and buttons.
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     EnableKeyboardHandling();
-    SetSize(Scaled(DesignWidth, dpi), Scaled(DesignHeight, dpi));
-    statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
+    SetSize(LayoutPixels(DesignWidth, LayoutDpiFor(dpi)), LayoutPixels(DesignHeight, LayoutDpiFor(dpi)));
+    statusLine = new StaticText(this, "", 8, 8, 894, 18, StatusLineId, 0);
     // A long path loses its middle to "...", never the file's name or what follows it.
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
-    new StaticText(this, "Transmitters", 8, 32, 200, 18, 0, 0);
-    transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
-    new StaticText(this, "Events", 8, 180, 300, 18, 0, 0);
+    new StaticText(this, "&Transmitters", 8, 32, 200, 18, 0, 0);
+    transmitterList = new ListView(this, 8, 50, 894, 122, TransmitterListId);
+    new StaticText(this, "&Events", 8, 180, 300, 18, 0, 0);
     eventList = new ListView(this, 8, 198, 470, 208, EventListId);
-    new StaticText(this, "Details", 486, 180, 200, 18, 0, 0);
-    details = new EditField(this, "", 486, 198, 286, 208, DetailsId, 0, true);
+    new StaticText(this, "&Details", 486, 180, 200, 18, 0, 0);
+    details = new EditField(this, "", 486, 198, 416, 208, DetailsId, 0, true);
     details->SetStyle(DetailsStyle);
     ageingChart = new AgeingChart(this, AgeingChartId);
     ageingChart->SetDesignPlace(8, 414, 470, 112);
     ageingText = new StaticText(this, "", 8, 530, 470, 18, AgeingTextId, 0);
     ageingText->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
-    allTransmitters = new CheckBox(this, "All transmitters", 486, 416, 160, 20, AllTransmittersId);
-    exportButton = new PushButton(this, "Export...", 486, 442, 100, 24, ExportButtonId);
-    certificateButton = new PushButton(this, "Certificate...", 596, 442, 110, 24, CertificateButtonId);
-    showDemonstrations = new CheckBox(this, "Show demonstrations", 486, 476, 180, 20, ShowDemonstrationsId);
+    allTransmitters = new CheckBox(this, "&All transmitters", 486, 416, 160, 20, AllTransmittersId);
+    exportButton = new PushButton(this, "E&xport...", 486, 442, 100, 24, ExportButtonId);
+    certificateButton = new PushButton(this, "&Certificate...", 596, 442, 110, 24, CertificateButtonId);
+    onlyDue = new CheckBox(this, "Only d&ue and overdue", 702, 29, 200, 20, OnlyDueId);
+    new StaticText(this, "Certificate &number", 486, 478, 126, 18, 0, 0);
+    certificateSearch = new EditField(this, "", 616, 474, 130, 22, CertificateSearchId, 0, false);
+    findButton = new PushButton(this, "&Find", 752, 473, 90, 24, FindCertificateId);
+    searchResult = new StaticText(this, "", 486, 504, 416, 18, SearchResultId, 0);
+    searchResult->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
+    showDemonstrations = new CheckBox(this, "&Show demonstrations", 656, 416, 180, 20, ShowDemonstrationsId);
+    NameControls(*this, HistoryWindowNames);
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -75,22 +85,25 @@ const char* HistoryWindow::ClassName() {
     return "Vq8HistoryWindow";
 }
 
-void HistoryWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void HistoryWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
 }
 
 void HistoryWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
-        AnswerLightGrey(rec);
-        return;
-    }
+    if (AnswerPaletteMessage(rec)) return;
     if (rec.message == WM_NOTIFY) {
         OnListNotify(rec);
         return;
     }
     if (rec.message == WM_DPICHANGED) {
         OnDpiChanged(rec);
+        return;
+    }
+    // The text size: a new message font.
+    if (rec.message == WM_SETTINGCHANGE && rec.wParam == SPI_SETNONCLIENTMETRICS) ApplyDpi(layout.Dpi());
+    if (rec.message == WM_CONTEXTMENU) {
+        OnContextMenu(rec);
         return;
     }
     Window::HandleMessage(rec);
@@ -107,6 +120,16 @@ void HistoryWindow::OnWmClose(MessageRecord&) {
     Show(SW_HIDE);
 }
 
+void HistoryWindow::OnCommand(MessageRecord& rec, int command) {
+    if (command == IDCANCEL) {
+        Show(SW_HIDE);
+        return;
+    }
+    // Enter has nothing to do here; the main window's commands are not this window's.
+    if (command == IDOK) return;
+    Window::OnCommand(rec, command);
+}
+
 void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
     const int code = HIWORD(rec.wParam);
     if (code != BN_CLICKED) return Window::OnChildNotify(rec, childId);
@@ -115,6 +138,8 @@ void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case CertificateButtonId: Certificate(); return;
     case AllTransmittersId: UpdateButtons(); return;
     case ShowDemonstrationsId: Refresh(); return;
+    case OnlyDueId: Refresh(); return;
+    case FindCertificateId: FindCertificate(); return;
     default: Window::OnChildNotify(rec, childId);
     }
 }
@@ -127,9 +152,22 @@ void HistoryWindow::OnDpiChanged(MessageRecord& rec) {
 }
 
 void HistoryWindow::ApplyDpi(int dpi) {
-    layout.Apply(*this, dpi);
-    ageingChart->SetDpi(dpi);
-    for (std::size_t column = 0; column < TransmitterColumns; ++column) {
+    // Grown with its text, as large as fits the screen.
+    const int wanted = LayoutDpiFor(dpi);
+    int layoutDpi = wanted;
+    for (int tries = 0; tries < 3; ++tries) {
+        ApplyLayout(dpi, layoutDpi);
+        const int fitting = LayoutDpiToFit(handle, SIZE{DesignWidth, DesignHeight}, 0, dpi, wanted);
+        if (fitting == layoutDpi) break;
+        layoutDpi = fitting;
+    }
+    KeepInWorkArea(handle);
+}
+
+void HistoryWindow::ApplyLayout(int dpi, int layoutDpi) {
+    layout.Apply(*this, dpi, layoutDpi);
+    ageingChart->SetDpi(layoutDpi);
+    for (std::size_t column = 0; column < std::size(TransmitterColumnsShown); ++column) {
         transmitterList->SetColumnWidth(static_cast<int>(column), layout.Scale(TransmitterColumnsShown[column].width));
     }
     for (std::size_t column = 0; column < std::size(EventColumns); ++column) {

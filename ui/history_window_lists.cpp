@@ -10,6 +10,8 @@
 #include "framework/static_text.h"
 #include "core/local_time.h"
 #include "history/history_keeper.h"
+#include "history/policy_history.h"
+#include "history/transmitter_due.h"
 #include "ui/ageing_chart.h"
 #include "ui/wide_text.h"
 
@@ -46,14 +48,7 @@ void HistoryWindow::OnListNotify(MessageRecord& rec) {
     const bool fromTransmitters = header->idFrom == TransmitterListId;
     if (!fromTransmitters && header->idFrom != EventListId) return;
     if (header->code == LVN_COLUMNCLICK) {
-        filling = true;
-        if (fromTransmitters) {
-            SortShown(*transmitterList, transmitterRows, view->iSubItem, NumericTransmitterColumn);
-        } else {
-            SortShown(*eventList, eventRows, view->iSubItem, NoNumbers);
-        }
-        filling = false;
-        UpdateButtons();
+        SortList(fromTransmitters, view->iSubItem);
         return;
     }
     // A row gained or lost the selection, by the technician's hand.
@@ -65,6 +60,17 @@ void HistoryWindow::OnListNotify(MessageRecord& rec) {
             ShowEvent();
         }
     }
+}
+
+void HistoryWindow::SortList(bool transmittersList, int column) {
+    filling = true;
+    if (transmittersList) {
+        SortShown(*transmitterList, transmitterRows, column, NumericTransmitterColumn);
+    } else {
+        SortShown(*eventList, eventRows, column, NoNumbers);
+    }
+    filling = false;
+    UpdateButtons();
 }
 
 void HistoryWindow::Present(std::optional<std::int32_t> serial, bool demonstration) {
@@ -92,23 +98,36 @@ void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::op
     const Demonstrations shown =
         showDemonstrations->GetCheckState() == BST_CHECKED ? Demonstrations::Shown : Demonstrations::Hidden;
     transmitters = store != nullptr ? TransmittersShown(*store, shown) : std::vector<TransmitterSummary>();
+    policyChanges = store != nullptr ? store->PolicyChanges() : std::vector<PolicyChangeEvent>();
+    const CalibrationPolicy policy = store != nullptr ? CurrentPolicy(*store).inForce.policy : DefaultPolicy();
     SetWideText(statusLine->handle, store != nullptr ? from.line : UnusableText());
     const CalendarDay today = Today();
     const int column = transmitterRows.column;
     const bool upwards = transmitterRows.upwards;
+    const bool onlyDueShown = onlyDue->GetCheckState() == BST_CHECKED;
     transmitterRows = Rows{};
-    for (const TransmitterSummary& transmitter : transmitters) {
-        transmitterRows.cells.push_back(TransmitterCells(transmitter, today));
+    transmitterRows.keyedColumn = static_cast<int>(TransmitterColumns);
+    dues.clear();
+    for (std::size_t index = 0; index < transmitters.size(); ++index) {
+        const TransmitterSummary& transmitter = transmitters[index];
+        std::vector<std::string> cells = TransmitterCells(transmitter, today);
+        // A serial-less visit is no one transmitter to call back: never due.
+        const CalibrationDue due = transmitter.serialNumber && store != nullptr
+                                       ? DueOfTransmitter(transmitter, EventsOf(*store, transmitter), policy, today).due
+                                       : CalibrationDue{};
+        cells.push_back(transmitter.serialNumber ? DueText(due) : std::string());
+        transmitterRows.cells.push_back(std::move(cells));
+        transmitterRows.keys.push_back(DueSortKey(due));
+        dues.push_back(due);
+        if (!onlyDueShown || (transmitter.serialNumber && DueWithin(due, 0))) transmitterRows.order.push_back(index);
     }
-    transmitterRows.order.resize(transmitters.size());
-    std::iota(transmitterRows.order.begin(), transmitterRows.order.end(), std::size_t{0});
     // The order the technician chose stays.
     if (column >= 0) {
         Sort(transmitterRows, column, NumericTransmitterColumn);
         if (!upwards) Sort(transmitterRows, column, NumericTransmitterColumn);
     }
     Fill(*transmitterList, transmitterRows);
-    int chosen = transmitters.empty() ? -1 : 0;
+    int chosen = transmitterRows.order.empty() ? -1 : 0;
     for (std::size_t row = 0; row < transmitterRows.order.size(); ++row) {
         const std::size_t index = transmitterRows.order[row];
         const TransmitterSummary& transmitter = transmitters[index];
@@ -125,7 +144,7 @@ void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::op
 void HistoryWindow::ShowTransmitter() {
     const std::optional<std::size_t> index = Selected(*transmitterList, transmitterRows);
     events = index && store != nullptr ? HistoryOf(*store, transmitters[*index]) : TransmitterEvents{};
-    lines = HistoryLines(events);
+    lines = HistoryLinesWithPolicy(events, policyChanges);
     filling = true;
     eventRows = Rows{};
     for (const HistoryLine& line : lines) eventRows.cells.push_back({line.time, line.event, line.what, line.user, line.port});
@@ -142,6 +161,11 @@ void HistoryWindow::ShowEvent() {
     std::string text;
     if (index) {
         const HistoryLine& line = lines[*index];
+        if (line.policyChange) {
+            SetWideText(details->handle, PolicyChangeDetails(policyChanges[line.index]));
+            UpdateButtons();
+            return;
+        }
         switch (line.kind) {
         case HistoryEventKind::Visit: {
             // The visits are newest first: the one before is the next in the list.
@@ -175,7 +199,8 @@ void HistoryWindow::ShowAgeing() {
 
 void HistoryWindow::UpdateButtons() {
     const std::optional<std::size_t> event = Selected(*eventList, eventRows);
-    const bool calibration = event && lines[*event].kind == HistoryEventKind::Calibration;
+    const bool calibration =
+        event && !lines[*event].policyChange && lines[*event].kind == HistoryEventKind::Calibration;
     EnableWindow(certificateButton->handle, calibration ? TRUE : FALSE);
     const bool some = allTransmitters->GetCheckState() == BST_CHECKED ? !transmitters.empty()
                                                                       : Selected(*transmitterList, transmitterRows).has_value();
@@ -204,11 +229,13 @@ void HistoryWindow::Sort(Rows& rows, int column, bool (*numeric)(std::size_t)) {
     const auto at = static_cast<std::size_t>(column);
     const bool numbers = numeric(at);
     const bool upwards = rows.upwards;
-    std::stable_sort(rows.order.begin(), rows.order.end(), [&rows, at, numbers, upwards](std::size_t a, std::size_t b) {
+    const bool keyed = column == rows.keyedColumn;
+    std::stable_sort(rows.order.begin(), rows.order.end(), [&rows, at, numbers, upwards, keyed](std::size_t a, std::size_t b) {
         const std::string& left = rows.cells[a][at];
         const std::string& right = rows.cells[b][at];
         // An empty cell stays at the end both ways.
         if (left.empty() != right.empty()) return right.empty();
+        if (keyed) return upwards ? rows.keys[a] < rows.keys[b] : rows.keys[b] < rows.keys[a];
         return upwards ? CellBefore(left, right, numbers) : CellBefore(right, left, numbers);
     });
 }

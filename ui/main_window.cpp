@@ -7,10 +7,12 @@
 #include "framework/dpi_scale.h"
 #include "framework/group_box.h"
 #include "framework/push_button.h"
+#include "framework/screen_fit.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
 #include "link/transmitter_link.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 #include "ui/calibration_dialog.h"
 #include "core/assistant_limits.h"
 #include "core/calibration.h"
@@ -21,7 +23,7 @@
 #include "ui/communication_trace.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/main_window_ids.h"
 #include "ui/port_combo_box.h"
 #include "ui/probe_dialog.h"
@@ -49,6 +51,9 @@ constexpr const char* WriteCaption = "Write";
 constexpr int StateRightEdge = 198;
 constexpr int LiveRightEdge = 316;
 constexpr int ErrorsRightEdge = 406;
+// The layouts a window tries to fit its screen: the one its text asks for,
+// the one that fits, and one more once its bars have shrunk with the font.
+constexpr int MaximumFits = 4;
 
 // A control made with new on a parent belongs to the parent: it joins the
 // parent's child ring and ends with it (~WindowObject disposes the children),
@@ -68,7 +73,7 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     const RECT framed = WindowRectForDpi(RECT{0, 0, DesignClient.cx, DesignClient.cy}, MainStyle, false, 0, DesignDpi);
     SetSize(framed.right - framed.left, framed.bottom - framed.top);
 
-    Label(this, "Port", 375, 14, 30, 18);
+    Label(this, "&Port", 375, 14, 30, 18);
     portList = new PortComboBox(this, 415, 10, 145, 160, PortListId);
     Label(this, "Converter", 10, 12, 100, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
@@ -78,29 +83,29 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     serialField = new FloatStatic(this, "", 120, 60, 140, 20, SerialFieldId, 2);
     Label(this, "Output", 10, 87, 100, 18);
     outputField = new FloatStatic(this, "", 120, 85, 140, 20, OutputFieldId, 2);
-    Label(this, "Probe", 10, 112, 100, 18);
+    Label(this, "Pro&be", 10, 112, 100, 18);
     probeField = new FloatStatic(this, "", 120, 110, 140, 20, ProbeFieldId, 2);
     new PushButton(this, "...", 270, 109, 32, 22, ProbeButtonId);
-    Label(this, "Calibration", 10, 137, 100, 18);
+    Label(this, "&Calibration", 10, 137, 100, 18);
     calibrationField = new FloatStatic(this, "", 120, 135, 140, 20, CalibrationFieldId, 2);
     new PushButton(this, "...", 270, 134, 32, 22, CalibrationButtonId);
 
     new GroupBox(this, "Input", 10, 165, 250, 210, 0);
-    Label(this, "Damping", 20, 194, 70, 18);
+    Label(this, "&Damping", 20, 194, 70, 18);
     dampingList = new ComboBox(this, 95, 190, 85, 200, DampingListId, 0, false);
-    Label(this, "Offset", 20, 224, 70, 18);
+    Label(this, "&Offset", 20, 224, 70, 18);
     offsetEdit = new FloatEdit(this, "", 95, 220, 85, 24, OffsetEditId, OffsetDecimals);
     new PushButton(this, "Write", 190, 220, 60, 24, WriteOffsetId);
-    Label(this, "Slope", 20, 254, 70, 18);
+    Label(this, "&Slope", 20, 254, 70, 18);
     slopeEdit = new FloatEdit(this, "", 95, 250, 85, 24, SlopeEditId, SlopeDecimals);
     new PushButton(this, "Write", 190, 250, 60, 24, WriteSlopeId);
-    Label(this, "Depth", 20, 284, 70, 18);
+    Label(this, "D&epth", 20, 284, 70, 18);
     depthEdit = new FloatEdit(this, "", 95, 280, 85, 24, DepthEditId, DepthDecimals);
     new PushButton(this, "Write", 190, 280, 60, 24, WriteDepthId);
-    Label(this, "Min", 20, 314, 70, 18);
+    Label(this, "&Min", 20, 314, 70, 18);
     minEdit = new FloatEdit(this, "", 95, 310, 85, 24, MinEditId, LimitDecimals);
     new PushButton(this, "Write", 190, 310, 60, 24, WriteMinId);
-    Label(this, "Max", 20, 344, 70, 18);
+    Label(this, "Ma&x", 20, 344, 70, 18);
     maxEdit = new FloatEdit(this, "", 95, 340, 85, 24, MaxEditId, LimitDecimals);
     new PushButton(this, "Write", 190, 340, 60, 24, WriteMaxId);
 
@@ -111,9 +116,14 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     valueField = new FloatStatic(this, "", 470, 215, 80, 20, ValueFieldId, ValueDecimals);
     Label(this, "Ratio [%]", 280, 242, 90, 18);
     ratioField = new FloatStatic(this, "", 470, 240, 80, 20, RatioFieldId, RatioDecimals);
-    readCheck = new CheckBox(this, "Read", 280, 347, 90, 20, ReadCheckId);
+    readCheck = new CheckBox(this, "&Read", 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.
-    certificateButton = new PushButton(this, "Certificate...", 310, 134, 90, 22, CertificateButtonId);
+    certificateButton = new PushButton(this, "Cer&tificate...", 310, 134, 90, 22, CertificateButtonId);
+    // The due state beside the buttons: a warning icon (shown when overdue) and the text.
+    dueIcon = new StaticText(this, "", 404, 137, 16, 16, DueIconId, 0);
+    dueIcon->SetStyle(WS_CHILD | SS_ICON | SS_CENTERIMAGE);
+    dueField = new StaticText(this, "", 422, 137, 158, 18, DueFieldId, 0);
+    dueField->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();
@@ -123,6 +133,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     session->SetHistory(this);
     trace = std::make_unique<CommunicationTrace>();
     EnableKeyboardHandling();
+    NameControls(*this, MainWindowNames);
+    DescribeStatusParts(*statusBar);
 }
 
 MainWindow::~MainWindow() {
@@ -131,6 +143,7 @@ MainWindow::~MainWindow() {
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
     session.reset();
+    if (dueWarningIcon != nullptr) DestroyIcon(dueWarningIcon);
 }
 
 void MainWindow::HandleMessage(MessageRecord& rec) {
@@ -163,6 +176,9 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case HistoryUploadMessage:
         ShowUploadStatus();
         return;
+    case AnnounceStateMessage:
+        AnnounceShownState();
+        return;
     case TeamViewSilentMessage:
         if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
         return;
@@ -171,7 +187,7 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         return;
     case WM_ENABLE:
         // A dialog or message box of the tool has closed.
-        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageA(handle, TakeUpMessage, 0, 0);
+        if (rec.wParam != FALSE && session->TakeUpPending()) PostMessageW(handle, TakeUpMessage, 0, 0);
         Window::HandleMessage(rec);
         return;
     case WM_CTLCOLORSTATIC:
@@ -180,11 +196,13 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
     case WM_CTLCOLOREDIT:
         OnCtlColorEdit(rec);
         return;
-    case WM_CTLCOLORBTN:
-        AnswerLightGrey(rec);
-        return;
     case WM_DPICHANGED:
         OnDpiChanged(rec);
+        return;
+    case WM_SETTINGCHANGE:
+        // The text size: a new message font.
+        if (rec.wParam == SPI_SETNONCLIENTMETRICS) LayOut(layout.Dpi());
+        Window::HandleMessage(rec);
         return;
     case WM_DEVICECHANGE:
         // A serial converter plugged in or out.
@@ -199,7 +217,8 @@ void MainWindow::HandleMessage(MessageRecord& rec) {
         Window::HandleMessage(rec);
         return;
     default:
-        Window::HandleMessage(rec);
+        // The buttons' corners, the background, a change of the system's colours.
+        if (!AnswerPaletteMessage(rec)) Window::HandleMessage(rec);
     }
 }
 
@@ -226,11 +245,11 @@ void MainWindow::OnChildNotify(MessageRecord& rec, int childId) {
     }
 }
 
-void MainWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void MainWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIcon));
-    classInfo.hbrBackground = LightGreyBrush();
-    classInfo.lpszMenuName = MAKEINTRESOURCEA(MainMenu);
+    classInfo.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIcon));
+    classInfo.hbrBackground = SurfaceBrush();
+    classInfo.lpszMenuName = MAKEINTRESOURCEW(MainMenu);
 }
 
 void MainWindow::OnCreated() {
@@ -247,17 +266,32 @@ void MainWindow::OnDpiChanged(MessageRecord& rec) {
     const std::optional<DpiChange> change = ReadDpiChange(rec);
     if (!change) return;
     MoveToSuggested(handle, *change);
-    LayOutControls(change->dpi);
+    LayOutControls(change->dpi, LayoutDpiFor(change->dpi));
     statusBar->FitToParent();
+    // Larger text may ask for more than the new monitor has.
+    if (!FitsWorkArea(handle)) LayOut(change->dpi);
 }
 
 void MainWindow::LayOut(int dpi) {
-    LayOutControls(dpi);
-    FitToBars();
+    // A window grown with its text that would not fit its screen takes the
+    // largest layout that does, its texts whole in a font as much smaller;
+    // measured again at that one, whose bars are lower.
+    const int wanted = LayoutDpiFor(dpi);
+    int layoutDpi = wanted;
+    for (int tries = 0; tries < MaximumFits; ++tries) {
+        LayOutControls(dpi, layoutDpi);
+        FitToBars();
+        const int fitting = LayoutDpiToFit(handle, DesignClient, statusBar->BarHeight(), dpi, wanted);
+        if (fitting == layoutDpi) break;
+        layoutDpi = fitting;
+    }
+    KeepInWorkArea(handle);
 }
 
-void MainWindow::LayOutControls(int dpi) {
-    layout.Apply(*this, dpi);
+void MainWindow::LayOutControls(int dpi, int layoutDpi) {
+    layout.Apply(*this, dpi, layoutDpi);
+    LoadDueIcon(layoutDpi);
+    ShowDue();
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
                         dpi);
 }
@@ -298,8 +332,7 @@ void MainWindow::FindTransmitter() {
     if (!interruption.close && !interruption.quit && FindNeedsReport(result, DemoPortName)) {
         // The demo found alone is no transmitter of the site: a warning too.
         const UINT icon = found.empty() || IsDemoPortName(found) ? MB_ICONWARNING : MB_ICONINFORMATION;
-        const std::string text = FindReport(result, DemoPortName, DemoPortDescription);
-        MessageBoxA(handle, text.c_str(), "Find transmitter", icon | MB_OK);
+        WideMessageBox(handle, FindReport(result, DemoPortName, DemoPortDescription), "Find transmitter", icon | MB_OK);
     }
     interruption.Resume(handle);
 }
@@ -328,7 +361,7 @@ void MainWindow::WriteValue(FloatEdit& edit, const char* name, WritableValue wri
 }
 
 void MainWindow::ReportUnconfirmedWrite(const char* name, WriteFailure why, const std::string& shown) {
-    MessageBoxA(handle, UnconfirmedWriteText(name, why, shown).c_str(), WriteCaption, MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, UnconfirmedWriteText(name, why, shown), WriteCaption, MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::ReadToggled() {
@@ -354,14 +387,14 @@ void MainWindow::OpenProbeDialog() {
 void MainWindow::OpenCalibrationDialog() {
     bool outOfRange = false;
     // Built before the device is touched, so that nothing is left to restore if building fails.
-    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, outOfRange);
+    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, PolicyOfHistory(), outOfRange);
     const DampingHold hold = session->BeginCalibration();
     theApplication->RunModalDialog(dialog);
     if (const std::optional<WriteFailure> failure = session->EndCalibration(hold)) {
         ReportUnconfirmedWrite("Damping", *failure, session->KnownText(WritableValue::Damping));
     }
     if (outOfRange) {
-        MessageBoxA(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
+        WideMessageBox(handle, OutOfRangeText, "Calibration", MB_ICONWARNING | MB_OK);
     }
 }
 

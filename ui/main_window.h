@@ -2,9 +2,11 @@
 
 #include "framework/scaled_layout.h"
 #include "framework/window.h"
+#include "core/calibration_policy.h"
 #include "core/calibration_record.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_values.h"
+#include "core/probe_ageing.h"
 #include "demo/demo_transmitter.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
@@ -36,6 +38,7 @@ class FloatStatic;
 class HistoryWindow;
 class PortComboBox;
 class PushButton;
+class StaticText;
 class StatusBar;
 class TrendWindow;
 
@@ -61,14 +64,14 @@ public:
 private:
     // Called for every message: timer ticks poll, a failed trace write
     // says so, static colours are grey, a device change reads the port
-    // list again, a menu about to open is greyed and checked, and the
-    // menu state query is answered.
+    // list again, a menu about to open is greyed and checked, a new text
+    // size lays the window out again, and the menu state query is answered.
     void HandleMessage(MessageRecord& rec) override;
     // Called when a control of this window notifies it.
     void OnChildNotify(MessageRecord& rec, int childId) override;
     // Called for a menu command or an accelerator: runs it when its item is not greyed.
     void OnCommand(MessageRecord& rec, int command) override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
     // Called once the native window exists: creates the controls, fills the damping list.
     void OnCreated() override;
     // Called when a static control asks for its colours: light grey, and
@@ -82,9 +85,10 @@ private:
     // (under Wine GetDpiForWindow keeps the old one).
     void OnDpiChanged(MessageRecord& rec);
     // Places and fonts every control, the status bar's parts and the
-    // window's size for `dpi` (LayOutControls: all but the window's size).
+    // window's size for `dpi` at its layout DPI, as large as fits the screen
+    // (LayOutControls: all but the window's size, at `layoutDpi`).
     void LayOut(int dpi);
-    void LayOutControls(int dpi);
+    void LayOutControls(int dpi, int layoutDpi);
 
     // What the dialogs change here (DialogTargets).
     void ShowProbeType(std::uint8_t type) override;
@@ -145,6 +149,20 @@ private:
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
     void MakeCertificate();
+    // File > Calibration policy...: the dialog on the history file; a change
+    // kept goes to the team server and shows in the due state at once.
+    void OpenPolicyDialog();
+    // The policy in force as the history file holds it (the defaults without one).
+    PolicyInForce PolicyOfHistory();
+
+    // The connected transmitter's due state (ui/main_window_due.cpp) beside
+    // its Calibration field, from the date and the probe type shown and the
+    // interval of the policy in force: read again with each calibration date
+    // shown and after the policy dialog, the text again when the day changes.
+    void ReadPolicyInForce();
+    void ShowDue();
+    // The warning icon beside it, at the layout's DPI.
+    void LoadDueIcon(int dpi);
 
     // Connects to the chosen port: the session identifies the device and reads everything.
     void Connect();
@@ -207,6 +225,15 @@ private:
     void ShowStatus(bool ages = true);
     // Called once a second: the status bar's ages move on.
     void OnStatusTick();
+    // The keyboard and screen readers (ui/main_window_access.cpp).
+    // Called when Enter is pressed: a value field writes its value as its
+    // Write button does, a push button is pressed.
+    void OnEnter();
+    // Tells screen readers of the state part's new text once it shows, when
+    // it changed (the age of the live values moves on unannounced).
+    void AnnounceState(const std::string& state);
+    // Called when the state part shows what AnnounceState was told.
+    void AnnounceShownState();
     // Whether the value field is drawn in the disabled text colour: its
     // last read failed (until a read or a confirmed write of it answers
     // again), or no device is connected (the texts stay).
@@ -261,7 +288,7 @@ private:
     // groups' right and bottom edges and a margin; the menu bar and the
     // status bar come on top (FitToBars). The status bar's texts shorten
     // where a part is too narrow for them.
-    static constexpr SIZE DesignClient{570, 387};
+    static constexpr SIZE DesignClient{590, 387};
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
@@ -276,6 +303,8 @@ private:
     static constexpr UINT TeamViewSilentMessage = WM_APP + 22;
     // How long the history window waits for one read of the team server.
     static constexpr std::chrono::seconds TeamViewLimit{10};
+    // Posted after the status bar's texts, so that it comes once they show.
+    static constexpr UINT AnnounceStateMessage = WM_APP + 23;
 
     // The controls it talks to; they belong to the child ring.
     PortComboBox* portList{};
@@ -296,6 +325,8 @@ private:
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
     PushButton* certificateButton{};
+    StaticText* dueIcon{};
+    StaticText* dueField{};
     StatusBar* statusBar{};
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};
@@ -314,6 +345,8 @@ private:
     std::unique_ptr<CommunicationTrace> trace;
     UINT_PTR pollTimer{};
     std::string shownLive;  // what the status bar's live part shows
+    // The state part's text last announced; none before the first.
+    std::optional<std::string> announcedState;
     LiveValueRecording liveValues;
     // The service history.
     HistoryKeeper history;
@@ -327,6 +360,13 @@ private:
     std::optional<std::chrono::steady_clock::time_point> teamViewSilentAt;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
+    // The due state's inputs: the values the fields show, the policy's
+    // intervals, the day it was told for, and its icon.
+    std::optional<std::uint8_t> shownProbeType;
+    std::optional<std::uint32_t> shownCalibrationDate;
+    CalibrationPolicy policyInForce{DefaultPolicy()};
+    CalendarDay dueToldOn{};
+    HICON dueWarningIcon{};
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;

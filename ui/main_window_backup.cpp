@@ -37,12 +37,12 @@ void MainWindow::SaveConfiguration() {
     const std::vector<ValueReadFailure> failed = ReadValues(session->Link(), SaveReads, file.device);
     if (!failed.empty()) {
         const std::string text = UnansweredReadsText(failed) + "\n\nNothing was saved.";
-        MessageBoxA(handle, text.c_str(), SaveCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, text, SaveCaption, MB_ICONERROR | MB_OK);
         return;
     }
     if (const std::optional<std::string> why = UnsavableValue(file.device)) {
         const std::string text = "The configuration cannot be saved: " + *why + ".";
-        MessageBoxA(handle, text.c_str(), SaveCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, text, SaveCaption, MB_ICONERROR | MB_OK);
         return;
     }
     const TimeStamp now = LocalTimeNow();
@@ -80,13 +80,13 @@ void MainWindow::LoadConfiguration() {
     const std::vector<ValueReadFailure> failed = ReadValues(session->Link(), LoadReads, device);
     if (!failed.empty()) {
         const std::string text = UnansweredReadsText(failed) + NothingWritten;
-        MessageBoxA(handle, text.c_str(), LoadCaption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, text, LoadCaption, MB_ICONERROR | MB_OK);
         return;
     }
     const std::vector<ValueDifference> differences = Differences(device, wanted);
     if (differences.empty()) {
-        MessageBoxA(handle, "The transmitter holds every value of the file already.\n\nNothing was written.", LoadCaption,
-                    MB_ICONINFORMATION | MB_OK);
+        WideMessageBox(handle, "The transmitter holds every value of the file already.\n\nNothing was written.",
+                       LoadCaption, MB_ICONINFORMATION | MB_OK);
         return;
     }
     const std::string source = "saved " + reading.file->savedAt;
@@ -121,7 +121,7 @@ void MainWindow::WriteChosenValues(const std::vector<ValueDifference>& differenc
         text += "Not confirmed by the transmitter: " + NameList(refused) + ".";
     }
     const UINT icon = refused.empty() ? MB_ICONINFORMATION : MB_ICONERROR;
-    MessageBoxA(handle, text.c_str(), LoadCaption, icon | MB_OK);
+    WideMessageBox(handle, text, LoadCaption, icon | MB_OK);
 }
 
 bool MainWindow::WriteLoadedValue(WritableValue value, const DeviceConfiguration& wanted,

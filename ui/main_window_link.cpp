@@ -6,11 +6,12 @@
 #include "framework/combo_box.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
+#include "core/local_time.h"
 #include "core/transmitter_connection.h"
 #include "demo/demo_transmitter.h"
 #include "link/port_name_collection.h"
 #include "link/transmitter_link.h"
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 #include "ui/float_edit.h"
 #include "ui/float_static.h"
 #include "ui/main_window_ids.h"
@@ -22,6 +23,7 @@
 #include "ui/wide_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,7 +82,7 @@ void MainWindow::RefreshPorts() {
     if (!session->Lost() || !listed) return;
     // The port in use is back: chosen again, and taken up outside this handler.
     PortChosenAgain(port);
-    PostMessageA(handle, TakeUpMessage, 0, 0);
+    PostMessageW(handle, TakeUpMessage, 0, 0);
 }
 
 void MainWindow::ShowStatus(bool ages) {
@@ -89,6 +91,7 @@ void MainWindow::ShowStatus(bool ages) {
     ShowPartForms(*statusBar, StatePart,
                   searched.empty() ? FormsOf(texts.state, texts.stateShort)
                                    : SearchForms(StatusPortText(searched, IsDemoPortName(searched))));
+    AnnounceState(texts.state);
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
         shownLive = texts.live;
@@ -98,6 +101,9 @@ void MainWindow::ShowStatus(bool ages) {
 }
 
 void MainWindow::OnStatusTick() {
+    // "due today" turns into "overdue by 1 day" at midnight.
+    const TimeStamp now = LocalTimeNow();
+    if (now.day != dueToldOn.day || now.month != dueToldOn.month || now.year != dueToldOn.year) ShowDue();
     // The dialogs use the link too: what their transactions came to counts.
     // A lost port, or a silent line that no poll tries, is tried again now and then.
     if (!session->Tick()) return;
@@ -135,8 +141,16 @@ void MainWindow::ShowValue(ConfigurationValue value, const DeviceConfiguration& 
     case ConfigurationValue::Firmware: firmwareField->SetVersion(device.firmware); return;
     case ConfigurationValue::SerialNumber: serialField->SetInteger(device.serialNumber); return;
     case ConfigurationValue::OutputType: outputField->SetOutputName(device.outputType); return;
-    case ConfigurationValue::ProbeType: probeField->SetProbeName(device.probeType); return;
-    case ConfigurationValue::CalibrationDate: calibrationField->SetDate(device.calibrationDate); return;
+    case ConfigurationValue::ProbeType:
+        probeField->SetProbeName(device.probeType);
+        shownProbeType = device.probeType;
+        ShowDue();
+        return;
+    case ConfigurationValue::CalibrationDate:
+        calibrationField->SetDate(device.calibrationDate);
+        shownCalibrationDate = device.calibrationDate;
+        ReadPolicyInForce();
+        return;
     case ConfigurationValue::Damping: dampingList->SetSelectedIndex(device.damping); return;
     case ConfigurationValue::Offset: offsetEdit->SetReal(device.offset); return;
     case ConfigurationValue::Slope: slopeEdit->SetReal(device.slope); return;
@@ -150,6 +164,14 @@ void MainWindow::ClearValue(ConfigurationValue value) {
     if (value == ConfigurationValue::Damping) {
         dampingList->SetSelectedIndex(-1);
         return;
+    }
+    if (value == ConfigurationValue::ProbeType || value == ConfigurationValue::CalibrationDate) {
+        if (value == ConfigurationValue::ProbeType) {
+            shownProbeType.reset();
+        } else {
+            shownCalibrationDate.reset();
+        }
+        ShowDue();
     }
     StaticText* const fields[ConfigurationValueCount] = {converterField, firmwareField,    serialField, outputField,
                                                          probeField,     calibrationField, nullptr,     offsetEdit,
@@ -171,6 +193,8 @@ void MainWindow::LiveValuesRead(double at, const LiveValues& live) {
 
 void MainWindow::StaleChanged(ConfigurationValue value) {
     RepaintField(ConfigurationFields[static_cast<std::size_t>(value)]);
+    // A date or probe type the transmitter did not give again is no ground for the due state.
+    if (value == ConfigurationValue::ProbeType || value == ConfigurationValue::CalibrationDate) ShowDue();
 }
 
 void MainWindow::StaleChanged(LiveValue value) {
@@ -190,14 +214,16 @@ void MainWindow::PollingChanged(bool on) {
 }
 
 void MainWindow::Incompatible(const std::string& identity) {
-    MessageBoxA(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
+    WideMessageBox(handle, IncompatibleText, identity.c_str(), MB_ICONERROR | MB_OK);
 }
 
 void MainWindow::PortChosenAgain(const std::string& port) {
     if (portList->GetSelectedIndex() < 0) portList->SelectName(port);
 }
 
-bool MainWindow::Greyed(int fieldId) const {
+bool MainWindow::Greyed(int requestedId) const {
+    // The due state is as current as the calibration date it comes from.
+    const int fieldId = requestedId == DueFieldId ? CalibrationFieldId : requestedId;
     const int value = IndexOf(ConfigurationFields, fieldId);
     const int live = IndexOf(LiveFields, fieldId);
     if (value < 0 && live < 0) return false;
@@ -212,21 +238,28 @@ void MainWindow::RepaintField(int fieldId) const {
 void MainWindow::RepaintFields() const {
     for (const int field : ConfigurationFields) RepaintField(field);
     for (const int field : LiveFields) RepaintField(field);
+    RepaintField(DueFieldId);
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {
-    AnswerLightGrey(rec);
-    SetTextColor(DeviceContextOf(rec), GetSysColor(Greyed(ControlIdOf(rec)) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    // The surface, and with the scheme's colours a disabled control's text in its grey already.
+    AnswerSurfaceColours(rec);
+    const Palette& palette = CurrentPalette();
+    if (Greyed(ControlIdOf(rec))) {
+        SetTextColor(DeviceContextOf(rec), ColourRef(palette.staleText));
+    } else if (!palette.schemeColours) {
+        SetTextColor(DeviceContextOf(rec), ColourRef(palette.text));
+    }
 }
 
 void MainWindow::OnCtlColorEdit(MessageRecord& rec) {
     // The system's colours otherwise; only the text's changes.
     DefaultProcessing(rec);
-    if (Greyed(ControlIdOf(rec))) SetTextColor(DeviceContextOf(rec), GetSysColor(COLOR_GRAYTEXT));
+    if (Greyed(ControlIdOf(rec))) SetTextColor(DeviceContextOf(rec), ColourRef(CurrentPalette().staleText));
 }
 
 UINT MainWindow::FieldColourQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8FieldTextColour");
+    static const UINT message = RegisterWindowMessageW(L"Vq8FieldTextColour");
     return message;
 }
 
@@ -234,12 +267,12 @@ LRESULT MainWindow::FieldTextColour(int fieldId) {
     const HWND field = GetDlgItem(handle, fieldId);
     if (field == nullptr) return -1;
     // The field's own colour message, answered into a scratch device context.
-    char className[16]{};
-    GetClassNameA(field, className, sizeof className);
-    const UINT message = lstrcmpiA(className, "Static") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    wchar_t className[16]{};
+    GetClassNameW(field, className, static_cast<int>(std::size(className)));
+    const UINT message = lstrcmpiW(className, L"Static") == 0 ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
     const HDC scratch = CreateCompatibleDC(nullptr);
     if (scratch == nullptr) return -1;
-    SendMessageA(handle, message, reinterpret_cast<WPARAM>(scratch), reinterpret_cast<LPARAM>(field));
+    SendMessageW(handle, message, reinterpret_cast<WPARAM>(scratch), reinterpret_cast<LPARAM>(field));
     const COLORREF colour = GetTextColor(scratch);
     DeleteDC(scratch);
     return static_cast<LRESULT>(colour);

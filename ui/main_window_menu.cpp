@@ -11,6 +11,7 @@
 #include "ui/communication_trace.h"
 #include "resources/resource_ids.h"
 #include "ui/trend_window.h"
+#include "ui/wide_text.h"
 #include "version.h"
 
 #include <shellapi.h>
@@ -42,6 +43,12 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 void MainWindow::OnCommand(MessageRecord& rec, int command) {
+    // Enter and Escape as the key navigation sends them: no menu's commands.
+    if (command == IDOK) {
+        OnEnter();
+        return;
+    }
+    if (command == IDCANCEL) return;
     if (!MenuCommandEnabled(command, CurrentMenuState())) return;
     if (IsDemoCommand(command)) {
         DemoCommand(command);
@@ -66,6 +73,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     case HistoryDatabaseCommand: ChooseHistoryDatabase(); return;
     case HistoryWindowCommand: OpenHistoryWindow(); return;
     case CertificateCommand: MakeCertificate(); return;
+    case CalibrationPolicyCommand: OpenPolicyDialog(); return;
     default: Window::OnCommand(rec, command);
     }
 }
@@ -100,6 +108,7 @@ MenuState MainWindow::CurrentMenuState() const {
     state.deviceConnected = session->Connected() && session->Link().IsOpen();
     state.calibrationRecordsKept = !session->CalibrationRecords().empty();
     state.recordingLiveValues = liveValues.Recording();
+    state.historyWritable = history.Writable();
     state.demonstrationChosen = IsDemoPortName(session->Port());
     return state;
 }
@@ -148,7 +157,7 @@ void MainWindow::ShowAbout() {
     const std::string text = std::string("VQ8 config\nVersion ") + VQ8_VERSION_TEXT + "\nCommit " + VQ8_COMMIT_TEXT +
                              "\n\nConfiguration and calibration of VQ8 measuring transmitters."
                              "\nReleased under the MIT licence (LICENSE.txt beside the program).";
-    MessageBoxA(handle, text.c_str(), AboutCaption, MB_ICONINFORMATION | MB_OK);
+    WideMessageBox(handle, text, AboutCaption, MB_ICONINFORMATION | MB_OK);
 }
 
 void MainWindow::OpenTrendWindow() {
@@ -174,14 +183,14 @@ void MainWindow::ToggleLiveValueRecording() {
 }
 
 UINT MainWindow::MenuStateQueryMessage() {
-    static const UINT message = RegisterWindowMessageA("Vq8MenuItemState");
+    static const UINT message = RegisterWindowMessageW(L"Vq8MenuItemState");
     return message;
 }
 
 LRESULT MainWindow::MenuItemState(UINT command) const {
-    MENUITEMINFOA item{};
+    MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_STATE;
-    if (!GetMenuItemInfoA(GetMenu(handle), command, FALSE, &item)) return -1;
+    if (!GetMenuItemInfoW(GetMenu(handle), command, FALSE, &item)) return -1;
     return static_cast<LRESULT>(item.fState);
 }

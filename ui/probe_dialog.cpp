@@ -7,7 +7,9 @@
 #include "core/probe_defaults.h"
 #include "core/unconfirmed_write.h"
 #include "core/value_text.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
+#include "ui/wide_text.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr const char* Caption = "Probe";
 ProbeDialog::ProbeDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets)
     : ShadedDialog(parentObject, ProbeDialogTemplate), link(transmitterLink), targets(dialogTargets) {
     probeList = new ComboBox(this, ProbeTypeListItem, 0);
+    NameControls(*this, ProbeDialogNames);
 }
 
 void ProbeDialog::OnCreated() {
@@ -40,7 +43,7 @@ void ProbeDialog::OnOk() {
     const ProbeDefaults* row = typeRead ? ProbeDefaultsOf(type) : nullptr;
     // After a failed read, or with nothing selected, there is no type to write.
     if (row != nullptr && !WriteProbe(type, *row)) {
-        MessageBoxA(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
+        WideMessageBox(handle, IncompleteWrite, Caption, MB_ICONERROR | MB_OK);
         return;
     }
     ShadedDialog::OnOk();

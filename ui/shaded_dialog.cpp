@@ -1,6 +1,6 @@
 #include "ui/shaded_dialog.h"
 
-#include "ui/light_grey.h"
+#include "ui/window_palette.h"
 
 ShadedDialog::ShadedDialog(WindowObject* parentObject, std::uint16_t templateId) : Dialog(parentObject, templateId) {}
 
@@ -9,7 +9,12 @@ void ShadedDialog::HandleMessage(MessageRecord& rec) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        AnswerLightGrey(rec);
+        AnswerSurfaceColours(rec);
+        return;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        FollowSystemColours(rec);
+        Dialog::HandleMessage(rec);
         return;
     default:
         Dialog::HandleMessage(rec);

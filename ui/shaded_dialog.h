@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// A dialog drawn on the main window's light grey, which Escape closes as Cancel.
+// A dialog drawn in the main window's palette (the light grey, or the
+// system's colours: ui/window_palette.h), which Escape closes as Cancel.
 class ShadedDialog : public Dialog {
 public:
     ShadedDialog(WindowObject* parentObject, std::uint16_t templateId);
@@ -13,7 +14,7 @@ public:
     static constexpr const char* CommunicationError = "Communication error";
 
     // Called for every message: the dialog's, the statics' and the buttons'
-    // backgrounds are grey.
+    // backgrounds are the palette's surface, which follows the system's colours.
     void HandleMessage(MessageRecord& rec) override;
     // Called for a command without a sending control: Escape's cancel ends the dialog.
     void OnCommand(MessageRecord& rec, int id) override;

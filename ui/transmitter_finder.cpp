@@ -12,7 +12,7 @@ bool IsUserInput(UINT message) {
 // Handles what waits in the queue; false once the search is to stop.
 bool PumpDuringSearch(HWND window, SearchInterruption& interruption) {
     MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             interruption.quit = interruption.stop = true;
             interruption.quitCode = message.wParam;
@@ -22,7 +22,7 @@ bool PumpDuringSearch(HWND window, SearchInterruption& interruption) {
             interruption.close = interruption.stop = true;
         } else if (!IsUserInput(message.message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
     return !interruption.stop;
@@ -31,7 +31,7 @@ bool PumpDuringSearch(HWND window, SearchInterruption& interruption) {
 }  // namespace
 
 void SearchInterruption::Resume(HWND window) const {
-    if (close) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (close) PostMessageW(window, WM_CLOSE, 0, 0);
     if (quit) PostQuitMessage(static_cast<int>(quitCode));
 }
 

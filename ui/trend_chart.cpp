@@ -2,12 +2,12 @@
 
 #include "core/figure_text.h"
 #include "session/session_clock.h"
+#include "ui/window_palette.h"
 
 #include <utility>
 
 namespace {
 
-constexpr COLORREF LineColour = RGB(0, 64, 160);
 constexpr int LimitDecimals = 2;
 
 }  // namespace
@@ -56,7 +56,7 @@ ChartPicture TrendChart::Picture() const {
     picture.xLabels[1] = FigureText(-window / 2.0, 0) + " s";
     picture.xLabels[2] = "0 s";
     ChartCurve readings;
-    readings.colour = LineColour;
+    readings.colour = ColourRef(CurrentPalette().chartLine);
     for (const TrendSample& sample : series.Samples()) readings.points.push_back({sample.seconds, sample.value, sample.marked});
     picture.curves.push_back(std::move(readings));
     return picture;

@@ -2,9 +2,13 @@
 
 #include "framework/dpi_change.h"
 #include "framework/dpi_scale.h"
+#include "framework/screen_fit.h"
 #include "framework/static_text.h"
-#include "ui/light_grey.h"
+#include "ui/accessible_names.h"
+#include "ui/window_palette.h"
 #include "ui/trend_chart.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,11 +21,12 @@ TrendWindow::TrendWindow(WindowObject* parentObject, TrendSeries& voltages, Tren
     : Window(parentObject, "Trend"), createdDpi(dpi) {
     // A top-level window of its own, owned by the main window.
     SetStyle(WS_OVERLAPPEDWINDOW);
-    SetSize(Scaled(InitialWidth, dpi), Scaled(InitialHeight, dpi));
+    SetSize(LayoutPixels(InitialWidth, LayoutDpiFor(dpi)), LayoutPixels(InitialHeight, LayoutDpiFor(dpi)));
     voltageLabel = new StaticText(this, "Voltage [mV]", 0, 0, 0, 0, 0, 0);
     voltageChart = new TrendChart(this, VoltageChartId, voltages, "mV");
     valueLabel = new StaticText(this, "Value", 0, 0, 0, 0, 0, 0);
     valueChart = new TrendChart(this, ValueChartId, values, "");
+    NameControls(*this, TrendWindowNames);
 }
 
 TrendWindow::~TrendWindow() {
@@ -32,18 +37,23 @@ const char* TrendWindow::ClassName() {
     return "Vq8TrendWindow";
 }
 
-void TrendWindow::FillClassInfo(WNDCLASSA& classInfo) {
+void TrendWindow::FillClassInfo(WNDCLASSW& classInfo) {
     Window::FillClassInfo(classInfo);
-    classInfo.hbrBackground = LightGreyBrush();
+    classInfo.hbrBackground = SurfaceBrush();
 }
 
 void TrendWindow::HandleMessage(MessageRecord& rec) {
-    if (rec.message == WM_CTLCOLORSTATIC || rec.message == WM_CTLCOLORBTN) {
-        AnswerLightGrey(rec);
-        return;
-    }
+    if (AnswerPaletteMessage(rec)) return;
     if (rec.message == WM_DPICHANGED) {
         OnDpiChanged(rec);
+        return;
+    }
+    // The text size: a new message font.
+    if (rec.message == WM_SETTINGCHANGE && rec.wParam == SPI_SETNONCLIENTMETRICS) ApplyDpi(layout.Dpi());
+    // The window has no control to take the focus: Escape reaches it, and it hides as on its close box.
+    if (rec.message == WM_KEYDOWN && rec.wParam == VK_ESCAPE) {
+        Show(SW_HIDE);
+        rec.result = 0;
         return;
     }
     Window::HandleMessage(rec);
@@ -61,6 +71,16 @@ void TrendWindow::OnWmSize(MessageRecord& rec) {
 void TrendWindow::OnCreated() {
     Window::OnCreated();
     ApplyDpi(createdDpi);
+    // Its first size, grown with the text, within the screen: the charts take what there is.
+    RECT bounds{};
+    GetWindowRect(handle, &bounds);
+    const RECT area = WorkAreaOf(handle);
+    const int fittingWidth = std::min<int>(bounds.right - bounds.left, area.right - area.left);
+    const int fittingHeight = std::min<int>(bounds.bottom - bounds.top, area.bottom - area.top);
+    if (fittingWidth != bounds.right - bounds.left || fittingHeight != bounds.bottom - bounds.top) {
+        SetWindowPos(handle, nullptr, 0, 0, fittingWidth, fittingHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    KeepInWorkArea(handle);
 }
 
 void TrendWindow::OnDpiChanged(MessageRecord& rec) {
@@ -74,8 +94,8 @@ void TrendWindow::OnDpiChanged(MessageRecord& rec) {
 
 void TrendWindow::ApplyDpi(int dpi) {
     layout.Apply(*this, dpi);
-    voltageChart->SetDpi(dpi);
-    valueChart->SetDpi(dpi);
+    voltageChart->SetDpi(layout.LayoutDpi());
+    valueChart->SetDpi(layout.LayoutDpi());
     Layout();
 }
 

@@ -20,7 +20,8 @@ public:
     ~TrendWindow() override;
 
     const char* ClassName() override;
-    void FillClassInfo(WNDCLASSA& classInfo) override;
+    void FillClassInfo(WNDCLASSW& classInfo) override;
+    // Called for every message: grey statics, a new DPI, Escape hides the window.
     void HandleMessage(MessageRecord& rec) override;
     // Called when the window is closed: it hides.
     void OnWmClose(MessageRecord& rec) override;

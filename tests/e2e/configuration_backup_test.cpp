@@ -174,6 +174,9 @@ TEST_F(ConfigurationBackupTest, LoadListsTheDifferencesAndWritesTheCheckedOnes) 
         EXPECT_EQ(Ask("text " + FileItem(row)), rows[index][2]);
         EXPECT_EQ(Ask("check " + CheckItem(row)), "1") << "checked at first";
     }
+    // A screen reader hears each value under its column's header (role 41, a static text).
+    EXPECT_EQ(Ask("accessible " + DeviceItem(1)).rfind("41|Transmitter|0|", 0), 0u) << Ask("accessible " + DeviceItem(1));
+    EXPECT_EQ(Ask("accessible " + FileItem(1)).rfind("41|File|5|", 0), 0u) << Ask("accessible " + FileItem(1));
     EXPECT_EQ(Ask("text " + CheckItem(4)), "") << "no fifth row";
     EXPECT_EQ(Ask("enabled " + CheckItem(4)), "0");
     EXPECT_TRUE(std::vector<DeviceRequest>(WritesFrom(before)).empty()) << "nothing written before Write";

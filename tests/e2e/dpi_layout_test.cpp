@@ -1,10 +1,16 @@
-// The layout at the prefix's DPI (VQ8_E2E_DPI, 96 unless set; tools/test
-// runs these cases at 96, 120, 144 and 192 DPI and once with the theme off,
-// each in a pool of prefixes of that DPI): every control of the main window
-// at its 96-DPI place scaled, in the message font of that DPI, every text
-// whole in every window, dialog and menu, the longest texts each field can
-// show included, and a move to a monitor of another DPI (WM_DPICHANGED, which
-// Wine never sends: the driver does).
+// The layout at the prefix's DPI (VQ8_E2E_DPI, 96 unless set) and text size
+// (VQ8_E2E_TEXT, a percentage of Windows' 9-pt message font, 100 for Wine's
+// own 8-pt Tahoma; tools/lib/prefix-text.sh): tools/test runs these cases at
+// 96, 120, 144 and 192 DPI, once with the theme off and at 150 % and 200 %
+// text at 96 and 144 DPI, each in a pool of prefixes made so. Every control
+// of the main window at its 96-DPI place scaled to the layout DPI (the DPI,
+// raised with the message font: framework/text_scale.h), in the message font
+// of that DPI, every text whole in every window, dialog and menu, the longest
+// texts each field can show included, the dialogs' fonts grown with the text,
+// each window on its screen, a move to a monitor of another DPI
+// (WM_DPICHANGED, which Wine never sends: the driver does) and a new text
+// size (WM_SETTINGCHANGE, which Wine sends but with the font a process read
+// first: the driver sends it to a window moved out of its layout).
 #include "tests/e2e/history_session.h"
 #include "history/connection_check.h"
 #include "history/odbc_history_store.h"
@@ -26,6 +32,10 @@ constexpr int DesignDpi = 96;
 // font of Windows Vista to 11: about 17 % wider and 15 % higher than the
 // 8-pt Tahoma that Wine gives; their texts must fit a fifth larger.
 constexpr int SegoeRoomPercent = 120;
+// With larger text the prefix's Tahoma is as high as Windows' Segoe UI at
+// that size, 12/11 of the 8 pt the design measures: Segoe UI is then about
+// 7 % wider than the text drawn, and the texts must fit a tenth larger.
+constexpr int SegoeRoomPercentOfItsHeight = 110;
 constexpr const char* LoadCaption = "Load configuration";
 
 // A control of the main window and its place in the 96-DPI design; a combo
@@ -66,19 +76,29 @@ const DesignPlace MainPlaces[] = {
     {"Static#23", 280, 242, 90, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
     {MainField::ReadCheck, 280, 347, 90, 20, false},
     {MainField::CertificateButton, 310, 134, 90, 22, false},
+    {MainField::DueIcon, 404, 137, 16, 16, false},      {MainField::Due, 422, 137, 158, 18, false},
 };
 
 // The history window's controls made in code, in its 96-DPI design.
 const DesignPlace HistoryPlaces[] = {
-    {history_session::StatusLine, 8, 8, 764, 18, false},        {history_session::Transmitters, 8, 50, 764, 122, false},
-    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 286, 208, false},
+    {history_session::StatusLine, 8, 8, 894, 18, false},        {history_session::Transmitters, 8, 50, 894, 122, false},
+    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 416, 208, false},
     {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
-    {history_session::ShowDemonstrations, 486, 476, 180, 20, false},
+    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 616, 474, 130, 22, false},
+    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 504, 416, 18, false},
+    {history_session::ShowDemonstrations, 656, 416, 180, 20, false},
 };
-constexpr int HistoryClientWidth = 780;
+constexpr int HistoryClientWidth = 910;
 constexpr int HistoryClientHeight = 556;
+
+// A client area of the 96-DPI design.
+struct DesignSize {
+    int width, height;
+};
+constexpr DesignSize MainDesign{MainField::DesignClientWidth, MainField::DesignClientHeight};
+constexpr DesignSize HistoryDesign{HistoryClientWidth, HistoryClientHeight};
 
 // The screen that a window at a DPI is to fit on whole, less a taskbar
 // (Windows 11's, 48 pixels at 96 DPI): 100 % on a 1366 x 768 laptop, 125 %
@@ -114,6 +134,12 @@ const LongText MainLongTexts[] = {
     {MainField::Voltage, "-9999.999"},
     {MainField::Value, "-99999.99"},
     {MainField::Ratio, "-99999.99"},
+    // The due state's longest forms (core/calibration_due.cpp); the date of a
+    // device can lie some 740 000 days back.
+    {MainField::Due, "overdue by 999999 days"},
+    {MainField::Due, "due in 3650 days"},
+    {MainField::Due, "due: never calibrated"},
+    {MainField::Due, "unknown: future date"},
 };
 
 // The status bar's longest texts, by part, each with the short form that a
@@ -192,6 +218,30 @@ const LongText CalibrationLongTexts[] = {
     {"id:118", "Quality: outside the expected range"},
     {"id:118", "Quality: worn: clean or replace soon"},
     {"id:119", "Points closer than 2 pH: the slope will be unreliable."},
+    // The verdict by the plant's limits (core/calibration_verdict.cpp) with every criterion set.
+    {"id:121", "Passes the plant's limits (slope 90.0 to 105.0 %, offset within 25.0 mV, each point stable within "
+               "999.9 s, standards pH 10.01 and 14.00 (within 1.00))"},
+    {"id:121", "Fails: slope 103.4 % is above 102.0 %; offset -27.3 mV is more than 25.0 mV from 0; point 1 took "
+               "45.2 s to become stable, longer than 30.0 s; point 2 did not become stable; point 1's standard pH "
+               "10.00 is none of the plant's; standard pH 7.00 was not used"},
+};
+
+// The calibration policy dialog's texts that change (ui/core/policy_form.cpp,
+// core/calibration_policy.cpp), by item id.
+// The history window's search of a certificate (ui/history_window_actions.cpp).
+const LongText SearchLongTexts[] = {
+    {history_session::SearchResult, "Found: transmitter -2147483648, calibrated 2026-06-10 10:00:00"},
+    {history_session::SearchResult, "Found: a serial-less transmitter, calibrated 2026-06-10 10:00:00"},
+    {history_session::SearchResult, "No calibration in this history has the certificate 7Z3KQ-M41DX."},
+    {history_session::SearchResult, "Not a certificate number: ten symbols such as 7Z3KQ-M41DX"},
+};
+
+const LongText PolicyLongTexts[] = {
+    {"id:154", "JPEG, 262144 bytes"},
+    {"id:158", "Last changed 2027-01-04 09:31 UTC by j.example-smith: SOP-12 rev. 3, the plant's procedure for "
+               "pH transmitters"},
+    {"id:158", "The policy in force cannot be read (the policy after the change cannot be read: the row: line 1: the "
+               "file is empty): the tool's defaults apply until it is changed."},
 };
 
 // A file from another transmitter in which every value differs: eight rows.
@@ -219,9 +269,43 @@ int PrefixDpi() {
     return dpi != nullptr && std::atoi(dpi) > 0 ? std::atoi(dpi) : DesignDpi;
 }
 
+int PrefixTextPercent() {
+    const char* text = std::getenv("VQ8_E2E_TEXT");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 100;
+}
+
+// The room the code-made windows' texts must fit with for Segoe UI.
+int SegoeRoom() {
+    return PrefixTextPercent() == 100 ? SegoeRoomPercent : SegoeRoomPercentOfItsHeight;
+}
+
+// Positive figures as MulDiv rounds them.
+int Proportion(int number, int numerator, int denominator) {
+    return static_cast<int>((static_cast<long long>(number) * numerator + denominator / 2) / denominator);
+}
+
 int Scaled(int pixels, int dpi) {
-    // MulDiv's rounding, as the tool scales.
-    return static_cast<int>((static_cast<long long>(pixels) * dpi + DesignDpi / 2) / DesignDpi);
+    return Proportion(pixels, dpi, DesignDpi);
+}
+
+// The prefix's message font's height at `dpi`: Wine's 8-pt Tahoma (11
+// pixels at 96 DPI), or the text size's share of Windows' 9 pt (12 pixels).
+int MessageHeight(int dpi) {
+    const int percent = PrefixTextPercent();
+    return Scaled(percent == 100 ? 11 : Proportion(12, percent, 100), dpi);
+}
+
+// The layout DPI of a window at `dpi`: the DPI, raised in the proportion of
+// the message font to 9 pt at that DPI where it is larger.
+int WantedLayoutDpi(int dpi) {
+    const int height = MessageHeight(dpi);
+    const int design = Scaled(12, dpi);
+    return height > design ? Proportion(dpi, height, design) : dpi;
+}
+
+// A dialog's points: its template's 8 grown with the text.
+int WantedDialogPoints(int dpi) {
+    return Proportion(8, WantedLayoutDpi(dpi), dpi);
 }
 
 struct Place {
@@ -249,6 +333,64 @@ protected:
         ASSERT_EQ(windowDpi, PrefixDpi()) << "the main window's DPI";
     }
 
+    // The layout DPI that the current window's client area shows, for a
+    // client of `design` (96-DPI pixels) at `dpi`: the wanted one, or a
+    // smaller one only where the window fills its screen (one more would
+    // not fit the work area).
+    int ShownLayoutDpi(DesignSize design, int dpi) {
+        const int wanted = WantedLayoutDpi(dpi);
+        int width = 0, height = 0;
+        EXPECT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &width, &height), 2);
+        if (Near(width, Scaled(design.width, wanted))) return wanted;
+        int shown = 0;
+        for (int candidate = wanted; candidate >= dpi && shown == 0; --candidate) {
+            if (Near(width, Scaled(design.width, candidate))) shown = candidate;
+        }
+        EXPECT_NE(shown, 0) << "a client " << width << " wide at no layout DPI from " << dpi << " to " << wanted;
+        if (shown == 0) return wanted;
+        int outerWidth = 0, outerHeight = 0;
+        EXPECT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &outerWidth, &outerHeight), 2);
+        const Place area = WorkArea();
+        EXPECT_TRUE(outerWidth + Scaled(design.width, shown + 1) - Scaled(design.width, shown) > area.width ||
+                    outerHeight + Scaled(design.height, shown + 1) - Scaled(design.height, shown) > area.height)
+            << "laid out at " << shown << " of " << wanted << " though " << outerWidth << " x " << outerHeight
+            << " leaves room in " << area.width << " x " << area.height;
+        return shown;
+    }
+
+    // The work area of the current window's monitor, as the tool fits to it.
+    Place WorkArea() {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        EXPECT_EQ(std::sscanf(Ask("workarea").c_str(), "%d %d %d %d", &left, &top, &right, &bottom), 4);
+        return Place{left, top, right - left, bottom - top};
+    }
+
+    // The message font's height in a window at `dpi` laid out at `layoutDpi`.
+    int FontHeight(int dpi, int layoutDpi) {
+        return Proportion(MessageHeight(dpi), layoutDpi, WantedLayoutDpi(dpi));
+    }
+
+    // The current dialog's font (of its item `control`): its template's 8
+    // pt grown with the text, smaller only where the dialog fills its
+    // screen; each text whole is `Cut`'s.
+    void ExpectDialogFont(const std::string& dialog, const std::string& control = "id:1") {
+        int height = 0;
+        ASSERT_EQ(std::sscanf(Ask("font " + control).c_str(), "%d", &height), 1) << dialog;
+        const int points = Proportion(height < 0 ? -height : height, 72, windowDpi);
+        const int wanted = WantedDialogPoints(windowDpi);
+        if (points == wanted) return;
+        EXPECT_LT(points, wanted) << dialog << " in " << height << " pixels";
+        EXPECT_GT(points, 8) << dialog << ": not grown with the text";
+        int width = 0, outerHeight = 0;
+        ASSERT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &width, &outerHeight), 2);
+        // A point more grows a dialog by no more than that share.
+        const Place area = WorkArea();
+        EXPECT_TRUE(Proportion(width, points + 1, points) > area.width ||
+                    Proportion(outerHeight, points + 1, points) > area.height)
+            << dialog << " at " << points << " of " << wanted << " pt though " << width << " x " << outerHeight
+            << " leaves room in " << area.width << " x " << area.height;
+    }
+
     // Every control of the main window at its design place scaled to `dpi`,
     // the client area and the status bar with them.
     void ExpectMainLayout(int dpi) {
@@ -273,16 +415,19 @@ protected:
         EXPECT_EQ(bar.top + bar.height, clientHeight);
     }
 
-    // Every control of the current window in the message font at `dpi`
-    // (Wine's, with its fonts in the prefix: 8-pt Tahoma).
-    void ExpectMessageFont(const std::vector<std::string>& controls, int dpi) {
-        const std::string expected = std::to_string(-Scaled(11, dpi)) + " 400 Tahoma";
+    // Every control of the current window in the message font, `height`
+    // pixels high (Wine's face with its fonts in the prefix: Tahoma).
+    void ExpectMessageFont(const std::vector<std::string>& controls, int height) {
+        const std::string expected = std::to_string(-height) + " 400 Tahoma";
         for (const std::string& control : controls) EXPECT_EQ(Ask("font " + control), expected) << control;
     }
 
+    // Every control that draws a text: the due state's icon draws none.
     std::vector<std::string> MainControls() {
         std::vector<std::string> controls{MainField::StatusBar};
-        for (const DesignPlace& design : MainPlaces) controls.emplace_back(design.control);
+        for (const DesignPlace& design : MainPlaces) {
+            if (design.control != std::string(MainField::DueIcon)) controls.emplace_back(design.control);
+        }
         return controls;
     }
 
@@ -318,8 +463,17 @@ protected:
     }
 
     // The current window's outer size within the screen that a window at
-    // its DPI is to fit on, less a taskbar.
+    // its DPI is to fit on, less a taskbar; with larger text, within the
+    // work area it grows to fit (the display's).
     void ExpectFitsTheScreen(const std::string& window) {
+        if (PrefixTextPercent() != 100) {
+            int width = 0, height = 0;
+            ASSERT_EQ(std::sscanf(Ask("size").c_str(), "%d %d", &width, &height), 2);
+            const Place area = WorkArea();
+            EXPECT_LE(width, area.width) << window << " at " << PrefixTextPercent() << " % text";
+            EXPECT_LE(height, area.height) << window << " at " << PrefixTextPercent() << " % text";
+            return;
+        }
         const Screen* screen = nullptr;
         for (const Screen& candidate : Screens) {
             if (candidate.dpi == windowDpi) screen = &candidate;
@@ -356,9 +510,11 @@ protected:
         }
     }
 
-    // Every control of the history window at its design place scaled to
-    // `dpi`, in the message font of that DPI, and its client area the design's.
-    void ExpectHistoryLayout(int dpi) {
+    // Every control of the history window at its design place scaled to its
+    // layout DPI for `dpi`, in the message font of that DPI, and its client
+    // area the design's.
+    void ExpectHistoryLayout(int windowAtDpi) {
+        const int dpi = ShownLayoutDpi(HistoryDesign, windowAtDpi);
         std::vector<std::string> controls;
         for (const DesignPlace& design : HistoryPlaces) {
             controls.emplace_back(design.control);
@@ -369,19 +525,31 @@ protected:
                 << "history window " << design.control << " at " << dpi << " DPI: " << place.left << " " << place.top
                 << " " << place.width << " " << place.height;
         }
-        ExpectMessageFont(controls, dpi);
+        ExpectMessageFont(controls, FontHeight(windowAtDpi, dpi));
         int width = 0, height = 0;
         ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &width, &height), 2);
         EXPECT_TRUE(Near(width, Scaled(HistoryClientWidth, dpi)) && Near(height, Scaled(HistoryClientHeight, dpi)))
             << "the history window's client area at " << dpi << " DPI: " << width << " " << height;
     }
 
+    // The trend window's first label at its margin, as wide as the charts, at `layoutDpi`.
+    void ExpectTrendLabel(int layoutDpi) {
+        int trendWidth = 0, trendHeight = 0;
+        ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &trendWidth, &trendHeight), 2);
+        const Place label = ParsePlace(Ask("place Static#0"));
+        EXPECT_EQ(label.left, Scaled(8, layoutDpi));
+        EXPECT_EQ(label.top, Scaled(8, layoutDpi));
+        EXPECT_EQ(label.width, trendWidth - 2 * Scaled(8, layoutDpi));
+        EXPECT_EQ(label.height, Scaled(18, layoutDpi));
+    }
+
     int windowDpi = DesignDpi;
 };
 
 TEST_F(DpiLayoutTest, EveryMainControlSitsAtItsDesignPlaceScaledInTheMessageFont) {
-    ExpectMainLayout(windowDpi);
-    ExpectMessageFont(MainControls(), windowDpi);
+    const int layoutDpi = ShownLayoutDpi(MainDesign, windowDpi);
+    ExpectMainLayout(layoutDpi);
+    ExpectMessageFont(MainControls(), FontHeight(windowDpi, layoutDpi));
     ExpectFitsTheScreen("the main window");
 }
 
@@ -391,17 +559,17 @@ TEST_F(DpiLayoutTest, EveryMainControlSitsAtItsDesignPlaceScaledInTheMessageFont
 // its whole text where it fits and its short form otherwise, the whole
 // text in its tooltip.
 TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
-    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
+    EXPECT_EQ(CutInMainWindow(SegoeRoom()), "");
     Connect();
-    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
+    EXPECT_EQ(CutInMainWindow(SegoeRoom()), "");
     ASSERT_TRUE(Ok(std::string("settext ") + MainField::Offset + " 1.5"));
     ASSERT_TRUE(Ok(std::string("click ") + MainField::WriteOffset));
     EXPECT_EQ(Text(MainField::Offset), "1.500") << "the write's echo";
-    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
-    ExpectLongTextsFit(MainLongTexts, std::size(MainLongTexts), SegoeRoomPercent);
+    EXPECT_EQ(CutInMainWindow(SegoeRoom()), "");
+    ExpectLongTextsFit(MainLongTexts, std::size(MainLongTexts), SegoeRoom());
     for (const PartText& long_ : StatusLongTexts) {
         const char* shown = long_.shortForm != nullptr ? long_.shortForm : long_.text;
-        EXPECT_EQ(Ask(std::string("roomfor ") + MainField::StatusBar + " " + std::to_string(SegoeRoomPercent) + " " +
+        EXPECT_EQ(Ask(std::string("roomfor ") + MainField::StatusBar + " " + std::to_string(SegoeRoom()) + " " +
                       std::to_string(long_.part) + " " + shown),
                   "yes")
             << shown;
@@ -416,7 +584,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheMainWindowFitsWithRoomForSegoeUi) {
     ExpectWholeOrShort(1, "Live, no answer");
     EXPECT_EQ(StatusParts().at(3), "History: " + std::string(history_session::HistoryFile));
     EXPECT_EQ(StatusTip(3), "History: " + files.WinePath(history_session::HistoryFile));
-    EXPECT_EQ(CutInMainWindow(SegoeRoomPercent), "");
+    EXPECT_EQ(CutInMainWindow(SegoeRoom()), "");
     device.ClearFaults();
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
 }
@@ -430,6 +598,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::ProbeButton));
     ASSERT_TRUE(Ok("dialog Probe"));
     EXPECT_EQ(Cut(), "");
+    ExpectDialogFont("the probe dialog");
     ExpectFitsTheScreen("the probe dialog");
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone Probe"));
@@ -438,6 +607,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
     ASSERT_TRUE(Ok("dialog Calibration"));
     EXPECT_EQ(Cut(), "");
+    ExpectDialogFont("the calibration dialog");
     ExpectFitsTheScreen("the calibration dialog");
     ExpectLongTextsFit(CalibrationLongTexts, std::size(CalibrationLongTexts), 100);
     // The live voltage changes every 300 ms: measured, not set.
@@ -455,6 +625,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok(std::string("dialog ") + LoadCaption));
     EXPECT_EQ(Ask("text id:118"), "Calibration") << "every row shown";
     EXPECT_EQ(Cut(), "");
+    ExpectDialogFont("the differences dialog");
     ExpectFitsTheScreen("the differences dialog");
     ASSERT_TRUE(Ok("postclick id:2"));
     ASSERT_TRUE(Ok(std::string("gone ") + LoadCaption));
@@ -462,13 +633,14 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command 401"));
     ASSERT_TRUE(Ok("window Trend"));
-    EXPECT_EQ(Cut(SegoeRoomPercent), "");
-    ExpectMessageFont({"Static#0", "Static#1"}, windowDpi);
+    EXPECT_EQ(Cut(SegoeRoom()), "");
+    ExpectMessageFont({"Static#0", "Static#1"}, MessageHeight(windowDpi));
     ExpectFitsTheScreen("the trend window");
 
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryDatabaseCommand)));
     ASSERT_TRUE(Ok("dialog History database"));
+    ExpectDialogFont("the history database dialog");
     ExpectFitsTheScreen("the history database dialog");
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone History database"));
@@ -485,26 +657,39 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone History database"));
 
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(CalibrationPolicyCommand)));
+    ASSERT_TRUE(Ok("dialog Calibration policy"));
+    EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the calibration policy dialog");
+    ExpectLongTextsFit(PolicyLongTexts, std::size(PolicyLongTexts), 100);
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Calibration policy"));
+
     namespace h = history_session;
     OpenHistory();
     SelectTransmitter("100001");
     SelectEvent("2026-06-10 10:00:00", "Calibration");
-    EXPECT_EQ(Cut(SegoeRoomPercent), "");
+    EXPECT_EQ(Cut(SegoeRoom()), "");
     ExpectHistoryLayout(windowDpi);
     ExpectFitsTheScreen("the history window");
+    ExpectLongTextsFit(SearchLongTexts, std::size(SearchLongTexts), SegoeRoomPercent);
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog Certificate"));
     EXPECT_EQ(Cut(), "");
+    ExpectDialogFont("the certificate's dialog", "id:" + std::to_string(CertificateTechnicianItem));
     ExpectFitsTheScreen("the certificate's dialog");
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone Certificate"));
 }
 
-// A move to a monitor of another DPI: 144, or 96 from 144. The window takes
+// A move to a monitor of another DPI: 144, or 96 from 144 (with larger text
+// 120 from 96, where every window still fits the display). The window takes
 // the suggested rectangle, every control its place and font at the new DPI;
 // the trend window the same, and the history window its places and fonts.
 TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
-    const int dpi = windowDpi == 144 ? 96 : 144;
+    const int dpi = windowDpi == 144 ? 96 : (PrefixTextPercent() == 100 ? 144 : 120);
+    const int layoutDpi = WantedLayoutDpi(dpi);
     ASSERT_TRUE(Ok("command 401"));
     ASSERT_TRUE(Ok("window Trend"));
     ASSERT_TRUE(UseMainWindow());
@@ -514,33 +699,55 @@ TEST_F(DpiLayoutTest, DpiChangeMovesTheWindowAndScalesEveryControl) {
     ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &clientWidth, &clientHeight), 2);
     for (const DesignPlace& design : MainPlaces) {
         const Place place = ParsePlace(Ask(std::string("place ") + design.control));
-        EXPECT_TRUE(Near(place.left, Scaled(design.left, dpi)) && Near(place.top, Scaled(design.top, dpi)) &&
-                    Near(place.width, Scaled(design.left + design.width, dpi) - Scaled(design.left, dpi)) &&
-                    (design.heightOfFont ||
-                     Near(place.height, Scaled(design.top + design.height, dpi) - Scaled(design.top, dpi))))
+        EXPECT_TRUE(Near(place.left, Scaled(design.left, layoutDpi)) && Near(place.top, Scaled(design.top, layoutDpi)) &&
+                    Near(place.width, Scaled(design.left + design.width, layoutDpi) - Scaled(design.left, layoutDpi)) &&
+                    (design.heightOfFont || Near(place.height, Scaled(design.top + design.height, layoutDpi) -
+                                                                   Scaled(design.top, layoutDpi))))
             << design.control << ": " << place.left << " " << place.top << " " << place.width << " " << place.height;
     }
     const Place bar = ParsePlace(Ask(std::string("place ") + MainField::StatusBar));
     EXPECT_EQ(bar.top + bar.height, clientHeight) << "the status bar at the bottom";
     EXPECT_EQ(bar.width, clientWidth);
-    ExpectMessageFont(MainControls(), dpi);
+    ExpectMessageFont(MainControls(), MessageHeight(dpi));
 
     ASSERT_TRUE(Ok("window Trend"));
     const std::string trendSuggested = ChangeDpi(dpi);
     EXPECT_EQ(Ask("bounds"), trendSuggested);
-    ExpectMessageFont({"Static#0", "Static#1"}, dpi);
-    int trendWidth = 0, trendHeight = 0;
-    ASSERT_EQ(std::sscanf(Ask("client").c_str(), "%d %d", &trendWidth, &trendHeight), 2);
-    const Place label = ParsePlace(Ask("place Static#0"));
-    EXPECT_EQ(label.left, Scaled(8, dpi));
-    EXPECT_EQ(label.top, Scaled(8, dpi));
-    EXPECT_EQ(label.width, trendWidth - 2 * Scaled(8, dpi));
-    EXPECT_EQ(label.height, Scaled(18, dpi));
+    ExpectMessageFont({"Static#0", "Static#1"}, MessageHeight(dpi));
+    ExpectTrendLabel(layoutDpi);
 
     // The history window keeps its design's client area: the frame around it is the system's.
     OpenHistory();
     ChangeDpi(dpi);
     ExpectHistoryLayout(dpi);
+}
+
+// A new text size while the tool runs: Windows sends each window
+// WM_SETTINGCHANGE with SPI_SETNONCLIENTMETRICS, and each lays itself out
+// again from the message font. Wine keeps a process's first font, so the
+// driver moves controls out of their places before it sends the message:
+// the layout puts them back, and each window's size with them.
+TEST_F(DpiLayoutTest, TextSizeChangeLaysEveryWindowOutAgain) {
+    ASSERT_TRUE(Ok(std::string("move ") + MainField::Offset + " 300 300 20 10"));
+    ASSERT_TRUE(Ok(std::string("move ") + MainField::ReadCheck + " 0 0 10 10"));
+    ASSERT_EQ(ParsePlace(Ask(std::string("place ") + MainField::Offset)).width, 20) << "moved out of its place";
+    ASSERT_TRUE(Ok("textsizechanged"));
+    const int layoutDpi = ShownLayoutDpi(MainDesign, windowDpi);
+    ExpectMainLayout(layoutDpi);
+    ExpectMessageFont(MainControls(), FontHeight(windowDpi, layoutDpi));
+
+    ASSERT_TRUE(Ok("command 401"));
+    ASSERT_TRUE(Ok("window Trend"));
+    ASSERT_TRUE(Ok("move Static#0 100 100 10 10"));
+    ASSERT_TRUE(Ok("textsizechanged"));
+    ExpectTrendLabel(WantedLayoutDpi(windowDpi));
+
+    namespace h = history_session;
+    OpenHistory();
+    ASSERT_TRUE(Ok(std::string("move ") + h::Transmitters + " 0 0 40 40"));
+    ASSERT_TRUE(Ok(std::string("move ") + h::ExportButton + " 0 0 10 10"));
+    ASSERT_TRUE(Ok("textsizechanged"));
+    ExpectHistoryLayout(windowDpi);
 }
 
 }  // namespace

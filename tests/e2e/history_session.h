@@ -32,8 +32,12 @@ constexpr const char* AgeingLine = "id:105";
 constexpr const char* ExportButton = "id:106";
 constexpr const char* AllTransmitters = "id:107";
 constexpr const char* CertificateButton = "id:108";
-constexpr const char* ShowDemonstrations = "id:109";
+constexpr const char* ShowDemonstrations = "id:114";
 constexpr const char* StatusLine = "id:110";
+constexpr const char* OnlyDue = "id:109";
+constexpr const char* CertificateSearch = "id:111";
+constexpr const char* FindCertificate = "id:112";
+constexpr const char* SearchResult = "id:113";
 
 inline EventPlace Place(const char* utc, int offset, const char* port = "COM5") {
     return {utc, offset, "anna", "BENCH-1", port, {}};

@@ -58,6 +58,7 @@ TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
               "&File>-|"
               "&File>&History database...=212|"
               "&File>Calibration c&ertificate...=213|"
+              "&File>Calibration &policy...=214|"
               "&File>-|"
               "&File>E&xit=65300|"
               "&View>&Trend=401|"

@@ -93,9 +93,11 @@ TEST_F(SessionRecordsTest, CalibrationIsKeptAndSavedAsCsvAndJson) {
               (std::vector<std::string>{"VQ8", "100001", "1.03", "Redox", "1", "225", "231.5", "", "", "1.25", "1",
                                         "2024-03-15", RoundTripText(left.offset), RoundTripText(left.slope),
                                         Today::Now().shown, "no", "0.00", "0.00", "stable", "", "", "", "", "",
-                                        "", "", "", "", "", "", "", "no"}))
-        << "a steady point's figures; no hint, slope % or quality for Redox; the window judges by no policy yet; "
-           "no demonstration";
+                                        "", "", "", "defaults", "no limits",
+                                        "Passes: the plant sets no limits for this probe type (Redox)",
+                                        "Passes: the plant sets no limits for this probe type (Redox)", "no"}))
+        << "a steady point's figures; no hint, slope % or quality for Redox; judged by the tool's defaults, which "
+           "set no limits for Redox; no demonstration";
 
     SaveThrough(RecordsCommand, "records.json");
     const std::optional<std::string> json = files.WaitFor("records.json");

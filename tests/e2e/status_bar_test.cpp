@@ -26,7 +26,7 @@ constexpr Placed Controls[] = {
     {MainField::Offset, "95 220 85 24", ""},        {MainField::WriteOffset, "190 220 60 24", "Write"},
     {MainField::Max, "95 340 85 24", ""},           {MainField::WriteMax, "190 340 60 24", "Write"},
     {MainField::Voltage, "470 190 80 20", ""},       {MainField::Ratio, "470 240 80 20", ""},
-    {MainField::ReadCheck, "280 347 90 20", "Read"},
+    {MainField::ReadCheck, "280 347 90 20", "&Read"},
 };
 
 constexpr const char* Connected = "COM5: VQ8 100001";

@@ -88,23 +88,34 @@ TEST_F(WindowsLookTest, ThePrefixHasWindowsFaces) {
     }
 }
 
+// Chinese in a control's face: Tahoma has no CJK glyph, and Windows (and
+// the prefix, tools/lib/prefix-fonts.sh) links a CJK face to it; without the
+// link every character would draw as the same box.
+constexpr const char* ChineseSample = "\xE6\xB8\xA9\xE5\xBA\xA6\xE6\xA0\xA1\xE5\x87\x86";  // 温度校准
+constexpr const char* ChineseDrawn = "boxes=0 distinct=4";
+
 TEST_F(WindowsLookTest, ControlsDrawInTheFacesTheyAskFor) {
     // A value field, a label, a push button, a group box and the check box
-    // of the main window; the label and the button of a dialog.
+    // of the main window; the label and the button of a dialog. Each also
+    // draws Chinese with glyphs of its own, its Latin staying in its face.
     const char* const mainControls[] = {MainField::Serial, "Static#0", MainField::WriteOffset, "Button#2",
                                         MainField::ReadCheck};
     for (const char* control : mainControls) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "main window " << control;
+        EXPECT_EQ(Ask(std::string("glyphs ") + control + " " + ChineseSample), ChineseDrawn) << "main window " << control;
     }
     Connect();
     OpenProbeDialog();
     for (const char* control : {"Static#0", "id:1"}) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "probe dialog " << control;
+        EXPECT_EQ(Ask(std::string("glyphs ") + control + " " + ChineseSample), ChineseDrawn) << "probe dialog " << control;
     }
     CloseDialog("Probe");
     OpenHistory();
     for (const char* control : {"Static#1", history_session::Transmitters, history_session::ExportButton}) {
         EXPECT_TRUE(WindowsFace(Ask(std::string("fontface ") + control))) << "history window " << control;
+        EXPECT_EQ(Ask(std::string("glyphs ") + control + " " + ChineseSample), ChineseDrawn)
+            << "history window " << control;
     }
 }
 
@@ -194,15 +205,15 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
         return Background{control, text, corner, true, "a push button's corner"};
     };
     Connect();
-    std::vector<Background> main{{"Static#0", "Port", row0, false, "a label"},
+    std::vector<Background> main{{"Static#0", "&Port", row0, false, "a label"},
                                  {MainField::Serial, nullptr, row0, false, "a value field"},
-                                 {MainField::ReadCheck, "Read", row0, false, "a check box"},
+                                 {MainField::ReadCheck, "&Read", row0, false, "a check box"},
                                  {"Button#2", "Input", row0, false, "a group box's caption"}};
     for (const char* corner : corners) main.push_back(button(MainField::WriteOffset, "Write", corner));
     ExpectGrey("main window", main);
 
     OpenProbeDialog();
-    std::vector<Background> probe{{"Static#0", "Type", row0, false, "a label"}};
+    std::vector<Background> probe{{"Static#0", "&Type", row0, false, "a label"}};
     for (const char* corner : corners) probe.push_back(button("id:1", "OK", corner));
     ExpectGrey("probe dialog", probe);
     CloseDialog("Probe");
@@ -210,8 +221,8 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
     ASSERT_TRUE(Ok(std::string("postclick ") + MainField::CalibrationButton));
     ASSERT_TRUE(Ok("dialog Calibration"));
     std::vector<Background> calibration{{"Static#0", "Probe", row0, false, "a label"},
-                                        {CalibrationItem::SinglePoint, "Single-point", row0, false, "a check box"}};
-    for (const char* corner : corners) calibration.push_back(button(CalibrationItem::Point1, "1", corner));
+                                        {CalibrationItem::SinglePoint, "&Single-point", row0, false, "a check box"}};
+    for (const char* corner : corners) calibration.push_back(button(CalibrationItem::Point1, "&1", corner));
     ExpectGrey("calibration dialog", calibration);
     CloseDialog("Calibration");
 
@@ -220,17 +231,17 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
     ExpectGrey("trend window", {{"Static#0", "Voltage [mV]", row0, false, "a label"}});
 
     OpenHistory();
-    std::vector<Background> history{{"Static#1", "Transmitters", row0, false, "a label"},
-                                    {history_session::AllTransmitters, "All transmitters", row0, false, "a check box"},
-                                    {history_session::ShowDemonstrations, "Show demonstrations", row0, false,
+    std::vector<Background> history{{"Static#1", "&Transmitters", row0, false, "a label"},
+                                    {history_session::AllTransmitters, "&All transmitters", row0, false, "a check box"},
+                                    {history_session::ShowDemonstrations, "&Show demonstrations", row0, false,
                                      "a check box"}};
-    for (const char* corner : corners) history.push_back(button(history_session::ExportButton, "Export...", corner));
+    for (const char* corner : corners) history.push_back(button(history_session::ExportButton, "E&xport...", corner));
     ExpectGrey("history window", history);
     SelectTransmitter("100001");
     SelectEvent("2026-06-10 10:00:00", "Calibration");
     ASSERT_TRUE(Ok(std::string("postclick ") + history_session::CertificateButton));
     ASSERT_TRUE(Ok("dialog Certificate"));
-    std::vector<Background> certificate{{"Static#0", "Technician:", row0, false, "a label"}};
+    std::vector<Background> certificate{{"Static#0", "&Technician:", row0, false, "a label"}};
     for (const char* corner : corners) certificate.push_back(button("id:1", "OK", corner));
     ExpectGrey("certificate dialog", certificate);
     ASSERT_TRUE(Ok("key 27"));

@@ -1,6 +1,7 @@
 #include "framework/application.h"
 
 #include "framework/dialog.h"
+#include "framework/edit_field.h"
 #include "tests/framework/window_framework_test_resource.h"
 #include "tests/framework/window_test_support.h"
 
@@ -157,6 +158,28 @@ TEST_F(ApplicationTest, AnAcceleratorBecomesACommandOfTheMainWindow) {
     EXPECT_EQ(CountOf(*main, WM_KEYDOWN), 0);
     DestroyAcceleratorTable(application.acceleratorTable);
     application.acceleratorTable = nullptr;
+}
+
+// The loop takes and dispatches messages in their wide form: a typed
+// character that the ANSI code page lacks (测, with 1252 here) reaches the
+// edit whole, not as '?'.
+TEST_F(ApplicationTest, ATypedCharacterOutsideTheAnsiCodePagePassesTheLoopWhole) {
+    EditField* edit = nullptr;
+    TestApplication application([&edit] {
+        auto* main = new Window(nullptr, "Main");
+        edit = new EditField(main, "", 0, 0, 100, 20, 7, 0, false);
+        return main;
+    });
+    ASSERT_NE(edit, nullptr);
+    DrainMessages();
+    PostMessageW(edit->handle, WM_CHAR, 0x6D4B, 1);
+    MSG message{};
+    while (application.PumpOneMessage(message) && message.message != WM_CHAR) {
+    }
+    EXPECT_EQ(message.message, UINT{WM_CHAR});
+    wchar_t text[8]{};
+    GetWindowTextW(edit->handle, text, 8);
+    EXPECT_STREQ(text, L"\u6D4B");
 }
 
 TEST_F(ApplicationTest, WithAnEmptyQueueTheLoopWaitsInsteadOfPolling) {

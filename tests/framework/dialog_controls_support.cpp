@@ -1,6 +1,7 @@
 #include "tests/framework/dialog_controls_support.h"
 
 #include "framework/application.h"
+#include "framework/wide_text.h"
 
 #include <cstdint>
 
@@ -39,9 +40,7 @@ HWND FindOwnWindow(const char* caption) {
 }
 
 std::string WindowText(HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, static_cast<int>(sizeof text));
-    return text;
+    return WindowTextUtf8(window);
 }
 
 void TypeText(HWND window, const std::string& text) {

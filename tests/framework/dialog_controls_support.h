@@ -31,7 +31,7 @@ const char* TemplateNumber(int id);
 // programs that run at the same time share the display, so a search over
 // all windows could find another program's.
 HWND FindOwnWindow(const char* caption);
-// The native window's text.
+// The native window's text, read through the wide API, as UTF-8.
 std::string WindowText(HWND window);
 // Sends each character as WM_CHAR, as typing does.
 void TypeText(HWND window, const std::string& text);

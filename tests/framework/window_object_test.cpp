@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AbstractCase{"FillClassInfo",
                                  [] {
                                      BareObject object;
-                                     WNDCLASSA classInfo{};
+                                     WNDCLASSW classInfo{};
                                      object.FillClassInfo(classInfo);
                                  }},
                     AbstractCase{"Create",

@@ -23,7 +23,7 @@ using window_test::TakeQuitMessage;
 using window_test::TestApplication;
 
 WNDPROC ProcedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
 }
 
 HWND RawButton(HWND parentHandle, int id) {
@@ -47,7 +47,7 @@ TEST_F(WindowTest, ConstructorsSetTheCreationAttributes) {
     EXPECT_EQ(topLevel.Top(), 0);
     EXPECT_EQ(topLevel.Width(), CW_USEDEFAULT);
     EXPECT_EQ(topLevel.Height(), 0);
-    EXPECT_EQ(topLevel.SavedProcedure(), &DefWindowProcA);
+    EXPECT_EQ(topLevel.SavedProcedure(), &DefWindowProcW);
     EXPECT_EQ(topLevel.FocusChild(), nullptr);
     EXPECT_EQ(topLevel.flags, 0u);
     EXPECT_EQ(topLevel.GetId(), 0);
@@ -85,7 +85,8 @@ TEST_F(WindowTest, ABoundWindowAnswersTheObjectQueryFromItsFirstMessageOn) {
     EXPECT_EQ(creatingWindow, nullptr);
     EXPECT_EQ(ProcedureOf(window.handle), window.instanceProc);
     EXPECT_EQ(WindowObject::ObjectFromHandle(window.handle), &window);
-    EXPECT_EQ(window.SavedProcedure(), &DefWindowProcA) << "the class procedure is not recorded";
+    EXPECT_EQ(window.SavedProcedure(), &DefWindowProcW) << "the class procedure is not recorded";
+    EXPECT_TRUE(IsWindowUnicode(window.handle)) << "a class registered with RegisterClassW";
     EXPECT_EQ(Contains(log, "created w"), true);
     EXPECT_EQ(window.createdHandle, window.handle) << "OnCreated ran with the handle set";
     EXPECT_EQ(CountOf(window, WM_CREATE), 1);
@@ -123,7 +124,7 @@ TEST_F(WindowTest, InitialWindowProcWithNoWindowBeingCreatedGivesTheDefaultAnswe
     ASSERT_NE(stray, nullptr) << "the default procedure lets the window be made";
     EXPECT_EQ(ProcedureOf(stray), &InitialWindowProc) << "not bound";
     EXPECT_EQ(WindowObject::ObjectFromHandle(stray), nullptr);
-    EXPECT_EQ(InitialWindowProc(stray, WM_GETTEXTLENGTH, 0, 0), DefWindowProcA(stray, WM_GETTEXTLENGTH, 0, 0));
+    EXPECT_EQ(InitialWindowProc(stray, WM_GETTEXTLENGTH, 0, 0), DefWindowProcW(stray, WM_GETTEXTLENGTH, 0, 0));
     EXPECT_EQ(InitialWindowProc(stray, WM_GETTEXTLENGTH, 0, 0), 5);
     EXPECT_EQ(InitialWindowProc(stray, objectQueryMessage, 0, 0), 0);
     DestroyWindow(stray);
@@ -142,7 +143,8 @@ TEST_F(WindowTest, AControlMadeInCodeIsSubclassedAndMeasuredInItsParentsCoordina
     EXPECT_EQ(GetParent(button->handle), parent.handle);
     EXPECT_EQ(ProcedureOf(button->handle), button->instanceProc);
     EXPECT_EQ(WindowObject::ObjectFromHandle(button->handle), button);
-    EXPECT_NE(button->SavedProcedure(), &DefWindowProcA) << "the button's own procedure is kept";
+    EXPECT_NE(button->SavedProcedure(), &DefWindowProcW) << "the button's own procedure is kept";
+    EXPECT_TRUE(IsWindowUnicode(button->handle)) << "made by CreateWindowExW, subclassed by SetWindowLongPtrW";
     EXPECT_NE(button->SavedProcedure(), nullptr);
     EXPECT_EQ(GetWindowLongPtrA(button->handle, GWLP_ID), 31);
     EXPECT_TRUE(Contains(log, "created b"));

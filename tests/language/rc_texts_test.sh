@@ -28,7 +28,7 @@ entry "Probe" "dialog ProbeDialogTemplate" "dialog CalibrationDialogTemplate"
 entry "OK" "dialog ProbeDialogTemplate" "dialog CalibrationDialogTemplate" "dialog HistoryDialogTemplate" \
   "dialog CertificateDialogTemplate"
 entry "History database" "dialog HistoryDialogTemplate"
-entry "Standard lot, point 1:" "dialog CertificateDialogTemplate"
+entry "Standard &lot, point 1:" "dialog CertificateDialogTemplate"
 entry "&File" "menu MainMenu"
 entry "&Find transmitter\\tF3" "menu MainMenu > &File"
 entry "&History\\tCtrl+H" "menu MainMenu > &View"

@@ -98,7 +98,7 @@ expect_line device "Firmware: 2.07"
 kill -0 "$apart_pid" 2>/dev/null || fail "device: the simulator started apart ended"
 grep -q "Simulated transmitter" "$scratch/device" && fail "device: a simulator of its own started"
 # vq8ctl read prints the window's texts of the same device (the live values move on).
-build/native/vq8ctl read --port "$terminal" </dev/null >"$scratch/ctl-read" 2>&1 || fail "vq8ctl read: exit $?"
+build/native/vq8ctl read --no-history --port "$terminal" </dev/null >"$scratch/ctl-read" 2>&1 || fail "vq8ctl read: exit $?"
 window_fields=$(grep -E '^(Converter|Firmware|Serial number|Output|Probe|Calibration|Damping|Offset|Slope|Depth|Min|Max): ' "$scratch/device")
 ctl_fields=$(head -n 12 "$scratch/ctl-read")
 [ "$window_fields" = "$ctl_fields" ] || fail "vq8ctl read's fields differ from the window's:

@@ -4,6 +4,7 @@
 #include "framework/check_box.h"
 #include "framework/combo_box.h"
 #include "framework/control.h"
+#include "framework/dialog_template.h"
 #include "framework/edit_field.h"
 #include "framework/group_box.h"
 #include "framework/list_box.h"
@@ -92,12 +93,19 @@ Value At(const std::uint8_t* base, std::size_t offset) {
     return value;
 }
 
-TemplateStyles ReadTemplate(HMODULE program, int id) {
-    TemplateStyles styles;
+// The bytes of dialog template `id`, empty when there is none.
+std::vector<std::uint8_t> TemplateBytes(HMODULE program, int id) {
     HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
-    if (found == nullptr) return styles;
+    if (found == nullptr) return {};
     const auto* base = static_cast<const std::uint8_t*>(LockResource(LoadResource(program, found)));
-    if (base == nullptr) return styles;
+    if (base == nullptr) return {};
+    return std::vector<std::uint8_t>(base, base + SizeofResource(program, found));
+}
+
+TemplateStyles ReadTemplate(const std::vector<std::uint8_t>& bytes) {
+    TemplateStyles styles;
+    if (bytes.size() < 26) return styles;
+    const std::uint8_t* base = bytes.data();
     // dlgVer 1 and signature 0xFFFF, helpID, exStyle, style, cDlgItems, x, y, cx, cy.
     if (At<std::uint16_t>(base, 0) != 1 || At<std::uint16_t>(base, 2) != 0xFFFF) return styles;
     styles.dialog = At<std::uint32_t>(base, 12);
@@ -125,6 +133,10 @@ TemplateStyles ReadTemplate(HMODULE program, int id) {
     return styles;
 }
 
+TemplateStyles ReadTemplate(HMODULE program, int id) {
+    return ReadTemplate(TemplateBytes(program, id));
+}
+
 // vq8config.exe, beside the tests' folder, loaded for its resources only
 // (tests/resources/ reads its manifest and version record).
 class DialogTemplates : public testing::Test {
@@ -144,12 +156,35 @@ protected:
     HMODULE program = nullptr;
 };
 
+// The text size reaches every template through its font: the framework
+// reads each one's points, face and size as this reader does, and its copy
+// with other points keeps every item as it was.
+TEST_F(DialogTemplates, EveryTemplateTakesTheTextSizeThroughItsFont) {
+    for (const int id : {ProbeDialogTemplate, CalibrationDialogTemplate, DifferencesDialogTemplate,
+                         CertificateDialogTemplate, HistoryDialogTemplate}) {
+        const std::vector<std::uint8_t> bytes = TemplateBytes(program, id);
+        const TemplateStyles styles = ReadTemplate(bytes);
+        const auto font = ReadDialogTemplateFont(bytes.data(), bytes.size());
+        ASSERT_TRUE(font.has_value()) << "template " << id;
+        EXPECT_EQ(font->style, styles.dialog) << "template " << id;
+        EXPECT_EQ(font->points, styles.pointSize) << "template " << id;
+        EXPECT_EQ(std::wstring(font->face.begin(), font->face.end()), styles.face) << "template " << id;
+        EXPECT_GT(font->widthUnits, 0);
+        EXPECT_GT(font->heightUnits, 0);
+        const TemplateStyles larger = ReadTemplate(WithDialogPoints(bytes.data(), bytes.size(), *font, 16));
+        EXPECT_EQ(larger.pointSize, 16u) << "template " << id;
+        EXPECT_EQ(larger.face, styles.face) << "template " << id;
+        EXPECT_EQ(larger.items, styles.items) << "template " << id;
+    }
+}
+
 TEST_F(DialogTemplates, ProbeDialogStyles) {
     TemplateStyles styles = ReadTemplate(program, ProbeDialogTemplate);
     EXPECT_EQ(styles.dialog, 0x00C800C8u);
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
-    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50030003}));
+    // In the order Tab visits them: the type list, then OK, the default button.
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50030003, 0x50030001}));
 }
 
 TEST_F(DialogTemplates, CalibrationDialogStyles) {
@@ -157,12 +192,13 @@ TEST_F(DialogTemplates, CalibrationDialogStyles) {
     EXPECT_EQ(styles.dialog, 0x00C800C8u);
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
-    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030000, 0x50020000, 0x50800002, 0x50020000, 0x50800002,
-                                                        0x50020003, 0x50020001, 0x50020001, 0x50020001, 0x50830002,
-                                                        0x50800002, 0x50800002, 0x50030000, 0x50830002, 0x50800002,
-                                                        0x50800002, 0x50030000, 0x50020000, 0x50020000, 0x50000080,
+    // In the order Tab visits them: the check box (a tab stop), the rows, then OK, the default button.
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50800002, 0x50020000, 0x50800002, 0x50030003,
+                                                        0x50020001, 0x50020001, 0x50020001, 0x50830002, 0x50800002,
+                                                        0x50800002, 0x50030000, 0x50830002, 0x50800002, 0x50800002,
+                                                        0x50030000, 0x50020000, 0x50030001, 0x50020000, 0x50000080,
                                                         0x50000080, 0x50020000, 0x50000080, 0x50000080, 0x50000080,
-                                                        0x50000080, 0x50000080}));
+                                                        0x50000080, 0x50000080, 0x50000080}));
 }
 
 TEST_F(DialogTemplates, DifferencesDialogStyles) {
@@ -181,8 +217,9 @@ TEST_F(DialogTemplates, CertificateDialogStyles) {
     EXPECT_EQ(styles.dialog, 0x00C800C8u);
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
-    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50830080, 0x50020000, 0x50830080, 0x50020000,
-                                                        0x50830080, 0x50030001, 0x50030000}));
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50830080, 0x50020000, 0x50020000, 0x50830080,
+                                                        0x50830080, 0x50020000, 0x50830080, 0x50830080, 0x50030001,
+                                                        0x50030000}));
 }
 
 TEST_F(DialogTemplates, HistoryDialogStyles) {
@@ -193,6 +230,27 @@ TEST_F(DialogTemplates, HistoryDialogStyles) {
     EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030004, 0x50830080, 0x50030000, 0x50030004, 0x50830044,
                                                         0x50020000, 0x508300A0, 0x50030000, 0x50020080, 0x50030001,
                                                         0x50030000}));
+}
+
+// The headers, a row per probe type (pH's offset one magnitude, after a
+// label), the note, pH's standards, the organisation's group, the reason,
+// the last change and the buttons.
+TEST_F(DialogTemplates, PolicyDialogStyles) {
+    TemplateStyles styles = ReadTemplate(program, PolicyDialogTemplate);
+    EXPECT_EQ(styles.dialog, 0x00C800C8u);
+    EXPECT_EQ(styles.pointSize, 8u);
+    EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
+    constexpr std::uint32_t Label = 0x50020000;
+    constexpr std::uint32_t Figure = 0x50830082;
+    constexpr std::uint32_t Text = 0x50830080;
+    constexpr std::uint32_t Button = 0x50030000;
+    std::vector<std::uint32_t> items(6, 0x50020001);
+    items.insert(items.end(), {Label, Figure, Figure, Figure, 0x50020002, Figure, Figure});
+    for (int row = 1; row < 4; ++row) items.insert(items.end(), {Label, Figure, Figure, Figure, Figure, Figure, Figure});
+    items.insert(items.end(), {0x50020080, Label, Text, Label, 0x50020002, Figure, 0x50020007, Label, Text, Label,
+                               0x50A31044, Label, 0x50020080, Button, Button, Label, Text, 0x50020080, Button,
+                               0x50030001, Button});
+    EXPECT_EQ(styles.items, items);
 }
 
 }  // namespace

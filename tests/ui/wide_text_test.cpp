@@ -1,6 +1,7 @@
 // UTF-8 and UTF-16 both ways through the system's conversion, as the file
 // names and messages of the tool take them: text in any script passes
-// whole, and text that is not valid in its encoding gives nothing.
+// whole, and text that is not valid in its encoding gives nothing; what a
+// window shows, its broken sequences as U+FFFD.
 #include "ui/wide_text.h"
 
 #include "tests/support/param_name.h"
@@ -52,6 +53,16 @@ TEST_P(InvalidUtf8Texts, GiveNothing) {
     EXPECT_EQ(Utf16FromUtf8(GetParam().text), std::nullopt);
 }
 
+// What a window shows cannot refuse: a broken sequence shows as U+FFFD, the rest whole.
+TEST_P(InvalidUtf8Texts, ShowTheirBrokenSequencesAsReplacements) {
+    const std::wstring shown = WideText(GetParam().text);
+    EXPECT_NE(shown.find(L'\xFFFD'), std::wstring::npos);
+    for (const char letter : GetParam().text) {
+        if (static_cast<unsigned char>(letter) >= 0x80) continue;
+        EXPECT_NE(shown.find(static_cast<wchar_t>(letter)), std::wstring::npos) << "the letters around it stay";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvalidUtf8Texts,
     testing::Values(InvalidUtf8{"CutSequence", "ab\xC3"},
@@ -64,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InvalidUtf16Texts, LoneSurrogatesGiveNothing) {
     EXPECT_EQ(Utf8FromUtf16(L"name\xD800.txt"), std::nullopt);
     EXPECT_EQ(Utf8FromUtf16(L"\xDE00"), std::nullopt);
+}
+
+TEST(InvalidUtf16Texts, AWindowsLoneSurrogateReadsAsAReplacement) {
+    EXPECT_EQ(Utf8Text(L"name\xD800.txt"), "name\xEF\xBF\xBD.txt");
+    EXPECT_EQ(WideText(static_cast<const char*>(nullptr)), L"");
 }
 
 }  // namespace

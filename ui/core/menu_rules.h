@@ -6,6 +6,7 @@ struct MenuState {
     bool deviceConnected{};       // a compatible device answered on the open port
     bool calibrationRecordsKept{};
     bool recordingLiveValues{};
+    bool historyWritable{};       // the history file is open for writing
     // The port chosen last is the demonstration transmitter's, whatever its
     // line does now (silent, or its converter pulled out).
     bool demonstrationChosen{};

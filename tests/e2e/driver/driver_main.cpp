@@ -4,7 +4,10 @@
 //
 // The commands and their answers: docs/testing.md ("The driver"). A new
 // command gets its line there.
+#include "tests/e2e/driver/accessible_events.h"
+#include "tests/e2e/driver/accessible_reading.h"
 #include "tests/e2e/driver/command_line.h"
+#include "tests/e2e/driver/contrast_reading.h"
 #include "tests/e2e/driver/layout_commands.h"
 #include "tests/e2e/driver/list_view_reading.h"
 #include "tests/e2e/driver/look_reading.h"
@@ -12,6 +15,8 @@
 #include "tests/e2e/driver/demo_setting.h"
 #include "tests/e2e/driver/history_setting.h"
 #include "tests/e2e/driver/history_server_setting.h"
+#include "tests/e2e/driver/layout_reading.h"
+#include "language/language_setting_win32.h"
 #include "tests/e2e/driver/serial_registry.h"
 #include "tests/e2e/driver/status_bar_reading.h"
 #include "tests/e2e/driver/utf8_text.h"
@@ -63,8 +68,11 @@ public:
         if (verb == "release") return Release();
         if (verb == "gone") return WaitGone(command.TextAfter(0));
         if (verb == "count") return "ok " + std::to_string(CountTopLevel(command.TextAfter(0)));
+        if (verb == "language") return WriteLanguageSetting(command.TextAfter(0)) ? "ok" : "error registry";
+        if (verb == "codepage") return "ok " + std::to_string(GetACP());
         if (verb == "face") return FaceOfName(command.TextAfter(0));
         if (verb == "theme") return ThemeState();
+        if (verb == "syscolours") return SystemColours();
         if (current == nullptr || !IsWindow(current)) return "error no window";
         if (verb == "box") return UseMessageBox(command.TextAfter(0));
         if (verb == "owned") return UseOwned(command.TextAfter(0));
@@ -80,6 +88,12 @@ public:
         if (verb == "memory") return Memory(current);
         if (verb == "key") return Key(command);
         if (verb == "menu") return "ok " + MenuItems(current);
+        if (verb == "menutexts") return RuntimeMenuItems(current);
+        if (verb == "shown") return "ok " + ShownDescendantTexts(current);
+        if (verb == "dialogtemplate") {
+            if (command.words.empty()) return "error dialogtemplate NUMBER";
+            return DialogTemplateTexts(current, std::atoi(command.words[0].c_str()));
+        }
         if (verb == "accelerators") return "ok " + Accelerators(current);
         if (verb == "menustate") return MenuItemState(command);
         if (verb == "keys") return !command.words.empty() && PressChord(current, command.words[0]) ? "ok" : "error keys";
@@ -95,9 +109,16 @@ public:
         if (verb == "paint") return Paint(current);
         if (verb == "activate") return Activate(current);
         if (verb == "focus") return Focus(current);
+        if (verb == "focusstate") return FocusState(current);
+        if (verb == "accessibles") return "ok " + AccessibleDescendants(current);
+        if (verb == "texts") return "ok " + DescendantTexts(current);
+        if (verb == "events" && command.TextAfter(0) == "start") {
+            return StartEvents(current) ? "ok" : "error cannot hook the events";
+        }
         if (IsLayoutCommand(verb)) return RunLayoutCommand(current, command);
         if (command.words.empty()) return "error missing control";
-        HWND control = FindChild(current, command.words[0]);
+        // "window" names the current window itself.
+        HWND control = command.words[0] == "window" ? current : FindChild(current, command.words[0]);
         if (control == nullptr) return "error no control " + command.words[0];
         if (verb == "text") return "ok " + OneLine(WindowText(control));
         if (verb == "settext") return SetText(control, command.TextAfter(1));
@@ -126,9 +147,21 @@ public:
         if (verb == "listselected") return "ok " + std::to_string(ListSelectedRow(control));
         if (verb == "listrow" || verb == "listselect" || verb == "columnclick") return ListCommand(control, command);
         if (verb == "fontface") return ControlFontFace(control);
+        if (verb == "glyphs") return DrawnGlyphs(control, command.TextAfter(1));
         if (verb == "pixels") return ScreenColours(control, command);
+        if (verb == "textpixels") return TextRegions(control);
         if (verb == "idealsize") return IdealSize(control);
         if (verb == "textcolour") return TextColour(control);
+        if (verb == "accessible") {
+            const long child = command.words.size() > 1 ? std::atol(command.words[1].c_str()) : 0;
+            std::string facts;
+            return AccessibleFacts(control, child, facts) ? "ok " + facts : "error no accessible object";
+        }
+        if (verb == "accessiblecount") {
+            const long count = AccessibleChildCount(control);
+            return count >= 0 ? "ok " + std::to_string(count) : "error no accessible object";
+        }
+        if (verb == "events") return "ok " + EventsOf(control);
         if (verb == "statusbar") {
             bool read = false;
             const std::string parts = StatusBarParts(control, read);
@@ -343,6 +376,22 @@ private:
         if (info.hwndFocus == window) return "ok window";
         if (!IsChild(window, info.hwndFocus)) return "ok elsewhere";
         return "ok id:" + std::to_string(GetDlgCtrlID(info.hwndFocus));
+    }
+
+    // The focused control as Focus names it, and whether its focus
+    // rectangle may show: "visible", or "hidden" while its UI state hides it
+    // (UISF_HIDEFOCUS, asked with WM_QUERYUISTATE).
+    static std::string FocusState(HWND window) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return "error no thread";
+        const std::string focus = Focus(window);
+        if (info.hwndFocus == nullptr) return focus;
+        DWORD_PTR state = 0;
+        if (!SendMessageTimeoutW(info.hwndFocus, WM_QUERYUISTATE, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &state)) {
+            return "error not answering";
+        }
+        return focus + ((state & UISF_HIDEFOCUS) != 0 ? " hidden" : " visible");
     }
 
     static std::string SetText(HWND control, const std::string& text) {

@@ -30,6 +30,18 @@ std::string Bounds(HWND window) {
            " " + std::to_string(bounds.bottom);
 }
 
+// The work area of the window's monitor, as the tool fits its windows to it.
+std::string WorkArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE) {
+        return "error no monitor";
+    }
+    const RECT& area = monitor.rcWork;
+    return "ok " + std::to_string(area.left) + " " + std::to_string(area.top) + " " + std::to_string(area.right) + " " +
+           std::to_string(area.bottom);
+}
+
 std::string DpiChanged(HWND window, const CommandLine& command) {
     if (command.words.size() != 5) return "error dpichanged DPI LEFT TOP RIGHT BOTTOM";
     const int dpi = std::atoi(command.words[0].c_str());
@@ -39,20 +51,31 @@ std::string DpiChanged(HWND window, const CommandLine& command) {
     return SendDpiChanged(window, dpi, suggested) ? "ok" : "error not sent";
 }
 
+// move CONTROL LEFT TOP WIDTH HEIGHT: the control moved in its parent's client area.
+std::string Move(HWND control, const CommandLine& command) {
+    if (command.words.size() != 5) return "error move CONTROL LEFT TOP WIDTH HEIGHT";
+    const int place[4] = {std::atoi(command.words[1].c_str()), std::atoi(command.words[2].c_str()),
+                          std::atoi(command.words[3].c_str()), std::atoi(command.words[4].c_str())};
+    return MoveWindow(control, place[0], place[1], place[2], place[3], TRUE) != FALSE ? "ok" : "error not moved";
+}
+
 }  // namespace
 
 bool IsLayoutCommand(const std::string& verb) {
     return verb == "dpi" || verb == "bounds" || verb == "font" || verb == "room" || verb == "roomfor" ||
-           verb == "cut" || verb == "menuroom" || verb == "dpichanged" || verb == "places";
+           verb == "cut" || verb == "menuroom" || verb == "dpichanged" || verb == "places" || verb == "textsizechanged" ||
+           verb == "move" || verb == "workarea";
 }
 
 std::string RunLayoutCommand(HWND window, const CommandLine& command) {
     const std::string& verb = command.verb;
     if (verb == "dpi") return "ok " + DpiAnswer(window);
     if (verb == "bounds") return Bounds(window);
+    if (verb == "workarea") return WorkArea(window);
     if (verb == "menuroom") return "ok " + MenuRoom(window);
     if (verb == "places") return "ok " + Descendants(window);
     if (verb == "dpichanged") return DpiChanged(window, command);
+    if (verb == "textsizechanged") return SendTextSizeChange(window) ? "ok" : "error not sent";
     if (verb == "cut") {
         const int percent = PercentAt(command, 0);
         return percent == 0 ? "error cut [PERCENT]" : "ok " + CutTexts(window, percent);
@@ -61,6 +84,7 @@ std::string RunLayoutCommand(HWND window, const CommandLine& command) {
     HWND control = FindChild(window, command.words[0]);
     if (control == nullptr) return "error no control " + command.words[0];
     if (verb == "font") return Font(control);
+    if (verb == "move") return Move(control, command);
     if (verb == "room") {
         const int percent = PercentAt(command, 1);
         return percent == 0 ? "error room CONTROL [PERCENT]" : "ok " + TextRoom(control, percent);

@@ -290,6 +290,21 @@ std::string Descendants(HWND window) {
     return listed;
 }
 
+std::string ShownDescendantTexts(HWND window) {
+    std::vector<HWND> descendants;
+    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
+    std::map<std::string, int> seen;
+    std::string listed;
+    for (HWND control : descendants) {
+        const std::string name = ClassName(control);
+        const int index = seen[name]++;
+        if (!IsWindowVisible(control)) continue;
+        if (!listed.empty()) listed += '|';
+        listed += NameOf(control, name, index) + "=" + WindowText(control);
+    }
+    return listed;
+}
+
 std::string CutTexts(HWND window, int percent) {
     std::vector<HWND> descendants;
     EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
@@ -342,4 +357,10 @@ bool SendDpiChanged(HWND window, int dpi, const RECT& suggested) {
     const auto both = static_cast<WPARAM>(MAKELONG(dpi, dpi));
     DWORD_PTR ignored = 0;
     return Send(window, WM_DPICHANGED, both, reinterpret_cast<LPARAM>(block.At(0)), ignored);
+}
+
+bool SendTextSizeChange(HWND window) {
+    static const wchar_t area[] = L"WindowMetrics";
+    DWORD_PTR ignored = 0;
+    return Send(window, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, reinterpret_cast<LPARAM>(area), ignored);
 }

@@ -44,6 +44,11 @@ std::string CutTexts(HWND window, int percent);
 // one without an id.
 std::string Descendants(HWND window);
 
+// Every visible descendant of `window` in creation order with its text, read
+// through the wide API, as "NAME=TEXT" (NAME as Descendants names it, a line
+// break as \n), separated by '|'.
+std::string ShownDescendantTexts(HWND window);
+
 // Whether the window's menu bar holds its entries in one row, in the menu
 // font of the window's DPI: "yes", or "no " and the figures.
 std::string MenuRoom(HWND window);
@@ -52,3 +57,8 @@ std::string MenuRoom(HWND window);
 // `dpi`, with `suggested` (screen coordinates) lent in the window's process;
 // answers once the window has handled it.
 bool SendDpiChanged(HWND window, int dpi, const RECT& suggested);
+
+// Sends WM_SETTINGCHANGE as Windows does after a new text size
+// (SPI_SETNONCLIENTMETRICS, "WindowMetrics"; Wine carries the text across
+// processes); answers once the window has handled it.
+bool SendTextSizeChange(HWND window);

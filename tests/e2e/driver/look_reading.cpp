@@ -44,13 +44,67 @@ std::string FaceText(HFONT font) {
 }
 
 // One place of a rectangle's edge: a negative `at` counts from `extent`, and a
-// `length` of 0 reaches to it.
+// `length` of 0 or less reaches to that many pixels before it.
 std::pair<int, int> Span(int at, int length, int extent) {
     const int start = at < 0 ? extent + at : at;
-    return {start, length > 0 ? length : extent - start};
+    return {start, length > 0 ? length : extent - start + length};
+}
+
+// The pixels of `character` drawn in `font`, black on white, in a bitmap of
+// room for any character of a control's font.
+std::vector<std::uint32_t> Picture(HFONT font, wchar_t character) {
+    constexpr int Side = 96;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = Side;
+    info.bmiHeader.biHeight = -Side;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<std::uint32_t> pixels;
+    if (bitmap != nullptr && bits != nullptr) {
+        const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+        const HGDIOBJ previousFont = SelectObject(dc, font);
+        RECT all{0, 0, Side, Side};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, 4, 4, &character, 1);
+        GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        pixels.assign(first, first + Side * Side);
+        SelectObject(dc, previousFont);
+        SelectObject(dc, previousBitmap);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
 }
 
 }  // namespace
+
+std::string DrawnGlyphs(HWND control, const std::string& text) {
+    FontQueryAnswer answer{};
+    if (!ControlFontAnswer(control, answer)) return "error no font: the tool did not answer the font query";
+    answer.asked.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    const std::wstring characters = Wide(text);
+    if (characters.empty()) return "error glyphs CONTROL TEXT";
+    const HFONT font = CreateFontIndirectW(&answer.asked);
+    if (font == nullptr) return "error no font";
+    const std::vector<std::uint32_t> box = Picture(font, L'\x0378');
+    std::vector<std::vector<std::uint32_t>> pictures;
+    int boxes = 0;
+    for (wchar_t character : characters) {
+        std::vector<std::uint32_t> picture = Picture(font, character);
+        if (picture == box) ++boxes;
+        if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) pictures.push_back(std::move(picture));
+    }
+    DeleteObject(font);
+    return "ok boxes=" + std::to_string(boxes) + " distinct=" + std::to_string(pictures.size());
+}
 
 std::string ControlFontFace(HWND control) {
     FontQueryAnswer answer{};
@@ -87,8 +141,19 @@ std::string ScreenColours(HWND control, const CommandLine& command) {
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > client.right || y + height > client.bottom) {
         return "error outside the control's " + std::to_string(client.right) + "x" + std::to_string(client.bottom);
     }
-    POINT origin{x, y};
-    ClientToScreen(control, &origin);
+    bool read = false;
+    const std::string colours = ColoursText(ScreenColourCounts(control, RECT{x, y, x + width, y + height}, read), 0);
+    return read ? "ok" + colours : "error cannot read the screen";
+}
+
+std::map<std::uint32_t, int> ScreenColourCounts(HWND window, const RECT& area, bool& read) {
+    read = false;
+    std::map<std::uint32_t, int> counts;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return counts;
+    POINT origin{area.left, area.top};
+    ClientToScreen(window, &origin);
     // The screen's pixels, copied in one piece into a top-down 32-bit bitmap.
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
@@ -101,14 +166,12 @@ std::string ScreenColours(HWND control, const CommandLine& command) {
     const HDC screen = GetDC(nullptr);
     const HDC copy = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateDIBSection(copy, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool read = false;
     if (bitmap != nullptr) {
         const HGDIOBJ previous = SelectObject(copy, bitmap);
         read = BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY) != FALSE;
         GdiFlush();
         SelectObject(copy, previous);
     }
-    std::map<std::uint32_t, int> counts;
     if (read) {
         const auto* pixels = static_cast<const std::uint32_t*>(bits);
         for (int i = 0; i < width * height; ++i) ++counts[pixels[i] & 0xFFFFFFu];
@@ -116,17 +179,21 @@ std::string ScreenColours(HWND control, const CommandLine& command) {
     if (bitmap != nullptr) DeleteObject(bitmap);
     DeleteDC(copy);
     ReleaseDC(nullptr, screen);
-    if (!read) return "error cannot read the screen";
+    return counts;
+}
+
+std::string ColoursText(const std::map<std::uint32_t, int>& counts, std::size_t most) {
     std::vector<std::pair<std::uint32_t, int>> sorted(counts.begin(), counts.end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::string answer = "ok";
+    if (most > 0 && sorted.size() > most) sorted.resize(most);
+    std::string text;
     for (const auto& [colour, count] : sorted) {
-        char text[32];
+        char entry[32];
         // Blue, green and red from the low byte up: 0xRRGGBB.
-        std::snprintf(text, sizeof text, " %06X:%d", static_cast<unsigned>(colour), count);
-        answer += text;
+        std::snprintf(entry, sizeof entry, " %06X:%d", static_cast<unsigned>(colour), count);
+        text += entry;
     }
-    return answer;
+    return text;
 }
 
 std::string IdealSize(HWND button) {

@@ -12,6 +12,18 @@
 // '|'; a separator is "POPUP>-". Empty when there is none.
 std::string MenuItems(HWND window);
 
+// The texts of the dialog template `templateId` of the program's resources
+// (UTF-16 there, as every dialog shows them at first): "ok title=CAPTION"
+// and "|NAME=TEXT" for each item with a text, in template order, NAME as the
+// driver names the dialog's control ("id:N", or "Class#K" without an id);
+// or an error.
+std::string DialogTemplateTexts(HWND window, int templateId);
+
+// The window's menu as the tool shows it now, in MenuItems' form, read by
+// the tool itself (its answer to the registered "Vq8MenuTexts", written as
+// UTF-16 into a block of its memory): "ok ..." or an error.
+std::string RuntimeMenuItems(HWND window);
+
 // Every accelerator of the first accelerator table as "Ctrl+S=201",
 // separated by '|'.
 std::string Accelerators(HWND window);

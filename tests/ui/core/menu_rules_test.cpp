@@ -12,11 +12,12 @@
 namespace {
 
 constexpr MenuState Nothing{};
-constexpr MenuState Device{true, false, false, false};
-constexpr MenuState Records{false, true, false, false};
-constexpr MenuState Recording{false, false, true, false};
-constexpr MenuState Demonstration{false, false, false, true};
-constexpr MenuState Everything{true, true, true, true};
+constexpr MenuState Device{true, false, false, false, false};
+constexpr MenuState Records{false, true, false, false, false};
+constexpr MenuState Recording{false, false, true, false, false};
+constexpr MenuState WritableHistory{false, false, false, true, false};
+constexpr MenuState Demonstration{false, false, false, false, true};
+constexpr MenuState Everything{true, true, true, true, true};
 
 struct RuleCase {
     const char* name;
@@ -56,8 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"GuideWithNothing", UserGuideCommand, Nothing, true},
                     RuleCase{"AboutWithNothing", AboutCommand, Nothing, true},
                     RuleCase{"ExitWithNothing", ExitMenuCommand, Nothing, true},
+                    // A change of the policy needs the history to write it in, never a device.
+                    RuleCase{"PolicyWithoutWritableHistory", CalibrationPolicyCommand, {true, true, true, false, true}, false},
+                    RuleCase{"PolicyWithWritableHistoryAlone", CalibrationPolicyCommand, WritableHistory, true},
                     // The Demo menu while the demo is the port chosen, connected or not.
-                    RuleCase{"DemoProbeWithADevice", DemoProbe401Command, {true, true, true, false}, false},
+                    RuleCase{"DemoProbeWithADevice", DemoProbe401Command, {true, true, true, true, false}, false},
                     RuleCase{"DemoProbeOnTheDemo", DemoProbe401Command, Demonstration, true},
                     RuleCase{"DemoAirOnTheDemo", DemoProbeAirCommand, Demonstration, true},
                     RuleCase{"DemoFaultWithADevice", DemoConverterPulledOutCommand, Device, false},
@@ -75,7 +79,7 @@ TEST(MenuRules, ListsTheCommandsThatCanBeGreyed) {
                                      CertificateCommand, RecordLiveValuesCommand, DemoProbe401Command,
                                      DemoProbe700Command, DemoProbe1001Command, DemoProbeAirCommand,
                                      DemoNormalLineCommand, DemoNoAnswerCommand, DemoDamagedAnswerCommand,
-                                     DemoConverterPulledOutCommand}));
+                                     DemoConverterPulledOutCommand, CalibrationPolicyCommand}));
 }
 
 }  // namespace
