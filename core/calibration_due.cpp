@@ -32,7 +32,11 @@ std::optional<CalendarDay> DayOfDeviceDate(std::uint32_t date) {
 
 CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> intervalDays, const CalendarDay& today) {
     CalibrationDue due;
-    if (!intervalDays || !date) return due;
+    if (!intervalDays) {
+        due.state = DueState::NoInterval;
+        return due;
+    }
+    if (!date) return due;
     if (*date == 0) {
         due.state = DueState::NeverCalibrated;
         return due;
@@ -56,6 +60,7 @@ CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> inter
 std::string DueText(const CalibrationDue& due) {
     switch (due.state) {
     case DueState::Unknown: return "unknown";
+    case DueState::NoInterval: return "no interval";
     case DueState::FutureDate: return "unknown: future date";
     case DueState::NeverCalibrated: return "due: never calibrated";
     case DueState::DueToday: return "due today";
@@ -73,6 +78,7 @@ bool DueWithin(const CalibrationDue& due, long days) {
     case DueState::Overdue: return true;
     case DueState::DueIn: return due.days <= days;
     case DueState::Unknown:
+    case DueState::NoInterval:
     case DueState::FutureDate: return false;
     }
     return false;
@@ -91,6 +97,7 @@ long DueSortKey(const CalibrationDue& due) {
     case DueState::DueIn: return due.days;
     case DueState::FutureDate: return Far;
     case DueState::Unknown: return Far + 1;
+    case DueState::NoInterval: return Far + 2;
     }
     return Far + 1;
 }

@@ -211,7 +211,7 @@ protected:
 
 // Overdue in words and with the warning icon; the probe dialog's change of
 // type writes the date 0 (never calibrated, still a warning by Chlorine's
-// interval); a policy without Chlorine's interval makes it unknown.
+// interval); a policy without Chlorine's interval: "no interval".
 TEST_F(OverdueTest, TellsAnOverdueTransmitterWithTheWarningIconAndFollowsTheProbeAndThePolicy) {
     ASSERT_TRUE(device.SetValue("date", "2026-01-15"));
     ASSERT_TRUE(UseMainWindow());
@@ -238,7 +238,7 @@ TEST_F(OverdueTest, TellsAnOverdueTransmitterWithTheWarningIconAndFollowsTheProb
     EXPECT_EQ(Text(ChlorineInterval), "90");
     ASSERT_TRUE(Ok(std::string("settext ") + ChlorineInterval + " "));
     KeepWithReason("Chlorine on demand");
-    EXPECT_TRUE(DueShows("unknown"));
+    EXPECT_TRUE(DueShows("no interval"));
     EXPECT_FALSE(WarningShown());
     EXPECT_EQ(Changes().size(), 2u);
 }
@@ -272,7 +272,7 @@ TEST_F(DueColumnTest, ListsSortsAndFiltersByDueWithThePolicysChangeAndFindsACert
     const std::string overdue = DueText(DueOf(0x20250115u, 365, today));
     const std::string dueIn = DueText(DueOf(0x20261201u, 365, today));
     EXPECT_EQ(Column(Transmitters, 0), (std::vector<std::string>{"300003", "100001", "200002", ""}));
-    EXPECT_EQ(Column(Transmitters, DueColumn), (std::vector<std::string>{dueIn, overdue, "unknown", ""}));
+    EXPECT_EQ(Column(Transmitters, DueColumn), (std::vector<std::string>{dueIn, overdue, "no interval", ""}));
     ASSERT_TRUE(Ok(std::string("columnclick ") + Transmitters + " " + std::to_string(DueColumn)));
     EXPECT_EQ(Column(Transmitters, 0), (std::vector<std::string>{"100001", "300003", "200002", ""}));
     ASSERT_TRUE(Ok(std::string("columnclick ") + Transmitters + " " + std::to_string(DueColumn)));

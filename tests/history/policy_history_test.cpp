@@ -345,7 +345,7 @@ TEST_F(PolicyHistory, EachTransmitterIsDueByItsNewestDateAndItsProbeTypesInterva
     for (const TransmitterDue& row : due) listed.push_back(std::to_string(*row.transmitter.serialNumber) + " " + DueText(row.due));
     // Sorted the most overdue first, then by the days left.
     EXPECT_EQ(listed, (std::vector<std::string>{"1004 overdue by 1 day", "1001 due in 10 days", "1002 due in 11 days",
-                                                "1003 unknown"}));
+                                                "1003 no interval"}));
 }
 
 }  // namespace
