@@ -231,7 +231,7 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
                  {MainField::Value, "7.00"},           {"Static#23", shown("Ratio [%]")},
                  {MainField::Ratio, "50.00"},          {MainField::ReadCheck, shown("&Read")},
                  {MainField::CertificateButton, shown("Cer&tificate...")},
-                 {MainField::Due, shown("unknown")},
+                 {MainField::Due, shown("no interval")},
                  {MainField::StatusBar, StatusParts().at(0)}});
     EXPECT_EQ(Ask("title"), "VQ8 config");
     EXPECT_EQ(Ask(std::string("items ") + MainField::PortList), "COM5");
