@@ -516,7 +516,13 @@ std::vector<long> KeepaliveTimers(int port) {
 TEST_F(TeamServer, TheConnectionsSocketProbesItsServerAfterSeconds) {
     OdbcHistoryStore store;
     ASSERT_TRUE(store.Connect(Connection(), Password()).ok);
-    const std::vector<long> timers = KeepaliveTimers(server.Port());
+    // While the connect's last bytes wait for their acknowledgement the
+    // socket shows its retransmission timer instead: wait for the line to settle.
+    std::vector<long> timers = KeepaliveTimers(server.Port());
+    for (int wait = 0; wait < 500 && timers.size() != 1; ++wait) {
+        std::this_thread::sleep_for(10ms);
+        timers = KeepaliveTimers(server.Port());
+    }
     ASSERT_EQ(timers.size(), 1u) << "one connection, its keepalive timer set";
     EXPECT_LE(timers[0], 5 * 100);
 }
