@@ -24,7 +24,7 @@ namespace {
 using namespace history_session;
 using namespace std::chrono_literals;
 
-constexpr const char* DemoButton = "id:121";
+constexpr const char* DemoButton = "id:122";
 constexpr const char* Watermark =
     "DEMONSTRATION</span> <span class=\"why\">\u2013 not a calibration of a real device";
 
