@@ -71,7 +71,8 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     new StaticText(this, "Certificate &number", 486, 478, 126, 18, 0, 0);
     certificateSearch = new EditField(this, "", 616, 474, 130, 22, CertificateSearchId, 0, false);
     findButton = new PushButton(this, "&Find", 752, 473, 90, 24, FindCertificateId);
-    searchResult = new StaticText(this, "", 486, 504, 416, 18, SearchResultId, 0);
+    // Two lines: a long finding (or a language's longer words) wraps.
+    searchResult = new StaticText(this, "", 486, 500, 416, 40, SearchResultId, 0);
     searchResult->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
     showDemonstrations = new CheckBox(this, "&Show demonstrations", 656, 416, 180, 20, ShowDemonstrationsId);
     NameControls(*this, HistoryWindowNames);

@@ -87,7 +87,7 @@ const DesignPlace HistoryPlaces[] = {
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
     {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 616, 474, 130, 22, false},
-    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 504, 416, 18, false},
+    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 500, 416, 40, false},
     {history_session::ShowDemonstrations, 656, 416, 180, 20, false},
 };
 constexpr int HistoryClientWidth = 910;
