@@ -252,6 +252,7 @@ int TerminalCalibration::Finish() {
     record.identity = session.Identity();
     record.serialNumber = serialNumber;
     record.firmware = firmware;
+    record.demonstration = session.Device().Demonstration();
     {
         // The three writes and the record in one commit, before the echoes are shown.
         const CommandHistory::Action action = session.HistoryAction();

@@ -78,13 +78,14 @@ int RunCertificate(const CommandLine& line) {
     }
     SqliteHistoryStore store;
     if (const int opened = OpenHistoryToRead(line, store); opened != ExitDone) return opened;
-    if (!TransmitterOf(store, *serial)) {
+    const std::optional<TransmitterSummary> transmitter = TransmitterOf(store, *serial, DemonstrationsOf(line));
+    if (!transmitter) {
         // TRANSLATORS: the history's file and the serial number.
         PrintMessage(Formatted(Tr("history: %s: no transmitter with serial number %ld"), store.Path().c_str(),
                                static_cast<long>(*serial)));
         return ExitUsage;
     }
-    const std::vector<CalibrationEvent> calibrations = store.Calibrations(*serial);
+    const std::vector<CalibrationEvent> calibrations = EventsOf(store, *transmitter).calibrations;
     if (calibrations.empty()) {
         PrintMessage(Formatted(Tr("history: %s: transmitter %ld has no calibration: nothing was written"),
                                store.Path().c_str(), static_cast<long>(*serial)));

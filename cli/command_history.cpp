@@ -1,7 +1,6 @@
 #include "cli/command_history.h"
 
 #include "cli/output.h"
-#include "demo/demo_transmitter.h"
 #include "history/history_location.h"
 #include "history/history_recording.h"
 #include "language/translation.h"
@@ -9,14 +8,8 @@
 CommandHistory::CommandHistory(const CommandLine& commandLine)
     : line(commandLine), startedBy(std::string(WriteSource::Vq8ctl) + " " + commandLine.command) {}
 
-HistoryKeeper* CommandHistory::Keeper(const std::string& port) {
+HistoryKeeper* CommandHistory::Keeper() {
     if (line.noHistory) return nullptr;
-    if (IsDemoPortName(port)) {
-        // Asked for a file by name, the user hears why it stays as it was.
-        if (!line.history.empty() && !demoTold) PrintMessage(Tr("history: nothing is kept of the demo transmitter"));
-        demoTold = true;
-        return nullptr;
-    }
     if (!opened) {
         opened = true;
         keeper.Open(line.history.empty() ? DefaultHistoryPath() : line.history);
@@ -30,21 +23,21 @@ void CommandHistory::TellProblem() {
 }
 
 void CommandHistory::Keep(const VisitEvent& visit) {
-    HistoryKeeper* const history = Keeper(visit.place.port);
+    HistoryKeeper* const history = Keeper();
     if (history == nullptr) return;
     history->Add(visit);
     TellProblem();
 }
 
 void CommandHistory::Keep(const WriteEventRecord& write) {
-    HistoryKeeper* const history = Keeper(write.place.port);
+    HistoryKeeper* const history = Keeper();
     if (history == nullptr) return;
     history->Add(write);
     TellProblem();
 }
 
 void CommandHistory::Keep(const CalibrationEvent& calibration) {
-    HistoryKeeper* const history = Keeper(calibration.place.port);
+    HistoryKeeper* const history = Keeper();
     if (history == nullptr) return;
     history->Add(calibration);
     TellProblem();

@@ -14,8 +14,8 @@
 // event, so that a command that connects to nothing never makes it;
 // --no-history keeps nothing. A fault of the history is said once on
 // standard error and changes nothing else: not the output, not the exit
-// code, not the device work. Nothing is kept of the demonstration
-// transmitter (its events would pass for a real one's).
+// code, not the device work. The demonstration transmitter's events come
+// marked by the session and are kept as such.
 class CommandHistory final : public HistorySink {
 public:
     explicit CommandHistory(const CommandLine& commandLine);
@@ -46,13 +46,12 @@ public:
 
 private:
     void EndAction();
-    // The keeper with its file open, or null with --no-history and for the demo.
-    HistoryKeeper* Keeper(const std::string& port);
+    // The keeper with its file open, or null with --no-history.
+    HistoryKeeper* Keeper();
     void TellProblem();
 
     const CommandLine& line;
     std::string startedBy;
     HistoryKeeper keeper;
     bool opened{};
-    bool demoTold{};
 };

@@ -15,7 +15,7 @@ const std::map<std::string, std::vector<CommandOption>> Commands = {
     {"save", {}},
     {"load", {{"--only", true, true}, {"--dry-run", false, false}, {"--yes", false, false}}},
     {"calibrate", {{"--standard", true, true}, {"--yes", false, false}, {"--record", true, false}}},
-    {"history", {{"--csv", false, false}, {"--due", false, false, true}}},
+    {"history", {{"--csv", false, false}, {"--due", false, false, true}, {"--demonstrations", false, false}}},
     {"certificate",
      {{"--calibration", true, false},
       {"--language", true, false},
@@ -24,7 +24,8 @@ const std::map<std::string, std::vector<CommandOption>> Commands = {
       {"--lot2", true, false},
       {"--expiry", true, false},
       {"--expiry2", true, false},
-      {"--output", true, false}}},
+      {"--output", true, false},
+      {"--demonstrations", false, false}}},
     {"policy", {{"--reason", true, false}}},
 };
 

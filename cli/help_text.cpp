@@ -139,7 +139,7 @@ asked for (4.01, 7.00 or 10.01; it stays where --demo-buffer put it) and
 settles in a few seconds, as a real one does: wait half a minute before
 Enter, or the point is unstable.
 )")},
-    {"history", TrNoop(R"(Usage: vq8ctl history [SERIAL] [--csv | --json]
+    {"history", TrNoop(R"(Usage: vq8ctl history [SERIAL] [--csv | --json] [--demonstrations]
        vq8ctl history --due [DAYS] [--csv | --json]
 
 The service history that vq8ctl and the window keep: every command that
@@ -158,17 +158,21 @@ port), and for a pH probe with two or more two-point calibrations the
 trend of its slope. --csv and --json print the whole history of those
 transmitters instead, every field, and every change of the calibration
 policy. The file is only read. Exit code 2 for a serial number the history
-does not hold or a file it cannot read. Nothing is kept of the
-demonstration transmitter (--port demo).
+does not hold or a file it cannot read. The demonstration transmitter's
+events (--port demo, the window's Demo transmitter) are kept marked and
+left out unless --demonstrations is given: then it is a transmitter of its
+own, marked (demo) after its identity.
 
 With --due: the transmitters due within DAYS days (0 unless given: due
 today, overdue, or never calibrated), the most overdue first (serial,
 identity, probe, calibration date, due date, due), by the calibration date
 the history knows last of each and the interval of its probe type (vq8ctl
 policy). Exit code 4 when any is due, 0 when none is: for a scheduled task.
+The demonstration transmitter is never due.
 )")},
     {"certificate", TrNoop(R"(Usage: vq8ctl certificate SERIAL --output FILE [--calibration N] [--technician NAME]
                           [--lot LOT] [--lot2 LOT] [--expiry DATE] [--expiry2 DATE]
+                          [--demonstrations]
 
 Writes the one-page calibration certificate (HTML, to print or keep) of the
 transmitter's newest calibration in the service history, or of the N-th
@@ -181,7 +185,10 @@ organisation, its address and logo from the calibration policy (vq8ctl
 policy); the limits, the verdicts and the next due date from the rules
 the calibration was judged by. FILE - is standard output; a FILE that
 exists is replaced whole. Exit code 2, nothing written, for a serial number
-without calibrations or an N beyond them.
+without calibrations or an N beyond them. --demonstrations finds the
+demonstration transmitter's calibrations too (a real transmitter's of
+that number first): their certificate says across the page that it is no
+calibration of a real device.
 )")},
     {"policy", TrNoop(R"(Usage: vq8ctl policy show
        vq8ctl policy changes

@@ -106,9 +106,9 @@ int RunHistory(const CommandLine& line) {
     SqliteHistoryStore store;
     if (const int opened = OpenHistoryToRead(line, store); opened != ExitDone) return opened;
     if (line.Has("--due")) return ListDue(line, store);
-    std::vector<TransmitterSummary> transmitters = store.Transmitters();
+    std::vector<TransmitterSummary> transmitters = TransmittersShown(store, DemonstrationsOf(line));
     if (serial) {
-        const std::optional<TransmitterSummary> found = TransmitterOf(store, *serial);
+        const std::optional<TransmitterSummary> found = TransmitterOf(store, *serial, DemonstrationsOf(line));
         if (!found) {
             PrintMessage(Formatted(Tr("history: %s: no transmitter with serial number %ld"), store.Path().c_str(),
                                    static_cast<long>(*serial)));

@@ -148,11 +148,18 @@ std::optional<std::int32_t> SerialArgument(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<TransmitterSummary> TransmitterOf(HistoryStore& store, std::int32_t serialNumber) {
-    for (const TransmitterSummary& transmitter : store.Transmitters()) {
-        if (transmitter.serialNumber == serialNumber) return transmitter;
+Demonstrations DemonstrationsOf(const CommandLine& line) {
+    return line.Has("--demonstrations") ? Demonstrations::Shown : Demonstrations::Hidden;
+}
+
+std::optional<TransmitterSummary> TransmitterOf(HistoryStore& store, std::int32_t serialNumber, Demonstrations shown) {
+    std::optional<TransmitterSummary> found;
+    for (const TransmitterSummary& transmitter : TransmittersShown(store, shown)) {
+        if (transmitter.serialNumber != serialNumber) continue;
+        if (!transmitter.demonstration) return transmitter;
+        if (!found) found = transmitter;
     }
-    return std::nullopt;
+    return found;
 }
 
 std::string EventTimeText(const EventPlace& place) {
@@ -183,7 +190,10 @@ std::string TransmitterTable(HistoryStore& store, const std::vector<TransmitterS
         const TransmitterEvents events = EventsOf(store, transmitter);
         std::vector<std::string> row;
         row.push_back(transmitter.serialNumber ? std::to_string(*transmitter.serialNumber) : None);
-        row.push_back(transmitter.identity.empty() ? None : transmitter.identity);
+        std::string identity = transmitter.identity.empty() ? None : transmitter.identity;
+        // TRANSLATORS: after a transmitter's identity: the demonstration transmitter inside the tool.
+        if (transmitter.demonstration) identity += Tr(" (demo)");
+        row.push_back(identity);
         row.emplace_back(transmitter.probeType ? Tr(ProbeTypeName(*transmitter.probeType)) : None);
         row.push_back(events.visits.empty() ? transmitter.lastVisitUtc : EventTimeText(events.visits.front().place));
         if (events.calibrations.empty()) {

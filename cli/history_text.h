@@ -21,8 +21,13 @@ int OpenHistoryToRead(const CommandLine& line, SqliteHistoryStore& store);
 // A serial number as the read command prints it: a whole number, "-1" too.
 std::optional<std::int32_t> SerialArgument(const std::string& text);
 
-// The transmitter with that serial number among those of the history.
-std::optional<TransmitterSummary> TransmitterOf(HistoryStore& store, std::int32_t serialNumber);
+// Whether the reading shows the demonstration transmitter's events: with --demonstrations.
+Demonstrations DemonstrationsOf(const CommandLine& line);
+
+// The transmitter with that serial number among those of the history that
+// `shown` lets through (a real one before the demonstration's of the same
+// number).
+std::optional<TransmitterSummary> TransmitterOf(HistoryStore& store, std::int32_t serialNumber, Demonstrations shown);
 
 // The event's local time, as it was where it happened: "2026-12-21 10:31".
 std::string EventTimeText(const EventPlace& place);

@@ -13,6 +13,7 @@
 Session::Session(const CommandLine& commandLine)
     : line(commandLine), demo(commandLine.demoBuffer.value_or(DemoBuffer::Ph700)), history(commandLine) {
     device.Link().SetPortMaker(&demo);
+    device.SetDemonstrationPorts(IsDemoPortName);
     device.SetHistory(&history);
 }
 
@@ -67,7 +68,7 @@ void Session::ProbeIntoStandard(double standard) {
 }
 
 void Session::KeepCalibration(const CalibrationRecord& record) {
-    history.Keep(CalibrationEvent{EventPlaceNow(Port()), record});
+    history.Keep(CalibrationEvent{device.PlaceNow(), record});
 }
 
 std::vector<std::string> PortsToSearch() {

@@ -15,7 +15,8 @@
 // its TransmitterSession, as the window's. The port is closed when the
 // session ends, however the command ends. What the command does on the
 // transmitter goes into the service history (CommandHistory). The
-// demonstration transmitter is its port "demo", made afresh for each run.
+// demonstration transmitter is its port "demo", made afresh for each run;
+// its events are kept marked as a demonstration's.
 class Session {
 public:
     explicit Session(const CommandLine& commandLine);

@@ -54,7 +54,23 @@ p { margin: 1mm 0; }
 .signature { margin-top: 8mm; display: flex; gap: 10mm; }
 .signature div { flex: 1; border-top: 0.3mm solid #000; padding-top: 1mm; }
 .tool { margin-top: 3mm; font-size: 7.5pt; color: #333; }
+.demonstration { position: fixed; top: 50%; left: 50%; z-index: -1; width: max-content; text-align: center;
+  transform: translate(-50%, -50%) rotate(-55deg); color: #9a9a9a; font-weight: bold; line-height: 1.15; }
+.demonstration span { display: block; }
+.demonstration .word { font-size: 60pt; letter-spacing: 2pt; }
+.demonstration .why { font-size: 22pt; }
 )";
+
+// Across a demonstration's page, under the tables and printed with them.
+// Across the page of a demonstration's certificate.
+std::string DemonstrationMark(const TextLanguage& language) {
+    // TRANSLATORS: across a certificate made from the demonstration transmitter inside the tool: the word...
+    const std::string word = TrIn(language, "DEMONSTRATION");
+    // TRANSLATORS: ...and what it means, after the word.
+    const std::string why = TrIn(language, "\u2013 not a calibration of a real device");
+    return "<div class=\"demonstration\"><span class=\"word\">" + HtmlText(word) + "</span> <span class=\"why\">" +
+           HtmlText(why) + "</span></div>\n";
+}
 
 std::string Cell(const std::string& text, bool figure = false) {
     return std::string(figure ? "<td class=\"figure\">" : "<td>") + HtmlText(text) + "</td>";
@@ -345,6 +361,8 @@ std::string CertificateHtml(const CalibrationRecord& record, const CertificateDe
             // TRANSLATORS: the tool's version and the commit it was built from.
             HtmlText(FormattedText(TrIn(language, "Made by VQ8 config %s, commit %s."), details.toolVersion.c_str(),
                                    details.commit.c_str())) +
-            "</p>\n</body>\n</html>\n";
+            "</p>\n";
+    if (record.demonstration) html += DemonstrationMark(language);
+    html += "</body>\n</html>\n";
     return html;
 }

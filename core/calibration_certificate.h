@@ -45,6 +45,8 @@ std::optional<std::string> NextDueText(const CalibrationRecord& record);
 // the result and its quality band, as found and as left, the range
 // warning and an expired standard, the technician's and the reviewer's
 // signature lines, the tool's version and commit. Every text is escaped.
+// A demonstration's (the record's `demonstration`) says "DEMONSTRATION –
+// not a calibration of a real device" across the page, under the tables.
 // Every table's label column is as wide as the widest label of them all
 // and no column wider than its content needs. Every heading, label,
 // sentence and the quality band in `language` (the customer's, which need

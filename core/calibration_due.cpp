@@ -32,7 +32,11 @@ std::optional<CalendarDay> DayOfDeviceDate(std::uint32_t date) {
 
 CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> intervalDays, const CalendarDay& today) {
     CalibrationDue due;
-    if (!intervalDays || !date) return due;
+    if (!intervalDays) {
+        due.state = DueState::NoInterval;
+        return due;
+    }
+    if (!date) return due;
     if (*date == 0) {
         due.state = DueState::NeverCalibrated;
         return due;
@@ -58,7 +62,10 @@ std::string DueText(const CalibrationDue& due, const TextLanguage& language) {
     switch (due.state) {
     // TRANSLATORS: when a transmitter's next calibration is due.
     case DueState::Unknown: return TrCIn(language, "due", "unknown");
-    case DueState::FutureDate: return TrIn(language, "unknown: the calibration date is in the future");
+    // TRANSLATORS: the plant's policy sets no calibration interval for the probe type: nothing is due.
+    case DueState::NoInterval: return TrIn(language, "no interval");
+    // TRANSLATORS: the transmitter's calibration date lies after today. Short: one line beside the Calibration field.
+    case DueState::FutureDate: return TrIn(language, "unknown: future date");
     case DueState::NeverCalibrated: return TrIn(language, "due: never calibrated");
     case DueState::DueToday: return TrIn(language, "due today");
     case DueState::DueIn: return FormattedText(TrNIn(language, "due in %ld day", "due in %ld days", days), due.days);
@@ -74,6 +81,7 @@ bool DueWithin(const CalibrationDue& due, long days) {
     case DueState::Overdue: return true;
     case DueState::DueIn: return due.days <= days;
     case DueState::Unknown:
+    case DueState::NoInterval:
     case DueState::FutureDate: return false;
     }
     return false;
@@ -92,6 +100,7 @@ long DueSortKey(const CalibrationDue& due) {
     case DueState::DueIn: return due.days;
     case DueState::FutureDate: return Far;
     case DueState::Unknown: return Far + 1;
+    case DueState::NoInterval: return Far + 2;
     }
     return Far + 1;
 }

@@ -10,7 +10,8 @@
 // When a transmitter's next calibration is due: its calibration date as the
 // device gives it (packed BCD) and the interval of its probe type.
 enum class DueState {
-    Unknown,          // no interval, or a date that could not be read or is no date
+    Unknown,          // a date that could not be read or is no date
+    NoInterval,       // the probe type has no interval: nothing is ever due
     FutureDate,       // the date lies after today: the device's date is wrong
     NeverCalibrated,  // the device's date is 0000-00-00 and an interval is set
     DueIn,            // `days` ahead
@@ -33,8 +34,9 @@ std::optional<CalendarDay> DayOfDeviceDate(std::uint32_t date);
 CalibrationDue DueOf(std::optional<std::uint32_t> date, std::optional<int> intervalDays, const CalendarDay& today);
 
 // "due in 12 days", "due in 1 day", "due today", "overdue by 3 days",
-// "due: never calibrated", "unknown: the calibration date is in the
-// future", "unknown"; in `language` (English in files and --json).
+// "due: never calibrated", "unknown: future date", "unknown", "no interval":
+// each short enough for one line beside the main window's Calibration field;
+// in `language` (English in files and --json).
 std::string DueText(const CalibrationDue& due, const TextLanguage& language = {});
 
 // Due now or within `days`: due in at most `days` days, due today, overdue,

@@ -91,7 +91,7 @@ std::string CalibrationRecordsCsv(const std::vector<CalibrationRecord>& records)
                                   "calibration date as left", "range warning", "drift 1 [mV/min]", "noise 1 [mV]",
                                   "stability 1", "hint 1", "drift 2 [mV/min]", "noise 2 [mV]", "stability 2", "hint 2",
                                   "slope [%]", "quality", "stable 1 [s]", "stable 2 [s]", "policy", "limits",
-                                  "verdict as found", "verdict as left"});
+                                  "verdict as found", "verdict as left", "demonstration"});
     for (const CalibrationRecord& record : records) {
         const CalibrationRecord::Point& one = record.points[0];
         const CalibrationRecord::Point& two = record.points[1];
@@ -115,6 +115,7 @@ std::string CalibrationRecordsCsv(const std::vector<CalibrationRecord>& records)
         fields.push_back(judged ? LimitsText(record.rules, record.probeType, TextLanguage::English()) : std::string());
         fields.push_back(judged && record.foundJudged ? record.foundVerdict : std::string());
         fields.push_back(judged ? record.leftVerdict : std::string());
+        fields.push_back(YesNo(record.demonstration));
         text += CsvRecord(fields);
     }
     return text;
@@ -156,6 +157,7 @@ std::string CalibrationRecordsJson(const std::vector<CalibrationRecord>& records
             item["policy"] = nullptr;
             item["verdict"] = nullptr;
         }
+        item["demonstration"] = record.demonstration;
         list.push_back(item);
     }
     Json root;

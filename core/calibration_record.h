@@ -70,6 +70,9 @@ struct CalibrationRecord {
     std::string foundVerdict{};
     bool leftPasses{};
     std::string leftVerdict{};
+
+    // Made on the demonstration transmitter: no calibration of a real device.
+    bool demonstration{};
 };
 
 // A header record and one record per calibration, RFC 4180, '.' as the

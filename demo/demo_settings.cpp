@@ -13,6 +13,17 @@ DemoSettings DefaultDemoSettings(DemoBuffer start) {
     return settings;
 }
 
+DemoSettings StillDemoSettings(DemoBuffer start) {
+    DemoSettings settings = DefaultDemoSettings(start);
+    sim::PhProbeSettings& probe = settings.probe;
+    probe.settlingSeconds = 0.0;
+    probe.noiseMillivolts = 0.0f;
+    probe.driftMillivolts = 0.0f;
+    probe.airWanderMillivolts = 0.0f;
+    probe.airNoiseMillivolts = 0.0f;
+    return settings;
+}
+
 sim::ProbeMedium MediumOf(DemoBuffer buffer) {
     switch (buffer) {
     case DemoBuffer::Ph401: return sim::ProbeMedium::Buffer401;

@@ -15,7 +15,8 @@ bool IsDemoPortName(const std::string& name) {
     return true;
 }
 
-DemoTransmitter::DemoTransmitter(DemoBuffer start) : DemoTransmitter(DefaultDemoSettings(start)) {}
+DemoTransmitter::DemoTransmitter(DemoBuffer start, DemoProbeMotion motion)
+    : DemoTransmitter(motion == DemoProbeMotion::Still ? StillDemoSettings(start) : DefaultDemoSettings(start)) {}
 
 DemoTransmitter::DemoTransmitter(const DemoSettings& settings) : device(new DemoDevice(settings)) {}
 

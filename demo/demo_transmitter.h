@@ -21,6 +21,12 @@ inline constexpr const char* DemoPortDescription = TrNoop("Demo transmitter");
 // Whether `name` is the demo's port name (in any case, as Windows names ports).
 bool IsDemoPortName(const std::string& name);
 
+// How the probe moves: Live as a site's probe does (it settles after a
+// change, drifts slowly and is noisy); Still at each buffer's voltage at
+// once, without drift or noise, and in air at its level, so that the same
+// steps read the same at any time (the user guide's pictures).
+enum class DemoProbeMotion : std::uint8_t { Live, Still };
+
 // A fault of the line to show what the tool does with it.
 enum class DemoFault : std::uint8_t {
     None,
@@ -49,8 +55,8 @@ struct DemoLineUse {
 // serves. It outlives every link it made a port for. Thread-safe.
 class DemoTransmitter final : public PortMaker {
 public:
-    // The probe settled in `start`.
-    explicit DemoTransmitter(DemoBuffer start = DemoBuffer::Ph700);
+    // The probe settled in `start`, moving as `motion` says.
+    explicit DemoTransmitter(DemoBuffer start = DemoBuffer::Ph700, DemoProbeMotion motion = DemoProbeMotion::Live);
     explicit DemoTransmitter(const DemoSettings& settings);
     ~DemoTransmitter() override;
     DemoTransmitter(const DemoTransmitter&) = delete;

@@ -4,7 +4,7 @@
 --
 --   psql -v ON_ERROR_STOP=1 -h db.plant.local -U postgres -d vq8 -f team-server.sql
 --
--- It makes the history's tables (schema version 3), owned by the login
+-- It makes the history's tables (schema version 4), owned by the login
 -- that runs it; the triggers that refuse every UPDATE, DELETE and TRUNCATE
 -- of the history; and the role vq8_technician, which may read
 -- the history and add to it and nothing else. Each technician then gets a
@@ -32,7 +32,7 @@ CREATE TABLE IF NOT EXISTS history_version (version INTEGER PRIMARY KEY);
 
 DO $newer$
 BEGIN
-  IF (SELECT coalesce(max(version), 0) FROM history_version) > 3 THEN
+  IF (SELECT coalesce(max(version), 0) FROM history_version) > 4 THEN
     RAISE EXCEPTION 'the history on this database is of a newer version of the tool: run that version''s team-server.sql';
   END IF;
 END
@@ -136,6 +136,21 @@ ALTER TABLE calibration ADD COLUMN left_passes INTEGER;
 ALTER TABLE calibration ADD COLUMN left_verdict TEXT;
 $sql$;
     INSERT INTO history_version (version) VALUES (3);
+  END IF;
+END
+$migration$;
+
+-- Schema version 4: the demonstration transmitter's events marked (none of them comes to the server).
+DO $migration$
+BEGIN
+  IF (SELECT coalesce(max(version), 0) FROM history_version) < 4 THEN
+    EXECUTE $sql$
+ALTER TABLE visit ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE write_event ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE calibration ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+
+$sql$;
+    INSERT INTO history_version (version) VALUES (4);
   END IF;
 END
 $migration$;

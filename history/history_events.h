@@ -19,6 +19,9 @@ struct EventPlace {
     // The event's own id, a UUID: the same event on any store is one event.
     // Made by the store that first keeps it, when empty.
     std::string eventId;
+    // At the demonstration transmitter: kept apart from real work (hidden
+    // unless asked for, never uploaded to a team server).
+    bool demonstration{};
 };
 
 // A successful connect: the configuration as read; a value that was not

@@ -80,7 +80,9 @@ const std::vector<std::string> Header = {
     "certificate", "stable 1 [s]", "stable 2 [s]", "policy", "interval [days]", "limits", "verdict as found",
     "verdict as left",
     // a change of the calibration policy (its id in "policy")
-    "replaces", "reason", "policy changes"};
+    "replaces", "reason", "policy changes",
+    // a transmitter's event at the demonstration transmitter
+    "demonstration"};
 
 enum Column : std::size_t {
     EventColumn,
@@ -130,6 +132,7 @@ enum Column : std::size_t {
     ReplacesColumn,
     ReasonColumn,
     ChangesColumn,
+    DemonstrationColumn,
     ColumnCount,
 };
 
@@ -146,8 +149,16 @@ std::vector<std::string> PlaceFields(const char* event, const std::optional<std:
     return fields;
 }
 
+// The fields of a transmitter's event: its place, and whether it was a demonstration.
+std::vector<std::string> EventFields(const char* event, const std::optional<std::int32_t>& serial,
+                                     const EventPlace& place) {
+    std::vector<std::string> fields = PlaceFields(event, serial, place);
+    fields[DemonstrationColumn] = YesNo(place.demonstration);
+    return fields;
+}
+
 std::string VisitCsv(const VisitEvent& visit) {
-    std::vector<std::string> fields = PlaceFields("visit", visit.serialNumber, visit.place);
+    std::vector<std::string> fields = EventFields("visit", visit.serialNumber, visit.place);
     fields[IdentityColumn] = visit.identity.value_or("");
     fields[FirmwareColumn] = Or(visit.firmware, VersionText);
     fields[OutputTypeColumn] = Or(visit.outputType, OutputTypeName);
@@ -163,7 +174,7 @@ std::string VisitCsv(const VisitEvent& visit) {
 }
 
 std::string WriteCsv(const WriteEventRecord& write) {
-    std::vector<std::string> fields = PlaceFields("write", write.serialNumber, write.place);
+    std::vector<std::string> fields = EventFields("write", write.serialNumber, write.place);
     fields[ValueColumn] = write.value;
     fields[AskedColumn] = write.asked;
     fields[BeforeColumn] = write.before;
@@ -176,7 +187,7 @@ std::string WriteCsv(const WriteEventRecord& write) {
 
 std::string CalibrationCsv(const CalibrationEvent& calibration) {
     const CalibrationRecord& record = calibration.record;
-    std::vector<std::string> fields = PlaceFields("calibration", record.serialNumber, calibration.place);
+    std::vector<std::string> fields = EventFields("calibration", record.serialNumber, calibration.place);
     fields[IdentityColumn] = record.identity;
     fields[FirmwareColumn] = VersionText(record.firmware);
     fields[ProbeTypeColumn] = ProbeTypeName(record.probeType);
@@ -364,17 +375,28 @@ const char* EventKindName(HistoryEventKind kind) {
     return "";
 }
 
+std::vector<TransmitterSummary> TransmittersShown(HistoryStore& store, Demonstrations shown) {
+    std::vector<TransmitterSummary> transmitters = store.Transmitters();
+    if (shown == Demonstrations::Hidden) {
+        transmitters.erase(std::remove_if(transmitters.begin(), transmitters.end(),
+                                          [](const TransmitterSummary& transmitter) { return transmitter.demonstration; }),
+                           transmitters.end());
+    }
+    return transmitters;
+}
+
 TransmitterEvents EventsOf(HistoryStore& store, const TransmitterSummary& transmitter) {
     TransmitterEvents events;
     if (transmitter.serialNumber) {
-        events.visits = store.Visits(transmitter.serialNumber);
-        events.writes = store.Writes(transmitter.serialNumber);
-        events.calibrations = store.Calibrations(transmitter.serialNumber);
+        events.visits = OfTransmitter(store.Visits(transmitter.serialNumber), transmitter);
+        events.writes = OfTransmitter(store.Writes(transmitter.serialNumber), transmitter);
+        events.calibrations = OfTransmitter(store.Calibrations(transmitter.serialNumber), transmitter);
         return events;
     }
     // A serial-less row is one visit: the one at its time.
     for (VisitEvent& visit : store.Visits(std::nullopt)) {
         if (visit.place.utcTime != transmitter.lastVisitUtc) continue;
+        if (visit.place.demonstration != transmitter.demonstration) continue;
         events.visits.push_back(std::move(visit));
         break;
     }
@@ -430,6 +452,7 @@ std::string HistoryJson(HistoryStore& store, const std::vector<TransmitterSummar
         Json item;
         item["serialNumber"] = OrNull(transmitter.serialNumber, [](std::int32_t serial) { return serial; });
         item["identity"] = transmitter.identity;
+        item["demonstration"] = transmitter.demonstration;
         Json visits = Json::array();
         for (const VisitEvent& visit : events.visits) visits.push_back(VisitJson(visit));
         Json writes = Json::array();

@@ -2,7 +2,9 @@
 
 #include "history/history_store.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,25 +17,47 @@
 // RFC 4180: a header record, then one record per event, newest first
 // within each transmitter; the column "event" says visit, write or
 // calibration, and each kind fills its own columns (the place, the
-// identity, the firmware and the probe type are shared). '.' as the
+// identity, the firmware and the probe type are shared; "demonstration",
+// yes or no, is every transmitter's event's). '.' as the
 // decimal mark, reals in their shortest exact text, an empty field for a
 // value that is missing or belongs to another kind.
 std::string HistoryCsv(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters);
 
 // {"format": "VQ8 service history", "formatVersion": 1, "tool": ...,
-// "transmitters": [{"serialNumber", "identity", "visits": [...],
+// "transmitters": [{"serialNumber", "identity", "demonstration", "visits": [...],
 // "writes": [...], "calibrations": [...]}]}, each list newest first, a
 // missing value as null.
 std::string HistoryJson(HistoryStore& store, const std::vector<TransmitterSummary>& transmitters,
                         const std::string& toolVersion);
 
-// One transmitter's events, each kind newest first.
+// Whether a reading of the history shows the demonstration transmitter's
+// events (each its own transmitter, marked) beside the real ones.
+enum class Demonstrations : std::uint8_t { Hidden, Shown };
+
+// The store's transmitters, the last visited first, those of the
+// demonstration transmitter left out unless `shown`.
+std::vector<TransmitterSummary> TransmittersShown(HistoryStore& store, Demonstrations shown);
+
+// One transmitter's events, each kind newest first: those of a row of
+// Transmitters(), a demonstration's or a real one's as the row is.
 struct TransmitterEvents {
     std::vector<VisitEvent> visits;
     std::vector<WriteEventRecord> writes;
     std::vector<CalibrationEvent> calibrations;
 };
 TransmitterEvents EventsOf(HistoryStore& store, const TransmitterSummary& transmitter);
+
+// The events of `events` that belong to `transmitter`'s row: a
+// demonstration's when it is one, real ones otherwise.
+template <typename Event>
+std::vector<Event> OfTransmitter(std::vector<Event> events, const TransmitterSummary& transmitter) {
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [&transmitter](const Event& event) {
+                                    return event.place.demonstration != transmitter.demonstration;
+                                }),
+                 events.end());
+    return events;
+}
 
 // Which event of TransmitterEvents: the kind and the index in its list.
 enum class HistoryEventKind { Visit, Write, Calibration };

@@ -16,12 +16,12 @@ namespace history_rows {
 
 inline constexpr const char* InsertVisit =
     "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, identity, firmware,"
-    " output_type, probe_type, calibration_date, damping, offset_value, slope, depth, min_value, max_value, event_id)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    " output_type, probe_type, calibration_date, damping, offset_value, slope, depth, min_value, max_value, event_id,"
+    " demonstration) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 inline constexpr const char* InsertWrite =
     "INSERT INTO write_event (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, value_name, asked,"
-    " before_value, echo, confirmed, failure, started_by, event_id)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    " before_value, echo, confirmed, failure, started_by, event_id, demonstration)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 inline constexpr const char* InsertCalibration =
     "INSERT INTO calibration (at_utc, utc_offset_minutes, user_name, computer, port, serial_number, local_time,"
     " identity, firmware, probe_type, single_point,"
@@ -30,22 +30,24 @@ inline constexpr const char* InsertCalibration =
     " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
     " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id,"
     " p1_stable_seconds, p2_stable_seconds, policy_event_id, policy_rules, found_judged, found_passes, found_verdict,"
-    " left_passes, left_verdict)"
+    " left_passes, left_verdict, demonstration)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-    " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 inline constexpr const char* InsertPolicyChange =
     "INSERT INTO calibration_policy (at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason,"
     " before_policy, after_policy, event_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The columns every event's query starts with; the event's id comes last.
+// The columns every event's query starts with; the event's id comes
+// later, and a transmitter's events end with their demonstration mark.
 inline constexpr const char* PlaceColumns = "at_utc, utc_offset_minutes, user_name, computer, port";
 
 inline constexpr const char* SelectVisits =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, serial_number, identity, firmware, output_type,"
-    " probe_type, calibration_date, damping, offset_value, slope, depth, min_value, max_value, event_id FROM visit";
+    " probe_type, calibration_date, damping, offset_value, slope, depth, min_value, max_value, event_id,"
+    " demonstration FROM visit";
 inline constexpr const char* SelectWrites =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, serial_number, value_name, asked, before_value,"
-    " echo, confirmed, failure, started_by, event_id FROM write_event";
+    " echo, confirmed, failure, started_by, event_id, demonstration FROM write_event";
 inline constexpr const char* SelectCalibrations =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, serial_number, local_time, identity, firmware,"
     " probe_type, single_point,"
@@ -54,7 +56,7 @@ inline constexpr const char* SelectCalibrations =
     " found_known, found_offset, found_slope, found_date, offset_left, left_offset, slope_left, left_slope,"
     " date_left, left_date, out_of_range, graded, slope_percent, quality, event_id,"
     " p1_stable_seconds, p2_stable_seconds, policy_event_id, policy_rules, found_judged, found_passes, found_verdict,"
-    " left_passes, left_verdict FROM calibration";
+    " left_passes, left_verdict, demonstration FROM calibration";
 inline constexpr const char* SelectPolicyChanges =
     "SELECT at_utc, utc_offset_minutes, user_name, computer, port, replaces, reason, before_policy, after_policy,"
     " event_id FROM calibration_policy";
@@ -69,14 +71,19 @@ inline constexpr const char* SelectNewestPolicyChange =
     " event_id FROM calibration_policy WHERE event_id = (SELECT p.event_id FROM calibration_policy p"
     " WHERE NOT EXISTS (SELECT 1 FROM calibration_policy q WHERE q.replaces = p.event_id)"
     " ORDER BY p.at_utc DESC, p.event_id DESC LIMIT 1)";
-// A transmitter without a serial number is each visit on its own.
+// A transmitter without a serial number is each visit on its own; the
+// demonstration transmitter's events are a transmitter of their own beside
+// a real one of the same serial number.
 inline constexpr const char* SelectTransmitters =
     "SELECT v.serial_number, v.identity, v.probe_type, v.at_utc,"
-    " (SELECT max(c.at_utc) FROM calibration c WHERE c.serial_number = v.serial_number),"
-    " (SELECT count(*) FROM visit w WHERE w.serial_number = v.serial_number)"
+    " (SELECT max(c.at_utc) FROM calibration c WHERE c.serial_number = v.serial_number"
+    " AND c.demonstration = v.demonstration),"
+    " (SELECT count(*) FROM visit w WHERE w.serial_number = v.serial_number AND w.demonstration = v.demonstration),"
+    " v.demonstration"
     " FROM visit v WHERE v.serial_number IS NOT NULL"
-    " AND v.id = (SELECT max(x.id) FROM visit x WHERE x.serial_number = v.serial_number)"
-    " UNION ALL SELECT NULL, identity, probe_type, at_utc, NULL, 1 FROM visit WHERE serial_number IS NULL"
+    " AND v.id = (SELECT max(x.id) FROM visit x WHERE x.serial_number = v.serial_number"
+    " AND x.demonstration = v.demonstration)"
+    " UNION ALL SELECT NULL, identity, probe_type, at_utc, NULL, 1, demonstration FROM visit WHERE serial_number IS NULL"
     " ORDER BY 4 DESC";
 
 // " WHERE serial_number = ? ORDER BY id DESC", or for a transmitter without
@@ -114,6 +121,7 @@ void BindVisit(Bind& bind, const VisitEvent& visit, const std::string& eventId) 
     bind(visit.min);
     bind(visit.max);
     bind(eventId);
+    bind(Flag(visit.place.demonstration));
 }
 
 template <typename Bind>
@@ -128,6 +136,7 @@ void BindWrite(Bind& bind, const WriteEventRecord& write, const std::string& eve
     bind(write.failure);
     bind(write.startedBy);
     bind(eventId);
+    bind(Flag(write.place.demonstration));
 }
 
 template <typename Bind>
@@ -175,6 +184,7 @@ void BindCalibration(Bind& bind, const CalibrationEvent& calibration, const std:
     bind(judged ? std::optional<std::string>(record.foundVerdict) : std::nullopt);
     bind(judged ? std::optional<std::int64_t>(Flag(record.leftPasses)) : std::nullopt);
     bind(judged ? std::optional<std::string>(record.leftVerdict) : std::nullopt);
+    bind(Flag(calibration.place.demonstration));
 }
 
 // The policies of a change as their file's text.
@@ -192,15 +202,19 @@ void BindPolicyChange(Bind& bind, const PolicyChangeEvent& change, const std::st
     bind(eventId);
 }
 
+// The place of an event whose id is in `idColumn` and, for a transmitter's
+// event (a visit, a write, a calibration), whose demonstration mark is in
+// `markColumn` (-1: none, a policy change's).
 template <typename Row>
-EventPlace PlaceOf(const Row& row, int idColumn) {
-    return {row.Text(0), static_cast<int>(row.Integer(1)), row.Text(2), row.Text(3), row.Text(4), row.Text(idColumn)};
+EventPlace PlaceOf(const Row& row, int idColumn, int markColumn) {
+    return {row.Text(0),        static_cast<int>(row.Integer(1)), row.Text(2), row.Text(3), row.Text(4),
+            row.Text(idColumn), markColumn >= 0 && row.Integer(markColumn) != 0};
 }
 
 template <typename Row>
 VisitEvent VisitOf(const Row& row) {
     VisitEvent visit;
-    visit.place = PlaceOf(row, 17);
+    visit.place = PlaceOf(row, 17, 18);
     visit.serialNumber = row.template Optional<std::int32_t>(5);
     visit.identity = row.template Optional<std::string>(6);
     visit.firmware = row.template Optional<std::uint16_t>(7);
@@ -218,14 +232,14 @@ VisitEvent VisitOf(const Row& row) {
 
 template <typename Row>
 WriteEventRecord WriteOf(const Row& row) {
-    return {PlaceOf(row, 13), row.template Optional<std::int32_t>(5), row.Text(6), row.Text(7), row.Text(8),
+    return {PlaceOf(row, 13, 14), row.template Optional<std::int32_t>(5), row.Text(6), row.Text(7), row.Text(8),
             row.Text(9), row.Integer(10) != 0, row.Text(11), row.Text(12)};
 }
 
 template <typename Row>
 CalibrationEvent CalibrationOf(const Row& row) {
     CalibrationEvent event;
-    event.place = PlaceOf(row, 41);
+    event.place = PlaceOf(row, 41, 51);
     CalibrationRecord& record = event.record;
     record.serialNumber = static_cast<std::int32_t>(row.Integer(5));
     record.time = row.Text(6);
@@ -275,13 +289,14 @@ CalibrationEvent CalibrationOf(const Row& row) {
         record.leftPasses = row.Integer(49) != 0;
         record.leftVerdict = row.Text(50);
     }
+    record.demonstration = event.place.demonstration;
     return event;
 }
 
 template <typename Row>
 PolicyChangeEvent PolicyChangeOf(const Row& row) {
     PolicyChangeEvent change;
-    change.place = PlaceOf(row, 9);
+    change.place = PlaceOf(row, 9, -1);
     change.replaces = row.Text(5);
     change.reason = row.Text(6);
     // The row's problem in English, as the history's export writes it.
@@ -301,7 +316,7 @@ PolicyChangeEvent PolicyChangeOf(const Row& row) {
 template <typename Row>
 TransmitterSummary TransmitterOf(const Row& row) {
     return {row.template Optional<std::int32_t>(0), row.Text(1), row.template Optional<std::uint8_t>(2), row.Text(3),
-            row.Text(4), static_cast<int>(row.Integer(5))};
+            row.Text(4), static_cast<int>(row.Integer(5)), row.Integer(6) != 0};
 }
 
 }  // namespace history_rows

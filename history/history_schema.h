@@ -103,6 +103,13 @@ ALTER TABLE calibration ADD COLUMN found_passes INTEGER;
 ALTER TABLE calibration ADD COLUMN found_verdict TEXT;
 ALTER TABLE calibration ADD COLUMN left_passes INTEGER;
 ALTER TABLE calibration ADD COLUMN left_verdict TEXT;)",
+    // 4: the demonstration transmitter's events, kept apart from real work:
+    // marked (0 in the rows from before), and in the file never waiting
+    // for a server.
+    R"(ALTER TABLE visit ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE write_event ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE calibration ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+{file}ALTER TABLE event_log ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;{/file})",
 };
 
 inline constexpr int HistorySchemaVersion = static_cast<int>(sizeof HistoryMigrations / sizeof HistoryMigrations[0]);

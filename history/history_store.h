@@ -20,6 +20,8 @@ struct TransmitterSummary {
     std::string lastVisitUtc;
     std::string lastCalibrationUtc;  // empty for none
     int visits{};
+    // The demonstration transmitter's events: a transmitter of their own.
+    bool demonstration{};
 };
 
 // What the tool keeps of every transmitter it met: visits, writes and

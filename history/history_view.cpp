@@ -1,5 +1,6 @@
 #include "history/history_view.h"
 
+#include "core/calibration_verdict.h"
 #include "core/certificate_number.h"
 #include "core/configuration_values.h"
 #include "core/figure_text.h"
@@ -151,7 +152,7 @@ TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& trans
     // the list is newest first, so it is the last one before this visit in it.
     const EventPlace at = events.visits.front().place;
     std::string next;
-    for (const VisitEvent& later : store.Visits(std::nullopt)) {
+    for (const VisitEvent& later : OfTransmitter(store.Visits(std::nullopt), transmitter)) {
         if (later.place.utcTime <= at.utcTime) break;
         if (later.place.computer == at.computer && later.place.port == at.port) next = later.place.utcTime;
     }
@@ -159,10 +160,10 @@ TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& trans
         return place.computer == at.computer && place.port == at.port && place.utcTime >= at.utcTime &&
                (next.empty() || place.utcTime < next);
     };
-    for (const WriteEventRecord& write : store.Writes(std::nullopt)) {
+    for (const WriteEventRecord& write : OfTransmitter(store.Writes(std::nullopt), transmitter)) {
         if (belongs(write.place)) events.writes.push_back(write);
     }
-    for (const CalibrationEvent& calibration : store.Calibrations(std::nullopt)) {
+    for (const CalibrationEvent& calibration : OfTransmitter(store.Calibrations(std::nullopt), transmitter)) {
         if (belongs(calibration.place)) events.calibrations.push_back(calibration);
     }
     return events;
@@ -171,7 +172,7 @@ TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& trans
 std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events) {
     std::vector<HistoryLine> lines;
     for (const EventIndex& event : NewestFirst(events)) {
-        HistoryLine line{event.kind, event.index, {}, {}, {}, {}, {}};
+        HistoryLine line{event.kind, event.index, {}, {}, {}, {}, {}, false};
         const EventPlace* place = nullptr;
         switch (event.kind) {
         case HistoryEventKind::Visit:
@@ -196,6 +197,27 @@ std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events) {
         line.port = place->port;
         lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+std::vector<HistoryLine> HistoryLinesWithPolicy(const TransmitterEvents& events,
+                                                const std::vector<PolicyChangeEvent>& changes) {
+    const std::vector<HistoryLine> transmitterLines = HistoryLines(events);
+    const std::vector<EventIndex> order = NewestFirst(events);
+    const auto utcOf = [&events](const EventIndex& event) -> const std::string& {
+        if (event.kind == HistoryEventKind::Visit) return events.visits[event.index].place.utcTime;
+        if (event.kind == HistoryEventKind::Write) return events.writes[event.index].place.utcTime;
+        return events.calibrations[event.index].place.utcTime;
+    };
+    std::vector<HistoryLine> lines;
+    std::size_t next = 0;
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        const PolicyChangeEvent& change = changes[index];
+        while (next < order.size() && utcOf(order[next]) >= change.place.utcTime) lines.push_back(transmitterLines[next++]);
+        lines.push_back({HistoryEventKind::Visit, index, LocalTimeText(change.place), "Policy", PolicyChangeWhat(change),
+                         change.place.user, change.place.port, true});
+    }
+    lines.insert(lines.end(), transmitterLines.begin() + static_cast<std::ptrdiff_t>(next), transmitterLines.end());
     return lines;
 }
 
@@ -281,6 +303,13 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
         text += Line(Tr("Slope"), Formatted("%s %% (%s)", FigureText(record.slopePercent, 1).c_str(), record.quality.c_str()));
     }
     if (record.outOfRange) text += Line(Tr("Warning"), Tr("the result is out of range"));
+    if (record.policyJudged) {
+        text += Line(Tr("Limits"), LimitsText(record.rules, record.probeType));
+        if (record.foundJudged) text += Line(Tr("Verdict as found"), record.foundVerdict);
+        text += Line(Tr("Verdict as left"), record.leftVerdict);
+        text += Line(Tr("Policy"), record.policyRow.empty() ? Tr("the tool's defaults") : record.policyRow);
+    }
+    if (!calibration.place.eventId.empty()) text += Line(Tr("Certificate"), CertificateNumber(calibration.place.eventId));
     text += Line(Tr("User"), calibration.place.user);
     text += Line(Tr("Port"), calibration.place.port);
     return text;
@@ -289,7 +318,7 @@ std::string CalibrationDetails(const CalibrationEvent& calibration) {
 std::vector<std::string> TransmitterCells(const TransmitterSummary& transmitter, const CalendarDay& today) {
     std::vector<std::string> cells;
     cells.push_back(transmitter.serialNumber ? IntegerText(*transmitter.serialNumber) : std::string());
-    cells.push_back(transmitter.identity);
+    cells.push_back(transmitter.demonstration ? transmitter.identity + Tr(" (demo)") : transmitter.identity);
     cells.push_back(transmitter.probeType ? Tr(ProbeTypeName(*transmitter.probeType)) : std::string());
     cells.push_back(LocalTimeOfUtc(transmitter.lastVisitUtc));
     cells.push_back(LocalTimeOfUtc(transmitter.lastCalibrationUtc));

@@ -21,19 +21,27 @@
 TransmitterEvents HistoryOf(HistoryStore& store, const TransmitterSummary& transmitter);
 
 // One line of the events' list: which event (the kind and its index in
-// TransmitterEvents' list of that kind) and its cells.
+// TransmitterEvents' list of that kind, or for a change of the calibration
+// policy its index in the changes) and its cells.
 struct HistoryLine {
     HistoryEventKind kind{};
     std::size_t index{};
     std::string time;   // local, "2026-12-21 10:31:05"
-    std::string event;  // "Visit", "Write", "Calibration"
+    std::string event;  // "Visit", "Write", "Calibration", "Policy"
     std::string what;   // "offset 1.2 -> 1.25 (Write button)", ...
     std::string user;
     std::string port;
+    bool policyChange{};
 };
 
 // All events in NewestFirst's order.
 std::vector<HistoryLine> HistoryLines(const TransmitterEvents& events);
+// The same with the calibration policy's changes (newest first, as
+// PolicyChanges gives them) among them by their time, as the history
+// window lists them: the rules a transmitter's calibrations were judged by
+// beside them. At the same second the transmitter's events come first.
+std::vector<HistoryLine> HistoryLinesWithPolicy(const TransmitterEvents& events,
+                                                const std::vector<PolicyChangeEvent>& changes);
 
 // The event's local time, its UTC time moved by its offset: "2026-12-21 10:31:05".
 std::string LocalTimeText(const EventPlace& place);
@@ -41,12 +49,15 @@ std::string LocalTimeText(const EventPlace& place);
 // The details pane's text, lines ended by "\r\n". A visit: its twelve
 // values as the main window shows them ("not read" for a missing one) and
 // what differs from `before` (the transmitter's visit before it; null for
-// none). A write: its fields. A calibration: its figures.
+// none). A write: its fields. A calibration: its figures, and when it was
+// judged by the plant's rules the limits, the verdicts and the policy's
+// row; its certificate's number.
 std::string VisitDetails(const VisitEvent& visit, const VisitEvent* before);
 std::string WriteDetails(const WriteEventRecord& write);
 std::string CalibrationDetails(const CalibrationEvent& calibration);
 
-// The transmitters list's cells: serial number, identity, probe type, last
+// The transmitters list's cells: serial number, identity ("VQ8 (demo)" for
+// the demonstration transmitter), probe type, last
 // visit, last calibration (local days and times as the store's UTC), the
 // last calibration's age in days on `today` (empty without one), visits.
 inline constexpr std::size_t TransmitterColumns = 7;

@@ -187,10 +187,12 @@ int SqliteHistoryStore::InsertEvent(const char* sql, const EventPlace& place, co
         const int step = insert.Step();
         if (step != SQLITE_DONE) return step;
     }
-    SqliteStatement logged(database, "INSERT INTO event_log (event_id, kind) VALUES (?1, ?2)");
+    // A demonstration's event is logged as one that never waits for a server.
+    SqliteStatement logged(database, "INSERT INTO event_log (event_id, kind, demonstration) VALUES (?1, ?2, ?3)");
     if (!logged.Prepared()) return sqlite3_errcode(database);
     logged.Bind(1, id);
     logged.Bind(2, std::string(kind));
+    logged.Bind(3, static_cast<std::int64_t>(place.demonstration ? 1 : 0));
     const int done = logged.Step();
     return done == SQLITE_DONE ? SQLITE_OK : done;
 }
@@ -324,8 +326,8 @@ std::vector<WaitingEvent> SqliteHistoryStore::WaitingEvents(std::size_t limit) {
     std::vector<WaitingEvent> waiting;
     if (database == nullptr) return waiting;
     SqliteStatement query(database,
-                          "SELECT seq, event_id, kind FROM event_log WHERE event_id NOT IN (SELECT event_id FROM uploaded)"
-                          " ORDER BY seq LIMIT ?1");
+                          "SELECT seq, event_id, kind FROM event_log WHERE demonstration = 0"
+                          " AND event_id NOT IN (SELECT event_id FROM uploaded) ORDER BY seq LIMIT ?1");
     query.Bind(1, static_cast<std::int64_t>(limit));
     while (query.Prepared() && query.Step() == SQLITE_ROW) {
         waiting.push_back({query.Integer(0), query.Text(1), query.Text(2)});
@@ -336,7 +338,9 @@ std::vector<WaitingEvent> SqliteHistoryStore::WaitingEvents(std::size_t limit) {
 std::size_t SqliteHistoryStore::WaitingCount() {
     std::int64_t count = 0;
     if (database == nullptr) return 0;
-    QueryInteger(database, "SELECT count(*) FROM event_log WHERE event_id NOT IN (SELECT event_id FROM uploaded)", count);
+    QueryInteger(database,
+                 "SELECT count(*) FROM event_log WHERE demonstration = 0 AND event_id NOT IN (SELECT event_id FROM uploaded)",
+                 count);
     return static_cast<std::size_t>(count);
 }
 

@@ -63,7 +63,8 @@ public:
     // own id and noted as one the server holds, in one transaction.
     HistoryResult AddServersPolicyChange(const PolicyChangeEvent& change);
 
-    // The events not yet taken by a server, the oldest first, at most `limit`.
+    // The events not yet taken by a server, the oldest first, at most
+    // `limit`; a demonstration's event never waits.
     std::vector<WaitingEvent> WaitingEvents(std::size_t limit);
     std::size_t WaitingCount();
     // A waiting event as it was kept; nothing when it is not in the file.

@@ -52,7 +52,7 @@ TransmitterDue DueOfTransmitter(const TransmitterSummary& transmitter, const Tra
 std::vector<TransmitterDue> DueOfTransmitters(HistoryStore& store, const CalibrationPolicy& policy,
                                               const CalendarDay& today) {
     std::vector<TransmitterDue> list;
-    for (const TransmitterSummary& transmitter : store.Transmitters()) {
+    for (const TransmitterSummary& transmitter : TransmittersShown(store, Demonstrations::Hidden)) {
         if (!transmitter.serialNumber) continue;
         list.push_back(DueOfTransmitter(transmitter, EventsOf(store, transmitter), policy, today));
     }

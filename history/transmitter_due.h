@@ -27,7 +27,8 @@ std::optional<std::uint32_t> LatestCalibrationDate(const TransmitterEvents& even
 TransmitterDue DueOfTransmitter(const TransmitterSummary& transmitter, const TransmitterEvents& events,
                                 const CalibrationPolicy& policy, const CalendarDay& today);
 
-// Every transmitter with a serial number, the most overdue first (a
-// serial-less visit is no one transmitter to call back).
+// Every real transmitter with a serial number, the most overdue first (a
+// serial-less visit is no one transmitter to call back, the demonstration
+// transmitter never due).
 std::vector<TransmitterDue> DueOfTransmitters(HistoryStore& store, const CalibrationPolicy& policy,
                                               const CalendarDay& today);

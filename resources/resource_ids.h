@@ -9,6 +9,7 @@
 #define DifferencesDialogTemplate 7
 #define CertificateDialogTemplate 8
 #define HistoryDialogTemplate 9
+#define PolicyDialogTemplate 10
 
 // Items of the probe dialog (template 3).
 #define ProbeTypeListItem 101
@@ -37,6 +38,10 @@
 #define CalibrationQualityItem 118
 #define CalibrationSpacingItem 119
 #define CalibrationTrendItem 120
+// The result judged by the plant's limits, under the assistant's lines.
+#define CalibrationVerdictItem 121
+// Made in code while the demonstration transmitter is the port: its menu.
+#define CalibrationDemoItem 122
 
 // Items of the differences dialog (template 7): the note, and row N (0 to
 // 7) as its check box, the device's value and the file's.
@@ -47,11 +52,13 @@
 #define DifferenceRowCount 8
 
 // Items of the certificate dialog (template 8): the technician, each
-// point's standard lot.
+// point's standard lot and its expiry date.
 #define CertificateTechnicianItem 101
 #define CertificateLot1Item 102
 #define CertificateLot2Item 103
-#define CertificateLanguageItem 104
+#define CertificateExpiry1Item 104
+#define CertificateExpiry2Item 105
+#define CertificateLanguageItem 106
 // Items of the history database dialog (template 9): where the history
 // goes, the file, the team server and its test's result.
 #define HistoryFileRadioItem 101
@@ -62,6 +69,24 @@
 #define HistoryPasswordItem 106
 #define HistoryTestItem 107
 #define HistoryTestResultItem 108
+
+// Items of the calibration policy dialog (template 10). The rules of probe
+// type P (0 pH, 1 Redox, 2 Chlorine, 3 Oxygen) are a row, column C of it
+// item PolicyRuleItem + 10 * P + C: 0 the interval, 1 and 2 the slope's low
+// and high limit, 3 and 4 the offset's (pH's one magnitude in 4), 5 the
+// longest time to stable. Then pH's standards and their tolerance, the
+// organisation, the reason, the last change and Reset to defaults.
+#define PolicyRuleItem 110
+#define PolicyStandardsItem 150
+#define PolicyToleranceItem 151
+#define PolicyNameItem 152
+#define PolicyAddressItem 153
+#define PolicyLogoItem 154
+#define PolicyBrowseItem 155
+#define PolicyRemoveLogoItem 156
+#define PolicyReasonItem 157
+#define PolicyLastChangeItem 158
+#define PolicyResetItem 159
 
 // Commands of the main window's menu (MainMenu) and its accelerators. A new
 // item takes a number here, a line in MainMenu and, when it needs a device
@@ -80,9 +105,19 @@
 #define LanguageCommandLimit 430
 #define HistoryDatabaseCommand 212
 #define CertificateCommand 213
+#define CalibrationPolicyCommand 214
 #define FindTransmitterCommand 210
 #define RecordTraceCommand 211
 #define UserGuideCommand 301
 #define AboutCommand 302
+// The Demo menu: where the demonstration transmitter's probe is, and its line's faults.
+#define DemoProbe401Command 501
+#define DemoProbe700Command 502
+#define DemoProbe1001Command 503
+#define DemoProbeAirCommand 504
+#define DemoNormalLineCommand 505
+#define DemoNoAnswerCommand 506
+#define DemoDamagedAnswerCommand 507
+#define DemoConverterPulledOutCommand 508
 // The framework's exit command: the main window closes.
 #define ExitMenuCommand 65300

@@ -16,18 +16,25 @@ std::string ClockText(const TimeStamp& time) {
     return text;
 }
 
+std::string PortText(const ConnectionStatus& status) {
+    return StatusPortText(status.port, status.demonstration);
+}
+
 std::string StateText(const ConnectionStatus& status, double now) {
+    const std::string port = PortText(status);
     switch (status.phase) {
     case LinkPhase::NotConnected: return Tr("Not connected");
-    case LinkPhase::Connecting: return Formatted(Tr("Connecting to %s\u2026"), status.port.c_str());
+    case LinkPhase::Connecting:
+        if (status.demonstration) return Tr("Connecting to the demo transmitter\u2026");
+        return Formatted(Tr("Connecting to %s\u2026"), port.c_str());
     case LinkPhase::Connected:
         if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
-            return Formatted(Tr("%s: another transmitter (%ld)"), status.port.c_str(), static_cast<long>(status.serialNumber));
+            return Formatted(Tr("%s: another transmitter (%ld)"), port.c_str(), static_cast<long>(status.serialNumber));
         }
-        return status.port + ": " + status.identity + " " + std::to_string(status.serialNumber);
+        return port + ": " + status.identity + " " + std::to_string(status.serialNumber);
     case LinkPhase::NoAnswer:
-        return Formatted(Tr("%s: no answer since %s"), status.port.c_str(), ClockText(status.lastAnswerTime).c_str());
-    case LinkPhase::Removed: return Formatted(Tr("%s: converter removed"), status.port.c_str());
+        return Formatted(Tr("%s: no answer since %s"), port.c_str(), ClockText(status.lastAnswerTime).c_str());
+    case LinkPhase::Removed: return Formatted(Tr("%s: converter removed"), port.c_str());
     }
     return "";
 }
@@ -60,14 +67,16 @@ std::string LiveText(const ConnectionStatus& status, double now) {
 
 std::string StateShortText(const ConnectionStatus& status, double now) {
     switch (status.phase) {
+    // TRANSLATORS: the short form of "Connecting to the demo transmitter..." for a narrow status bar.
+    case LinkPhase::Connecting: return status.demonstration ? Tr("Connecting to Demo\u2026") : "";
     case LinkPhase::Connected:
         if (status.swapNoticed && now - status.swapNoticedAt < SwapNoticeSeconds) {
             // TRANSLATORS: the short form of "%s: another transmitter (%ld)" for a narrow status bar.
-            return Formatted(Tr("%s: another transmitter"), status.port.c_str());
+            return Formatted(Tr("%s: another transmitter"), PortText(status).c_str());
         }
         return "";
     // TRANSLATORS: the short form of "%s: no answer since %s" for a narrow status bar.
-    case LinkPhase::NoAnswer: return Formatted(Tr("%s: no answer"), status.port.c_str());
+    case LinkPhase::NoAnswer: return Formatted(Tr("%s: no answer"), PortText(status).c_str());
     default: return "";
     }
 }
@@ -80,6 +89,11 @@ std::string LiveShortText(const ConnectionStatus& status) {
 }
 
 }  // namespace
+
+std::string StatusPortText(const std::string& port, bool demonstration) {
+    // TRANSLATORS: the demonstration transmitter's port in the status bar ("Demo: VQ8 900001").
+    return demonstration ? Tr("Demo") : port;
+}
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now) {
     StatusTexts texts;

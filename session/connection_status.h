@@ -22,6 +22,8 @@ enum class LinkPhase : std::uint8_t {
 struct ConnectionStatus {
     LinkPhase phase{};
     std::string port;
+    // The port is the demonstration transmitter's: the texts call it "Demo".
+    bool demonstration{};
     std::string identity;
     std::int32_t serialNumber{};
     // The local time of the last answered exchange.
@@ -54,7 +56,7 @@ inline constexpr double SwapNoticeSeconds = 10.0;
 // A text too long for a narrow part has a short form, shown there instead
 // (the whole text in the part's tooltip); empty where the text is short.
 struct StatusTexts {
-    std::string state;       // "COM5: VQ8 100001"
+    std::string state;       // "COM5: VQ8 100001", "Demo: VQ8 900001"
     std::string live;        // "Live, 0.4 s ago"; empty while "Read" is off
     std::string errors;      // "3 errors"; empty before the first connect
     std::string errorsTip;   // "Last error: no answer (voltage)"; empty without errors
@@ -63,6 +65,9 @@ struct StatusTexts {
 };
 
 StatusTexts StatusBarTexts(const ConnectionStatus& status, double now);
+
+// How the state names a port: the demonstration transmitter's "Demo".
+std::string StatusPortText(const std::string& port, bool demonstration);
 
 // Whether the live part, showing `shown`, says something else in `fresh`
 // than another age: ages move on once a second, while an answer after a

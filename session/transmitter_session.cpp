@@ -66,6 +66,17 @@ void TransmitterSession::SetHistory(HistorySink* sink) {
     history = sink;
 }
 
+void TransmitterSession::SetDemonstrationPorts(std::function<bool(const std::string& port)> isDemonstration) {
+    demonstrationPort = std::move(isDemonstration);
+    status.demonstration = demonstrationPort && demonstrationPort(status.port);
+}
+
+EventPlace TransmitterSession::PlaceNow() const {
+    EventPlace place = EventPlaceNow(status.port);
+    place.demonstration = status.demonstration;
+    return place;
+}
+
 std::string TransmitterSession::KnownText(WritableValue value) const {
     return known.count(value) != 0 ? WritableValueText(value, confirmed) : std::string();
 }
@@ -74,6 +85,7 @@ ConnectReport TransmitterSession::Connect(const std::string& port, const Connect
     status.phase = LinkPhase::Connecting;
     view->ConnectionChanged();
     status.port = port;
+    status.demonstration = demonstrationPort && demonstrationPort(port);
     status.counting = true;
     status.swapNoticed = false;
     link.ResetCounts();
@@ -345,7 +357,7 @@ void TransmitterSession::KeepWrite(const WriteFacts& facts, const char* startedB
     if (history == nullptr) return;
     WriteFacts kept = facts;
     if (kept.before.empty()) kept.before = KnownText(facts.value);
-    history->Keep(WriteOf(EventPlaceNow(status.port), historySerial, kept, startedBy));
+    history->Keep(WriteOf(PlaceNow(), historySerial, kept, startedBy));
 }
 
 VisitEvent TransmitterSession::VisitOfReads(const DeviceConfiguration& device, const std::vector<ConfigurationValue>& read,
@@ -356,7 +368,7 @@ VisitEvent TransmitterSession::VisitOfReads(const DeviceConfiguration& device, c
         if (value == ConfigurationValue::Identity) continue;
         if (std::find(read.begin(), read.end(), value) == read.end()) notRead.push_back({value, {}});
     }
-    return ::VisitOf(EventPlaceNow(status.port), device, notRead);
+    return ::VisitOf(PlaceNow(), device, notRead);
 }
 
 void TransmitterSession::KeepVisit(const DeviceConfiguration& device, const std::vector<ConfigurationValue>& read,
@@ -370,7 +382,8 @@ void TransmitterSession::KeepCalibration(CalibrationRecord record) {
     record.identity = recordStart.identity;
     record.serialNumber = recordStart.serialNumber;
     record.firmware = recordStart.firmware;
-    if (history != nullptr) history->Keep(CalibrationEvent{EventPlaceNow(status.port), record});
+    record.demonstration = status.demonstration;
+    if (history != nullptr) history->Keep(CalibrationEvent{PlaceNow(), record});
     calibrationRecords.push_back(std::move(record));
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +64,10 @@ public:
     // Null: none.
     void SetView(SessionView* sessionView);
     void SetHistory(HistorySink* sink);
+    // Which port names are a demonstration transmitter's (the front end's
+    // demo/): its history events and calibration records are marked as a
+    // demonstration's, and the status bar calls it "Demo". None without.
+    void SetDemonstrationPorts(std::function<bool(const std::string& port)> isDemonstration);
 
     TransmitterLink& Link() { return link; }
     const TransmitterLink& Link() const { return link; }
@@ -71,6 +76,11 @@ public:
     const ConnectionStatus& Status() const { return status; }
     StatusTexts Texts() const { return StatusBarTexts(status, clock.Seconds()); }
     const std::string& Port() const { return status.port; }
+    // The port chosen last is a demonstration transmitter's.
+    bool Demonstration() const { return status.demonstration; }
+    // Who, where and when an event at the port chosen happens now, marked
+    // when it is a demonstration's.
+    EventPlace PlaceNow() const;
     // A compatible transmitter answered on the open port (perhaps not its last exchange).
     bool Connected() const { return status.phase == LinkPhase::Connected || status.phase == LinkPhase::NoAnswer; }
     bool Lost() const { return status.phase == LinkPhase::Removed; }
@@ -131,7 +141,8 @@ public:
     void KeepVisit(const DeviceConfiguration& device, const std::vector<ConfigurationValue>& read,
                    const std::vector<ValueReadFailure>& failures);
     // Keeps a calibration's record, with the connected device's identity,
-    // firmware and serial number put in, in the history and the run's records.
+    // firmware and serial number put in (and whether it is a
+    // demonstration's), in the history and the run's records.
     void KeepCalibration(CalibrationRecord record);
 
     // A calibration: the damping held at zero while it runs, no polls and no
@@ -193,4 +204,5 @@ private:
     CalibrationRecord recordStart{};
     std::vector<CalibrationRecord> calibrationRecords;
     std::optional<std::int32_t> historySerial;
+    std::function<bool(const std::string& port)> demonstrationPort;
 };

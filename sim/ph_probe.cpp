@@ -57,7 +57,8 @@ float PhProbe::Voltage(Clock::time_point now) {
 double PhProbe::Smooth(Clock::time_point now) const {
     const double since = Seconds(now - changed_);
     const double target = Target();
-    double voltage = target + (from_ - target) * std::exp(-since / settings_.settlingSeconds);
+    double voltage = target;
+    if (settings_.settlingSeconds > 0.0) voltage += (from_ - target) * std::exp(-since / settings_.settlingSeconds);
     if (medium_ != ProbeMedium::Air) {
         const double minutes = since / SecondsPerMinute;
         voltage += static_cast<double>(settings_.driftMillivolts) * (1.0 - std::exp(-minutes / settings_.driftMinutes));

@@ -22,7 +22,8 @@ std::optional<double> MediumPh(ProbeMedium medium);
 struct PhProbeSettings {
     float zeroMillivolts = -3.0f;  // at pH 7
     float slope = -57.7f;          // mV per pH unit: 97.5 % of the Nernst slope
-    // First order towards the new medium's voltage after a change.
+    // First order towards the new medium's voltage after a change; 0 or
+    // less: there at once.
     double settlingSeconds = 3.0;
     // Each reading's noise in a buffer, a standard deviation.
     float noiseMillivolts = 0.08f;

@@ -10,6 +10,7 @@
 #include "core/assistant_limits.h"
 #include "core/calibration_quality.h"
 #include "core/calibration_recording.h"
+#include "core/calibration_verdict.h"
 #include "ui/accessible_names.h"
 #include "ui/dialog_targets.h"
 #include "ui/float_edit.h"
@@ -33,10 +34,11 @@ constexpr const char* RefusedNormal = TrNoop("Error");
 }  // namespace
 
 CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink,
-                                     DialogTargets& dialogTargets, bool& outOfRange)
+                                     DialogTargets& dialogTargets, const PolicyInForce& policy, bool& outOfRange)
     : ShadedDialog(parentObject, CalibrationDialogTemplate),
       link(transmitterLink),
       targets(dialogTargets),
+      policyInForce(policy),
       resultOutOfRange(outOfRange) {
     probeNameField = new FloatStatic(this, CalibrationProbeNameItem, 2);
     liveVoltageField = new FloatStatic(this, CalibrationLiveVoltageItem, 3);
@@ -57,8 +59,11 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     resultField = new StaticText(this, CalibrationResultItem, 0);
     qualityField = new StaticText(this, CalibrationQualityItem, 0);
     spacingField = new StaticText(this, CalibrationSpacingItem, 0);
+    verdictField = new StaticText(this, CalibrationVerdictItem, 0);
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
+    // The probe is put into the next buffer while the dialog is open.
+    if (targets.DemoMenu() != nullptr) demoButton = new PushButton(this, "Demo", 0, 0, 0, 0, CalibrationDemoItem);
     NameControls(*this, CalibrationDialogNames);
 }
 
@@ -83,6 +88,7 @@ void CalibrationDialog::OnChildNotify(MessageRecord& rec, int childId) {
     case CalibrationSinglePointItem: ApplyPointMode(); return;
     case CalibrationPoint1Item: StartRow(1); return;
     case CalibrationPoint2Item: StartRow(2); return;
+    case CalibrationDemoItem: ShowDemoMenu(); return;
     default: ShadedDialog::OnChildNotify(rec, childId);
     }
 }
@@ -91,6 +97,11 @@ void CalibrationDialog::OnCreated() {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     trend->SetBounds(bounds);
+    if (demoButton != nullptr) {
+        RECT demo = DemoBounds;
+        MapDialogRect(handle, &demo);
+        demoButton->SetPlace(demo.left, demo.top, demo.right - demo.left, demo.bottom - demo.top);
+    }
     ShadedDialog::OnCreated();
     PlaceTrend(WindowDpi(handle));
     ShowPalette();
@@ -130,9 +141,25 @@ void CalibrationDialog::PlaceTrend(int dpi) {
     RECT bounds = TrendBounds;
     MapDialogRect(handle, &bounds);
     MoveWindow(trend->handle, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
-    SendMessageW(trend->handle, WM_SETFONT, static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0)), FALSE);
+    const auto font = static_cast<WPARAM>(SendMessageW(handle, WM_GETFONT, 0, 0));
+    SendMessageW(trend->handle, WM_SETFONT, font, FALSE);
     // Its margins grow with the dialog's font, as the dialog units do.
     trend->SetDpi(LayoutDpiAt(dpi));
+    if (demoButton == nullptr) return;
+    RECT demo = DemoBounds;
+    MapDialogRect(handle, &demo);
+    MoveWindow(demoButton->handle, demo.left, demo.top, demo.right - demo.left, demo.bottom - demo.top, TRUE);
+    SendMessageW(demoButton->handle, WM_SETFONT, font, TRUE);
+}
+
+void CalibrationDialog::ShowDemoMenu() {
+    const HMENU menu = targets.DemoMenu();
+    if (menu == nullptr) return;
+    RECT button{};
+    GetWindowRect(demoButton->handle, &button);
+    const UINT menuFlags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTBUTTON;
+    const BOOL chosen = TrackPopupMenu(menu, menuFlags, button.left, button.bottom, 0, handle, nullptr);
+    if (chosen != 0) targets.RunDemoCommand(static_cast<int>(chosen));
 }
 
 void CalibrationDialog::OnOk() {
@@ -143,6 +170,13 @@ void CalibrationDialog::OnOk() {
         return;
     }
     const CalibrationResult result = calibration.ComputeCalibration();
+    // The plant's limits, from the policy read when the dialog opened: no request to the transmitter.
+    const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
+                                         ResultFigures(calibration, judgements, result));
+    if (!verdict.Passes() &&
+        WideMessageBox(handle, FailingWriteQuestion(verdict), Caption, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+        return;
+    }
     SYSTEMTIME today{};
     GetLocalTime(&today);
     const std::uint32_t date = CalibrationDate(today.wYear, today.wMonth, today.wDay);
@@ -254,9 +288,13 @@ void CalibrationDialog::ShowPreview() {
         const CalibrationResult result = calibration.ComputeCalibration();
         resultField->SetText(ResultText(result, calibration.ProbeType()).c_str());
         qualityField->SetText(QualityText(result, calibration.ProbeType()).c_str());
+        const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
+                                             ResultFigures(calibration, judgements, result));
+        verdictField->SetText(VerdictText(verdict, calibration.ProbeType()).c_str());
     } else {
         resultField->ClearText();
         qualityField->ClearText();
+        verdictField->ClearText();
     }
     const CalibrationPoint& point1 = calibration.Point(1);
     const CalibrationPoint& point2 = calibration.Point(2);
@@ -290,6 +328,8 @@ void CalibrationDialog::KeepWrites(const CalibrationResult& result, std::uint32_
 }
 
 void CalibrationDialog::KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes) {
-    targets.KeepCalibrationRecord(
-        MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes));
+    CalibrationRecord record = MakeCalibrationRecord(TimeText(LocalTimeNow()), calibration, judgements, device, result, echoes);
+    // The verdicts, the limits and the policy's row go into the history with it.
+    JudgeRecord(record, policyInForce);
+    targets.KeepCalibrationRecord(std::move(record));
 }

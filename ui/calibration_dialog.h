@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calibration.h"
+#include "core/calibration_policy.h"
 #include "core/calibration_recording.h"
 #include "core/point_stability.h"
 #include "core/standard_hint.h"
@@ -25,18 +26,21 @@ class TrendChart;
 // live voltage, averages the voltage for each point that the user starts
 // with the standard's normal value, and on OK writes slope, offset and
 // today's date. `targets` shows each echo and keeps a record of each write
-// of OK; `outOfRange` tells whether the calibration that OK left on the
-// device lies outside the expected range. Built from template 4.
+// of OK, judged by `policy` (the plant's rules in force); `outOfRange`
+// tells whether the calibration that OK left on the device lies outside
+// the expected range. Built from template 4.
 //
 // Under the table the assistant informs and never blocks: the trend of the
 // voltage, each point's drift, noise and stability (live while it is
 // sampled), a hint when a pH point's mean does not fit its standard, the
 // result that OK would write with its quality, and a line when two pH
-// points lie too close.
+// points lie too close. Under them the result that OK would write is judged
+// by the plant's limits of its probe type; OK writes a failing result only
+// once the technician confirms it, told which limit it fails.
 class CalibrationDialog : public ShadedDialog {
 public:
     CalibrationDialog(WindowObject* parentObject, TransmitterLink& transmitterLink, DialogTargets& dialogTargets,
-                      bool& outOfRange);
+                      const PolicyInForce& policy, bool& outOfRange);
     // Stops the sampling timer.
     ~CalibrationDialog() override;
 
@@ -48,7 +52,8 @@ public:
     // Called when the dialog initialises: reads the probe type (and for pH
     // the device's calibration, for the hints) and starts sampling.
     void OnCreated() override;
-    // Called when OK or Enter is pressed: checks the points, computes and writes.
+    // Called when OK or Enter is pressed: checks the points, computes, asks
+    // before a result that fails the plant's limits, and writes.
     void OnOk() override;
     // Called on each tick of the sampling timer.
     virtual void OnSampleTick(MessageRecord& rec);
@@ -60,21 +65,27 @@ public:
     // Shows the figures of the point being sampled, or of the point just
     // completed with its hint.
     void ShowPointFigures(std::int32_t index, bool completed);
-    // Shows what OK would write now, its quality and the spacing line.
+    // Shows what OK would write now, its quality, the spacing line and its verdict.
     void ShowPreview();
-    // Places the trend (made in code) by its dialog units, with the
-    // dialog's font and its margins at the dialog's layout DPI for `dpi`.
+    // Places the trend and the Demo button (made in code) by their dialog
+    // units, with the dialog's font and the trend's margins at the dialog's
+    // layout DPI for `dpi`.
     void PlaceTrend(int dpi);
     // Gives the progress bar the palette's surface behind it.
     void ShowPalette();
+    // Called when the Demo button is pressed: the Demo menu under it, and
+    // the command chosen carried out by the main window.
+    void ShowDemoMenu();
     // Hands each write of OK to the targets for the history, before its echo is shown.
     void KeepWrites(const CalibrationResult& result, std::uint32_t date, const CalibrationEchoes& echoes);
-    // Hands the record of a write of OK to the targets.
+    // Hands the record of a write of OK, judged by the policy, to the targets.
     void KeepRecord(const CalibrationResult& result, const CalibrationEchoes& echoes);
 
     static constexpr UINT_PTR SamplingTimerId = 2;
     // Where the trend lies, in dialog units.
-    static constexpr RECT TrendBounds{5, 199, 215, 271};
+    static constexpr RECT TrendBounds{5, 242, 215, 314};
+    // Where the Demo button lies, in dialog units: beside "Single-point".
+    static constexpr RECT DemoBounds{165, 20, 215, 32};
 
     FloatStatic* probeNameField{};
     FloatStatic* liveVoltageField{};
@@ -95,11 +106,15 @@ public:
     StaticText* resultField{};
     StaticText* qualityField{};
     StaticText* spacingField{};
+    StaticText* verdictField{};
     TrendChart* trend{};
+    // Only while the demonstration transmitter is the port.
+    PushButton* demoButton{};
 
 private:
     TransmitterLink& link;
     DialogTargets& targets;
+    const PolicyInForce policyInForce;
     bool& resultOutOfRange;
     CalibrationState calibration{};
     UINT_PTR samplingTimer{};

@@ -1,9 +1,11 @@
 #include "ui/certificate_dialog.h"
 
+#include "core/formatted_text.h"
 #include "framework/application.h"
 #include "history/history_location.h"
 #include "history/history_view.h"
 #include "resources/resource_ids.h"
+#include "ui/dialog_item_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
 #include "ui/wide_text.h"
@@ -13,22 +15,13 @@
 
 #include <shellapi.h>
 
+#include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr const char* Caption = TrNoop("Calibration certificate");
-
-// The item's text as typed, UTF-8; empty when it is no valid text.
-std::string ItemText(HWND dialog, int item) {
-    const HWND control = GetDlgItem(dialog, item);
-    const int length = GetWindowTextLengthW(control);
-    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(control, text.data(), length + 1);
-    return Utf8FromUtf16(text.data()).value_or(std::string());
-}
 
 }  // namespace
 
@@ -44,7 +37,9 @@ void CertificateDialog::OnCreated() {
     ShadedDialog::OnCreated();
     const std::optional<std::wstring> user = Utf16FromUtf8(EventPlaceNow("").user);
     if (user) SetDlgItemTextW(handle, CertificateTechnicianItem, user->c_str());
-    EnableWindow(GetDlgItem(handle, CertificateLot2Item), singlePoint ? FALSE : TRUE);
+    for (const int item : {CertificateLot2Item, CertificateExpiry2Item}) {
+        EnableWindow(GetDlgItem(handle, item), singlePoint ? FALSE : TRUE);
+    }
     const std::string inUse = TextLanguage().Name();
     const std::string interfaceLanguage = inUse.empty() ? "en" : inUse;
     for (std::size_t index = 0; index < languages.size(); ++index) {
@@ -57,9 +52,23 @@ void CertificateDialog::OnCreated() {
 }
 
 void CertificateDialog::OnOk() {
-    chosen.technician = ItemText(handle, CertificateTechnicianItem);
-    chosen.lots[0] = ItemText(handle, CertificateLot1Item);
-    chosen.lots[1] = singlePoint ? std::string() : ItemText(handle, CertificateLot2Item);
+    const int expiryItems[] = {CertificateExpiry1Item, CertificateExpiry2Item};
+    std::array<std::string, 2> expiries{};
+    for (std::size_t point = 0; point < expiries.size(); ++point) {
+        if (point == 1 && singlePoint) break;
+        expiries[point] = DialogItemText(handle, expiryItems[point]);
+        if (const std::optional<std::string> problem = ExpiryProblem(expiries[point])) {
+            const std::string refusal = point == 0 ? Formatted(Tr("Expiry date, point 1: %s."), problem->c_str())
+                                                   : Formatted(Tr("Expiry date, point 2: %s."), problem->c_str());
+            WideMessageBox(handle, refusal, Caption, MB_ICONWARNING | MB_OK);
+            SetFocus(GetDlgItem(handle, expiryItems[point]));
+            return;
+        }
+    }
+    chosen.technician = DialogItemText(handle, CertificateTechnicianItem);
+    chosen.lots[0] = DialogItemText(handle, CertificateLot1Item);
+    chosen.lots[1] = singlePoint ? std::string() : DialogItemText(handle, CertificateLot2Item);
+    chosen.expiries = expiries;
     const LRESULT language = SendDlgItemMessageW(handle, CertificateLanguageItem, CB_GETCURSEL, 0, 0);
     if (language >= 0 && static_cast<std::size_t>(language) < languages.size()) {
         chosenLanguage = TextLanguage::Named(languages[static_cast<std::size_t>(language)].name);
@@ -67,12 +76,15 @@ void CertificateDialog::OnOk() {
     ShadedDialog::OnOk();
 }
 
-void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record) {
+void MakeCertificateFile(WindowObject* owner, const CalibrationRecord& record, const std::string& number,
+                         const Organisation& organisation) {
     CertificateDetails details;
     TextLanguage language;
     if (theApplication->RunModalDialog(new CertificateDialog(owner, record, details, language)) != IDOK) return;
     details.toolVersion = VQ8_VERSION_TEXT;
     details.commit = VQ8_COMMIT_TEXT;
+    details.number = number;
+    details.organisation = organisation;
     FileChoice choice{nullptr, FileFilter({{"HTML (*.html)", "*.html"}}), "html", CertificateFileName(record)};
     const std::optional<ChosenFile> chosen = AskSavePath(owner->handle, choice);
     if (!chosen) return;

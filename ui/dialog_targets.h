@@ -3,6 +3,8 @@
 #include "core/calibration_record.h"
 #include "history/history_recording.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +29,12 @@ public:
     // Keeps what `keep` hands to the two above as one action: its events
     // go to the history in one commit, done when this returns.
     virtual void KeepAction(const std::function<void()>& keep) = 0;
+    // While the demonstration transmitter is the port: the Demo menu, for a
+    // dialog to offer (the main window's menu is out of reach while a
+    // dialog is open), its items checked as the demo stands; null otherwise.
+    virtual HMENU DemoMenu() = 0;
+    // Carries out a command of that menu (one the menu does not grey).
+    virtual void RunDemoCommand(int command) = 0;
 
 protected:
     ~DialogTargets() = default;

@@ -21,7 +21,7 @@
 namespace {
 
 // The client area of the 96-DPI design.
-constexpr int DesignWidth = 780;
+constexpr int DesignWidth = 910;
 constexpr int DesignHeight = 556;
 
 struct Column {
@@ -30,12 +30,13 @@ struct Column {
 };
 // Wide enough for their headers and cells in Segoe UI, a fifth wider than Wine's Tahoma.
 // TRANSLATORS: the history window's columns: each header as wide as its
-// English (Serial number 100, Last visit 140, Visits 60 pixels).
-constexpr Column TransmitterColumnsShown[TransmitterColumns] = {
+// English (Serial number 100, Last visit 140, Visits 60, Due 130 pixels).
+// The transmitters' cells (TransmitterCells), then when each is due.
+constexpr Column TransmitterColumnsShown[TransmitterColumns + 1] = {
     {TrNoop("Serial number"), 100}, {TrNoop("Identity"), 80},
     {TrNoop("Probe type"), 80},     {TrNoop("Last visit"), 140},
     {TrNoop("Last calibration"), 140}, {TrNoop("Age in days"), 90},
-    {TrNoop("Visits"), 60},
+    {TrNoop("Visits"), 60},         {TrNoop("Due"), 130},
 };
 constexpr Column EventColumns[] = {
     {TrNoop("Time"), 135}, {TrNoop("Event"), 80}, {TrNoop("What"), 260},
@@ -55,17 +56,17 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     SetStyle(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     EnableKeyboardHandling();
     SetSize(LayoutPixels(DesignWidth, LayoutDpiFor(dpi)), LayoutPixels(DesignHeight, LayoutDpiFor(dpi)));
-    statusLine = new StaticText(this, "", 8, 8, 764, 18, StatusLineId, 0);
+    statusLine = new StaticText(this, "", 8, 8, 894, 18, StatusLineId, 0);
     // A long path loses its middle to "...", never the file's name or what follows it.
     statusLine->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX | SS_PATHELLIPSIS);
     // TRANSLATORS: the history window's labels, check box and buttons: their
     // & letters differ from each other (the window has no menu).
     new StaticText(this, Tr("&Transmitters"), 8, 32, 200, 18, 0, 0);
-    transmitterList = new ListView(this, 8, 50, 764, 122, TransmitterListId);
+    transmitterList = new ListView(this, 8, 50, 894, 122, TransmitterListId);
     new StaticText(this, Tr("&Events"), 8, 180, 300, 18, 0, 0);
     eventList = new ListView(this, 8, 198, 470, 208, EventListId);
     new StaticText(this, Tr("&Details"), 486, 180, 200, 18, 0, 0);
-    details = new EditField(this, "", 486, 198, 286, 208, DetailsId, 0, true);
+    details = new EditField(this, "", 486, 198, 416, 208, DetailsId, 0, true);
     details->SetStyle(DetailsStyle);
     ageingChart = new AgeingChart(this, AgeingChartId);
     ageingChart->SetDesignPlace(8, 414, 470, 112);
@@ -74,6 +75,14 @@ HistoryWindow::HistoryWindow(WindowObject* parentObject, HistoryKeeper& keeper, 
     allTransmitters = new CheckBox(this, Tr("&All transmitters"), 486, 416, 160, 20, AllTransmittersId);
     exportButton = new PushButton(this, Tr("E&xport..."), 486, 442, 100, 24, ExportButtonId);
     certificateButton = new PushButton(this, Tr("&Certificate..."), 596, 442, 110, 24, CertificateButtonId);
+    onlyDue = new CheckBox(this, Tr("Only d&ue and overdue"), 702, 29, 200, 20, OnlyDueId);
+    new StaticText(this, Tr("Certificate &number"), 486, 478, 126, 18, 0, 0);
+    certificateSearch = new EditField(this, "", 616, 474, 130, 22, CertificateSearchId, 0, false);
+    findButton = new PushButton(this, Tr("&Find"), 752, 473, 90, 24, FindCertificateId);
+    // Two lines: a long finding (or a language's longer words) wraps.
+    searchResult = new StaticText(this, "", 486, 500, 416, 40, SearchResultId, 0);
+    searchResult->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
+    showDemonstrations = new CheckBox(this, Tr("&Show demonstrations"), 656, 416, 180, 20, ShowDemonstrationsId);
     NameControls(*this, HistoryWindowNames);
 }
 
@@ -139,6 +148,9 @@ void HistoryWindow::OnChildNotify(MessageRecord& rec, int childId) {
     case ExportButtonId: Export(); return;
     case CertificateButtonId: Certificate(); return;
     case AllTransmittersId: UpdateButtons(); return;
+    case ShowDemonstrationsId: Refresh(); return;
+    case OnlyDueId: Refresh(); return;
+    case FindCertificateId: FindCertificate(); return;
     default: Window::OnChildNotify(rec, childId);
     }
 }
@@ -166,7 +178,7 @@ void HistoryWindow::ApplyDpi(int dpi) {
 void HistoryWindow::ApplyLayout(int dpi, int layoutDpi) {
     layout.Apply(*this, dpi, layoutDpi);
     ageingChart->SetDpi(layoutDpi);
-    for (std::size_t column = 0; column < TransmitterColumns; ++column) {
+    for (std::size_t column = 0; column < std::size(TransmitterColumnsShown); ++column) {
         transmitterList->SetColumnWidth(static_cast<int>(column), layout.Scale(TransmitterColumnsShown[column].width));
     }
     for (std::size_t column = 0; column < std::size(EventColumns); ++column) {

@@ -2,6 +2,7 @@
 
 #include "framework/scaled_layout.h"
 #include "framework/window.h"
+#include "core/calibration_due.h"
 #include "history/history_view.h"
 
 #include <windows.h>
@@ -21,11 +22,14 @@ class ListView;
 class PushButton;
 class StaticText;
 
-// The service history (View > History): the transmitters seen and, for
-// the one selected, its visits, writes and calibrations newest first, both
-// sortable by a click on a column; the details of the selected event; the
-// probe's ageing for a pH transmitter; the export of one transmitter or all
-// and the certificate of a calibration. Read afresh each time it is shown;
+// The service history (View > History): the transmitters seen with when
+// each is due by the plant's policy (only the due and overdue ones when
+// asked) and, for the one selected, its visits, writes and calibrations
+// newest first with the policy's changes among them, both sortable by a
+// click on a column; the details of the selected event; the probe's ageing
+// for a pH transmitter; the export of one transmitter or all, the
+// certificate of a calibration, and a calibration found by its
+// certificate's number. Read afresh each time it is shown;
 // closing it hides it. Its sizes are of the 96-DPI design, laid out at its
 // owner's DPI and again when it moves to a monitor of another DPI.
 // Where the window reads: the team's server while it is reachable, else
@@ -57,8 +61,9 @@ public:
     void OnCreated() override;
 
     // Reads the history afresh and shows the window in front, on the
-    // transmitter `serial` when it is in the list.
-    void Present(std::optional<std::int32_t> serial);
+    // transmitter `serial` (the demonstration transmitter's row of it when
+    // `demonstration`) when it is in the list.
+    void Present(std::optional<std::int32_t> serial, bool demonstration = false);
     // Reads the history afresh, keeping the selected transmitter.
     void Refresh();
 
@@ -71,15 +76,23 @@ public:
     static constexpr int ExportButtonId = 106;
     static constexpr int AllTransmittersId = 107;
     static constexpr int CertificateButtonId = 108;
+    static constexpr int OnlyDueId = 109;
+    static constexpr int CertificateSearchId = 111;
+    static constexpr int FindCertificateId = 112;
+    static constexpr int SearchResultId = 113;
+    static constexpr int ShowDemonstrationsId = 114;
 
 private:
     // The rows of a list and their order on the screen: row `order[r]` of
-    // `cells` shows as list row r, sorted by `column` (-1: as read).
+    // `cells` shows as list row r, sorted by `column` (-1: as read). The
+    // column `keyedColumn` sorts by `keys`, one per row, not by its text.
     struct Rows {
         std::vector<std::vector<std::string>> cells;
         std::vector<std::size_t> order;
         int column{-1};
         bool upwards{true};
+        int keyedColumn{-1};
+        std::vector<long> keys;
     };
 
     // Called when a list notifies: a selection changed, a column was clicked.
@@ -98,10 +111,12 @@ private:
     void ApplyDpi(int dpi);
     void ApplyLayout(int dpi, int layoutDpi);
 
-    // Reads the transmitters and selects the one with `serial`
-    // (or the one without a serial number of the visit at `visitUtc`),
-    // else the first.
-    void ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc);
+    // Reads the transmitters (the demonstration transmitter's too while
+    // "Show demonstrations" is ticked) and selects the one with `serial`
+    // and the mark `demonstration` (or the one without a serial number of
+    // the visit at `visitUtc`), else the first.
+    void ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc,
+                          bool demonstration = false);
     // Shows the selected transmitter's events and ageing.
     void ShowTransmitter();
     void ShowEvent();
@@ -118,6 +133,10 @@ private:
     // The buttons (ui/history_window_actions.cpp).
     void Export();
     void Certificate();
+    // Find: the calibration whose certificate has the number typed, selected with its transmitter.
+    void FindCertificate();
+    // Selects the calibration with this event id among the events shown.
+    bool SelectCalibration(const std::string& eventId);
     // Why the history cannot be used, for the status line.
     std::string UnusableText() const;
 
@@ -129,7 +148,10 @@ private:
     int createdDpi{};
 
     std::vector<TransmitterSummary> transmitters;
+    // Each transmitter's due state, by the policy in force at the reading.
+    std::vector<CalibrationDue> dues;
     Rows transmitterRows;
+    std::vector<PolicyChangeEvent> policyChanges;
     TransmitterEvents events;
     std::vector<HistoryLine> lines;
     Rows eventRows;
@@ -145,4 +167,9 @@ private:
     PushButton* exportButton{};
     CheckBox* allTransmitters{};
     PushButton* certificateButton{};
+    CheckBox* onlyDue{};
+    EditField* certificateSearch{};
+    PushButton* findButton{};
+    StaticText* searchResult{};
+    CheckBox* showDemonstrations{};
 };

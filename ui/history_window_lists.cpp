@@ -10,6 +10,8 @@
 #include "framework/static_text.h"
 #include "core/local_time.h"
 #include "history/history_keeper.h"
+#include "history/policy_history.h"
+#include "history/transmitter_due.h"
 #include "ui/ageing_chart.h"
 #include "ui/wide_text.h"
 #include "language/translation.h"
@@ -72,8 +74,8 @@ void HistoryWindow::SortList(bool transmittersList, int column) {
     UpdateButtons();
 }
 
-void HistoryWindow::Present(std::optional<std::int32_t> serial) {
-    ReadTransmitters(serial, std::nullopt);
+void HistoryWindow::Present(std::optional<std::int32_t> serial, bool demonstration) {
+    ReadTransmitters(serial, std::nullopt, demonstration);
     Show(IsIconic(handle) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(handle);
 }
@@ -83,37 +85,56 @@ void HistoryWindow::Refresh() {
     if (!kept) return ReadTransmitters(std::nullopt, std::nullopt);
     const TransmitterSummary& transmitter = transmitters[*kept];
     // One without a serial number is its visit, found by its time.
-    if (transmitter.serialNumber) return ReadTransmitters(transmitter.serialNumber, std::nullopt);
-    ReadTransmitters(std::nullopt, transmitter.lastVisitUtc);
+    if (transmitter.serialNumber) {
+        return ReadTransmitters(transmitter.serialNumber, std::nullopt, transmitter.demonstration);
+    }
+    ReadTransmitters(std::nullopt, transmitter.lastVisitUtc, transmitter.demonstration);
 }
 
-void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc) {
+void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::optional<std::string> visitUtc,
+                                     bool demonstration) {
     filling = true;
     const HistorySource from = source ? source() : HistorySource{history.Store(), history.StatusText()};
     store = from.store;
-    transmitters = store != nullptr ? store->Transmitters() : std::vector<TransmitterSummary>();
+    const Demonstrations shown =
+        showDemonstrations->GetCheckState() == BST_CHECKED ? Demonstrations::Shown : Demonstrations::Hidden;
+    transmitters = store != nullptr ? TransmittersShown(*store, shown) : std::vector<TransmitterSummary>();
+    policyChanges = store != nullptr ? store->PolicyChanges() : std::vector<PolicyChangeEvent>();
+    const CalibrationPolicy policy = store != nullptr ? CurrentPolicy(*store).inForce.policy : DefaultPolicy();
     SetWideText(statusLine->handle, store != nullptr ? from.line : UnusableText());
     const CalendarDay today = Today();
     const int column = transmitterRows.column;
     const bool upwards = transmitterRows.upwards;
+    const bool onlyDueShown = onlyDue->GetCheckState() == BST_CHECKED;
     transmitterRows = Rows{};
-    for (const TransmitterSummary& transmitter : transmitters) {
-        transmitterRows.cells.push_back(TransmitterCells(transmitter, today));
+    transmitterRows.keyedColumn = static_cast<int>(TransmitterColumns);
+    dues.clear();
+    for (std::size_t index = 0; index < transmitters.size(); ++index) {
+        const TransmitterSummary& transmitter = transmitters[index];
+        std::vector<std::string> cells = TransmitterCells(transmitter, today);
+        // A serial-less visit is no one transmitter to call back: never due.
+        const CalibrationDue due = transmitter.serialNumber && store != nullptr
+                                       ? DueOfTransmitter(transmitter, EventsOf(*store, transmitter), policy, today).due
+                                       : CalibrationDue{};
+        cells.push_back(transmitter.serialNumber ? DueText(due) : std::string());
+        transmitterRows.cells.push_back(std::move(cells));
+        transmitterRows.keys.push_back(DueSortKey(due));
+        dues.push_back(due);
+        if (!onlyDueShown || (transmitter.serialNumber && DueWithin(due, 0))) transmitterRows.order.push_back(index);
     }
-    transmitterRows.order.resize(transmitters.size());
-    std::iota(transmitterRows.order.begin(), transmitterRows.order.end(), std::size_t{0});
     // The order the technician chose stays.
     if (column >= 0) {
         Sort(transmitterRows, column, NumericTransmitterColumn);
         if (!upwards) Sort(transmitterRows, column, NumericTransmitterColumn);
     }
     Fill(*transmitterList, transmitterRows);
-    int chosen = transmitters.empty() ? -1 : 0;
+    int chosen = transmitterRows.order.empty() ? -1 : 0;
     for (std::size_t row = 0; row < transmitterRows.order.size(); ++row) {
         const std::size_t index = transmitterRows.order[row];
         const TransmitterSummary& transmitter = transmitters[index];
-        const bool wanted = serial ? transmitter.serialNumber == serial
-                                   : visitUtc && !transmitter.serialNumber && transmitter.lastVisitUtc == *visitUtc;
+        const bool wanted = transmitter.demonstration == demonstration &&
+                            (serial ? transmitter.serialNumber == serial
+                                    : visitUtc && !transmitter.serialNumber && transmitter.lastVisitUtc == *visitUtc);
         if (wanted) chosen = static_cast<int>(row);
     }
     transmitterList->SelectRow(chosen);
@@ -124,7 +145,7 @@ void HistoryWindow::ReadTransmitters(std::optional<std::int32_t> serial, std::op
 void HistoryWindow::ShowTransmitter() {
     const std::optional<std::size_t> index = Selected(*transmitterList, transmitterRows);
     events = index && store != nullptr ? HistoryOf(*store, transmitters[*index]) : TransmitterEvents{};
-    lines = HistoryLines(events);
+    lines = HistoryLinesWithPolicy(events, policyChanges);
     filling = true;
     eventRows = Rows{};
     for (const HistoryLine& line : lines) eventRows.cells.push_back({line.time, line.event, line.what, line.user, line.port});
@@ -141,6 +162,11 @@ void HistoryWindow::ShowEvent() {
     std::string text;
     if (index) {
         const HistoryLine& line = lines[*index];
+        if (line.policyChange) {
+            SetWideText(details->handle, PolicyChangeDetails(policyChanges[line.index]));
+            UpdateButtons();
+            return;
+        }
         switch (line.kind) {
         case HistoryEventKind::Visit: {
             // The visits are newest first: the one before is the next in the list.
@@ -174,7 +200,8 @@ void HistoryWindow::ShowAgeing() {
 
 void HistoryWindow::UpdateButtons() {
     const std::optional<std::size_t> event = Selected(*eventList, eventRows);
-    const bool calibration = event && lines[*event].kind == HistoryEventKind::Calibration;
+    const bool calibration =
+        event && !lines[*event].policyChange && lines[*event].kind == HistoryEventKind::Calibration;
     EnableWindow(certificateButton->handle, calibration ? TRUE : FALSE);
     const bool some = allTransmitters->GetCheckState() == BST_CHECKED ? !transmitters.empty()
                                                                       : Selected(*transmitterList, transmitterRows).has_value();
@@ -203,11 +230,13 @@ void HistoryWindow::Sort(Rows& rows, int column, bool (*numeric)(std::size_t)) {
     const auto at = static_cast<std::size_t>(column);
     const bool numbers = numeric(at);
     const bool upwards = rows.upwards;
-    std::stable_sort(rows.order.begin(), rows.order.end(), [&rows, at, numbers, upwards](std::size_t a, std::size_t b) {
+    const bool keyed = column == rows.keyedColumn;
+    std::stable_sort(rows.order.begin(), rows.order.end(), [&rows, at, numbers, upwards, keyed](std::size_t a, std::size_t b) {
         const std::string& left = rows.cells[a][at];
         const std::string& right = rows.cells[b][at];
         // An empty cell stays at the end both ways.
         if (left.empty() != right.empty()) return right.empty();
+        if (keyed) return upwards ? rows.keys[a] < rows.keys[b] : rows.keys[b] < rows.keys[a];
         return upwards ? CellBefore(left, right, numbers) : CellBefore(right, left, numbers);
     });
 }

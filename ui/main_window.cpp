@@ -33,6 +33,8 @@
 #include "ui/wide_text.h"
 #include "ui/transmitter_finder.h"
 #include "language/translation.h"
+#include "ui/user_settings.h"
+#include "ui/core/search_report.h"
 
 #include <windows.h>
 #include <dbt.h>
@@ -44,7 +46,6 @@
 namespace {
 
 constexpr int DampingSteps = 30;
-constexpr int PortNameBuffer = 8;  // seven characters and the terminator
 // The status bar's parts end here in the 96-DPI design: the state, the
 // live values' age, the errors; the history's part takes the rest. Each
 // holds its texts' short forms with a fifth to spare (Segoe UI).
@@ -66,6 +67,7 @@ void Label(WindowObject* parent, const char* text, int left, int top, int cx, in
 
 MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     : Window(parentObject, text),
+      demo(DemoBuffer::Ph700, ChosenDemoProbeMotion()),
       voltageTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanMillivolts),
       valueTrend(assistant::MainTrendSeconds, assistant::TrendMinimumSpanValue) {
     SetStyle(MainStyle);
@@ -78,8 +80,8 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     // labels of "Damping", the buttons of "Write".
     // The labels reach up to their fields: a longer translation has the room,
     // and the English draws where it did.
-    Label(this, Tr("&Port"), 435, 14, 30, 18);
-    portList = new PortComboBox(this, 475, 10, 85, 160, PortListId);
+    Label(this, Tr("&Port"), 375, 14, 30, 18);
+    portList = new PortComboBox(this, 415, 10, 145, 160, PortListId);
     Label(this, Tr("Converter"), 10, 12, 108, 18);
     converterField = new FloatStatic(this, "", 120, 10, 140, 20, ConverterFieldId, 2);
     Label(this, Tr("Firmware"), 10, 37, 108, 18);
@@ -124,9 +126,16 @@ MainWindow::MainWindow(WindowObject* parentObject, const char* text)
     readCheck = new CheckBox(this, Tr("&Read"), 280, 347, 90, 20, ReadCheckId);
     // Made last, so that the other buttons keep their numbers in creation order.
     certificateButton = new PushButton(this, Tr("Cer&tificate..."), 310, 134, 90, 22, CertificateButtonId);
+    // The due state beside the buttons: a warning icon (shown when overdue) and the text.
+    dueIcon = new StaticText(this, "", 404, 137, 16, 16, DueIconId, 0);
+    dueIcon->SetStyle(WS_CHILD | SS_ICON | SS_CENTERIMAGE);
+    dueField = new StaticText(this, "", 422, 137, 158, 18, DueFieldId, 0);
+    dueField->SetStyle(StaticText::DefaultStyle | SS_NOPREFIX);
     statusBar = new StatusBar(this, StatusBarId);
 
     session = std::make_unique<TransmitterSession>();
+    session->Link().SetPortMaker(&demo);
+    session->SetDemonstrationPorts(IsDemoPortName);
     session->SetView(this);
     session->SetHistory(this);
     trace = std::make_unique<CommunicationTrace>();
@@ -141,6 +150,7 @@ MainWindow::~MainWindow() {
     // The window and its controls go first, then the port closes.
     DestroyNativeWindow();
     session.reset();
+    if (dueWarningIcon != nullptr) DestroyIcon(dueWarningIcon);
 }
 
 void MainWindow::HandleMessage(MessageRecord& rec) {
@@ -291,14 +301,14 @@ void MainWindow::LayOut(int dpi) {
 
 void MainWindow::LayOutControls(int dpi, int layoutDpi) {
     layout.Apply(*this, dpi, layoutDpi);
+    LoadDueIcon(layoutDpi);
+    ShowDue();
     statusBar->SetParts({layout.Scale(StateRightEdge), layout.Scale(LiveRightEdge), layout.Scale(ErrorsRightEdge), -1},
                         dpi);
 }
 
 void MainWindow::Connect() {
-    char name[PortNameBuffer]{};
-    portList->GetSelectedString(name, PortNameBuffer - 1);
-    session->Connect(name);
+    session->Connect(portList->SelectedName());
 }
 
 void MainWindow::ClearIdentityFields() {
@@ -314,7 +324,7 @@ void MainWindow::FindTransmitter() {
     portList->Refresh();
     SearchInterruption interruption;
     // The status bar names the port being tried: each probe holds the thread.
-    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), portList->Names(),
+    const SearchResult result = RunTransmitterSearch(handle, trace->Sink(), &demo, portList->Names(),
                                                      [this](const std::string& port) {
                                                          session->SearchTries(port);
                                                          ShowStatus();
@@ -330,9 +340,10 @@ void MainWindow::FindTransmitter() {
         ClearIdentityFields();
         AfterExchanges();
     }
-    if (!interruption.close && !interruption.quit && SearchNeedsReport(result)) {
-        const UINT icon = found.empty() ? MB_ICONWARNING : MB_ICONINFORMATION;
-        WideMessageBox(handle, SearchReport(result), Tr("Find transmitter"), icon | MB_OK);
+    if (!interruption.close && !interruption.quit && FindNeedsReport(result, DemoPortName)) {
+        // The demo found alone is no transmitter of the site: a warning too.
+        const UINT icon = found.empty() || IsDemoPortName(found) ? MB_ICONWARNING : MB_ICONINFORMATION;
+        WideMessageBox(handle, FindReport(result, DemoPortName, DemoPortDescription), Tr("Find transmitter"), icon | MB_OK);
     }
     interruption.Resume(handle);
 }
@@ -387,7 +398,7 @@ void MainWindow::OpenProbeDialog() {
 void MainWindow::OpenCalibrationDialog() {
     bool outOfRange = false;
     // Built before the device is touched, so that nothing is left to restore if building fails.
-    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, outOfRange);
+    auto* const dialog = new CalibrationDialog(this, session->Link(), *this, PolicyOfHistory(), outOfRange);
     const DampingHold hold = session->BeginCalibration();
     theApplication->RunModalDialog(dialog);
     if (const std::optional<WriteFailure> failure = session->EndCalibration(hold)) {

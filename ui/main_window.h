@@ -2,9 +2,12 @@
 
 #include "framework/scaled_layout.h"
 #include "framework/window.h"
+#include "core/calibration_policy.h"
 #include "core/calibration_record.h"
 #include "core/configuration_difference.h"
 #include "core/configuration_values.h"
+#include "core/probe_ageing.h"
+#include "demo/demo_transmitter.h"
 #include "ui/core/menu_rules.h"
 #include "ui/core/trend_series.h"
 #include "history/history_keeper.h"
@@ -36,6 +39,7 @@ class FloatStatic;
 class HistoryWindow;
 class PortComboBox;
 class PushButton;
+class StaticText;
 class StatusBar;
 class TrendWindow;
 
@@ -97,6 +101,17 @@ private:
     void KeepCalibrationRecord(CalibrationRecord record) override;
     void KeepWrite(const WriteFacts& facts, const char* startedBy) override;
     void KeepAction(const std::function<void()>& keep) override;
+    HMENU DemoMenu() override;
+    void RunDemoCommand(int command) override;
+
+    // The demonstration transmitter (ui/main_window_demo.cpp).
+    static bool IsDemoCommand(int command);
+    // A command of the Demo menu: the probe into a buffer, or a fault of
+    // the line; a converter pulled out is lost at once, as Windows tells of
+    // a real one, and put back it is taken up again.
+    void DemoCommand(int command);
+    // Checks the buffer the probe is in and the line's state in `menu`.
+    void CheckDemoItems(HMENU menu) const;
 
     // The service history (ui/main_window_history.cpp).
     // Opens the history file the technician chose, else the default one.
@@ -135,6 +150,20 @@ private:
     void OpenHistoryWindow();
     // File > Calibration certificate...: the certificate of the last calibration of this run.
     void MakeCertificate();
+    // File > Calibration policy...: the dialog on the history file; a change
+    // kept goes to the team server and shows in the due state at once.
+    void OpenPolicyDialog();
+    // The policy in force as the history file holds it (the defaults without one).
+    PolicyInForce PolicyOfHistory();
+
+    // The connected transmitter's due state (ui/main_window_due.cpp) beside
+    // its Calibration field, from the date and the probe type shown and the
+    // interval of the policy in force: read again with each calibration date
+    // shown and after the policy dialog, the text again when the day changes.
+    void ReadPolicyInForce();
+    void ShowDue();
+    // The warning icon beside it, at the layout's DPI.
+    void LoadDueIcon(int dpi);
 
     // Connects to the chosen port: the session identifies the device and reads everything.
     void Connect();
@@ -268,7 +297,7 @@ private:
     // groups' right and bottom edges and a margin; the menu bar and the
     // status bar come on top (FitToBars). The status bar's texts shorten
     // where a part is too narrow for them.
-    static constexpr SIZE DesignClient{570, 387};
+    static constexpr SIZE DesignClient{590, 387};
     static constexpr UINT_PTR PollTimerId = 1;
     static constexpr UINT PollPeriodMs = 1000;
     static constexpr UINT_PTR StatusTimerId = 2;
@@ -305,6 +334,8 @@ private:
     FloatStatic* ratioField{};
     CheckBox* readCheck{};
     PushButton* certificateButton{};
+    StaticText* dueIcon{};
+    StaticText* dueField{};
     StatusBar* statusBar{};
     // Made on first use; a child too, owned by the ring.
     TrendWindow* trendWindow{};
@@ -313,6 +344,10 @@ private:
     // The controls' places and font at the window's DPI; after the
     // controls in the members, so its font goes after their windows.
     ScaledLayout layout;
+    // The demonstration transmitter, the port "Demo transmitter" of the
+    // list; before the session, whose link it outlives. Its values last
+    // while the tool runs.
+    DemoTransmitter demo;
     // The session with the transmitter, and the link it owns; reset after
     // the native windows have gone, so that the port closes after them.
     std::unique_ptr<TransmitterSession> session;
@@ -334,6 +369,13 @@ private:
     std::optional<std::chrono::steady_clock::time_point> teamViewSilentAt;
     bool serverProblemShown{};
     std::string serverSettingsProblem;
+    // The due state's inputs: the values the fields show, the policy's
+    // intervals, the day it was told for, and its icon.
+    std::optional<std::uint8_t> shownProbeType;
+    std::optional<std::uint32_t> shownCalibrationDate;
+    CalibrationPolicy policyInForce{DefaultPolicy()};
+    CalendarDay dueToldOn{};
+    HICON dueWarningIcon{};
     // What the polls read, for the trend window; fed also while it is hidden.
     TrendSeries voltageTrend;
     TrendSeries valueTrend;

@@ -3,13 +3,17 @@
 // configuration and the dialogs.
 #include "ui/main_window.h"
 
+#include "core/certificate_number.h"
+#include "framework/application.h"
 #include "history/history_location.h"
+#include "history/policy_history.h"
 #include "ui/certificate_dialog.h"
 #include "ui/file_dialogs.h"
 #include "ui/history_dialog.h"
 #include "ui/history_window.h"
 #include "ui/core/status_part_forms.h"
 #include "ui/main_window_ids.h"
+#include "ui/policy_dialog.h"
 #include "ui/status_part_text.h"
 #include "ui/user_settings.h"
 #include "ui/wide_text.h"
@@ -25,6 +29,9 @@ constexpr const char* DatabaseCaption = TrNoop("History database");
 
 void MainWindow::OpenHistory() {
     history.Open(ChosenHistoryPath().value_or(DefaultHistoryPath()));
+    ReadPolicyInForce();
+    // Calibration policy... needs the file open for writing.
+    UpdateMenu();
     ShowHistoryFile();
     TellHistoryProblem();
     StartUploader();
@@ -51,6 +58,8 @@ void MainWindow::ChooseHistoryDatabase() {
         WideMessageBox(handle, Tr("The team server's settings could not be remembered for the next start."),
                        Tr(DatabaseCaption), MB_ICONWARNING | MB_OK);
     }
+    ReadPolicyInForce();
+    UpdateMenu();
     ShowHistoryFile();
     TellHistoryProblem();
     serverProblemShown = false;
@@ -68,14 +77,39 @@ void MainWindow::OpenHistoryWindow() {
             return;
         }
     }
-    historyWindow->Present(session->HistorySerial());
+    historyWindow->Present(session->HistorySerial(), session->Demonstration());
 }
 
 void MainWindow::MakeCertificate() {
     if (session->CalibrationRecords().empty()) return;
     // A copy: the records of the run may grow while the dialogs are open.
     const CalibrationRecord record = session->CalibrationRecords().back();
-    MakeCertificateFile(this, record);
+    // Its number is its event's in the history, found by its time.
+    std::string number;
+    if (HistoryStore* const store = history.Store()) {
+        for (const CalibrationEvent& kept : store->Calibrations(record.serialNumber)) {
+            if (kept.record.time != record.time || kept.place.eventId.empty()) continue;
+            number = CertificateNumber(kept.place.eventId);
+            break;
+        }
+    }
+    MakeCertificateFile(this, record, number, PolicyOfHistory().policy.organisation);
+}
+
+PolicyInForce MainWindow::PolicyOfHistory() {
+    HistoryStore* const store = history.Store();
+    return store != nullptr ? CurrentPolicy(*store).inForce : PolicyInForce{};
+}
+
+void MainWindow::OpenPolicyDialog() {
+    HistoryStore* const store = history.Store();
+    if (store == nullptr || !history.Writable()) return;
+    bool changed = false;
+    theApplication->RunModalDialog(new PolicyDialog(this, *store, changed));
+    if (!changed) return;
+    WakeUploader();
+    ReadPolicyInForce();
+    if (historyWindow != nullptr && IsWindowVisible(historyWindow->handle)) historyWindow->Refresh();
 }
 
 void MainWindow::ShowHistoryFile() {

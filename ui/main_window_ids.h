@@ -15,6 +15,8 @@ enum MainWindowControlId : int {
     StatusBarId = 113,
     // Beside the Calibration field: the certificate of the run's last calibration.
     CertificateButtonId = 114,
+    // Beside it: the warning icon of an overdue transmitter.
+    DueIconId = 115,
     // The value fields, by which the tests find them; 113 to 149 stay free
     // for controls of another kind.
     ConverterFieldId = 150,
@@ -31,6 +33,8 @@ enum MainWindowControlId : int {
     VoltageFieldId = 161,
     ValueFieldId = 162,
     RatioFieldId = 163,
+    // When the transmitter's next calibration is due, beside the Calibration field.
+    DueFieldId = 164,
 };
 
 // The status bar's parts: the link's state, the live values' age, the

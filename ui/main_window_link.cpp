@@ -6,7 +6,9 @@
 #include "framework/combo_box.h"
 #include "framework/static_text.h"
 #include "framework/status_bar.h"
+#include "core/local_time.h"
 #include "core/transmitter_connection.h"
+#include "demo/demo_transmitter.h"
 #include "link/port_name_collection.h"
 #include "link/transmitter_link.h"
 #include "ui/window_palette.h"
@@ -86,8 +88,10 @@ void MainWindow::RefreshPorts() {
 
 void MainWindow::ShowStatus(bool ages) {
     const StatusTexts texts = session->Texts();
+    const std::string& searched = session->SearchedPort();
     ShowPartForms(*statusBar, StatePart,
-                  session->SearchedPort().empty() ? FormsOf(texts.state, texts.stateShort) : SearchForms(session->SearchedPort()));
+                  searched.empty() ? FormsOf(texts.state, texts.stateShort)
+                                   : SearchForms(StatusPortText(searched, IsDemoPortName(searched))));
     AnnounceState(texts.state);
     if (ages || LiveTextChanged(shownLive, texts.live)) {
         ShowPartForms(*statusBar, LivePart, FormsOf(texts.live, texts.liveShort));
@@ -98,6 +102,9 @@ void MainWindow::ShowStatus(bool ages) {
 }
 
 void MainWindow::OnStatusTick() {
+    // "due today" turns into "overdue by 1 day" at midnight.
+    const TimeStamp now = LocalTimeNow();
+    if (now.day != dueToldOn.day || now.month != dueToldOn.month || now.year != dueToldOn.year) ShowDue();
     // The dialogs use the link too: what their transactions came to counts.
     // A lost port, or a silent line that no poll tries, is tried again now and then.
     if (!session->Tick()) return;
@@ -135,8 +142,16 @@ void MainWindow::ShowValue(ConfigurationValue value, const DeviceConfiguration& 
     case ConfigurationValue::Firmware: firmwareField->SetVersion(device.firmware); return;
     case ConfigurationValue::SerialNumber: serialField->SetInteger(device.serialNumber); return;
     case ConfigurationValue::OutputType: outputField->SetOutputName(device.outputType); return;
-    case ConfigurationValue::ProbeType: probeField->SetProbeName(device.probeType); return;
-    case ConfigurationValue::CalibrationDate: calibrationField->SetDate(device.calibrationDate); return;
+    case ConfigurationValue::ProbeType:
+        probeField->SetProbeName(device.probeType);
+        shownProbeType = device.probeType;
+        ShowDue();
+        return;
+    case ConfigurationValue::CalibrationDate:
+        calibrationField->SetDate(device.calibrationDate);
+        shownCalibrationDate = device.calibrationDate;
+        ReadPolicyInForce();
+        return;
     case ConfigurationValue::Damping: dampingList->SetSelectedIndex(device.damping); return;
     case ConfigurationValue::Offset: offsetEdit->SetReal(device.offset); return;
     case ConfigurationValue::Slope: slopeEdit->SetReal(device.slope); return;
@@ -150,6 +165,14 @@ void MainWindow::ClearValue(ConfigurationValue value) {
     if (value == ConfigurationValue::Damping) {
         dampingList->SetSelectedIndex(-1);
         return;
+    }
+    if (value == ConfigurationValue::ProbeType || value == ConfigurationValue::CalibrationDate) {
+        if (value == ConfigurationValue::ProbeType) {
+            shownProbeType.reset();
+        } else {
+            shownCalibrationDate.reset();
+        }
+        ShowDue();
     }
     StaticText* const fields[ConfigurationValueCount] = {converterField, firmwareField,    serialField, outputField,
                                                          probeField,     calibrationField, nullptr,     offsetEdit,
@@ -171,6 +194,8 @@ void MainWindow::LiveValuesRead(double at, const LiveValues& live) {
 
 void MainWindow::StaleChanged(ConfigurationValue value) {
     RepaintField(ConfigurationFields[static_cast<std::size_t>(value)]);
+    // A date or probe type the transmitter did not give again is no ground for the due state.
+    if (value == ConfigurationValue::ProbeType || value == ConfigurationValue::CalibrationDate) ShowDue();
 }
 
 void MainWindow::StaleChanged(LiveValue value) {
@@ -197,7 +222,9 @@ void MainWindow::PortChosenAgain(const std::string& port) {
     if (portList->GetSelectedIndex() < 0) portList->SelectName(port);
 }
 
-bool MainWindow::Greyed(int fieldId) const {
+bool MainWindow::Greyed(int requestedId) const {
+    // The due state is as current as the calibration date it comes from.
+    const int fieldId = requestedId == DueFieldId ? CalibrationFieldId : requestedId;
     const int value = IndexOf(ConfigurationFields, fieldId);
     const int live = IndexOf(LiveFields, fieldId);
     if (value < 0 && live < 0) return false;
@@ -212,6 +239,7 @@ void MainWindow::RepaintField(int fieldId) const {
 void MainWindow::RepaintFields() const {
     for (const int field : ConfigurationFields) RepaintField(field);
     for (const int field : LiveFields) RepaintField(field);
+    RepaintField(DueFieldId);
 }
 
 void MainWindow::OnCtlColorStatic(MessageRecord& rec) {

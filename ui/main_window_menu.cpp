@@ -53,6 +53,10 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
         ChooseLanguage(command);
         return;
     }
+    if (IsDemoCommand(command)) {
+        DemoCommand(command);
+        return;
+    }
     switch (command) {
     case FindTransmitterCommand: FindTransmitter(); return;
     case RecordTraceCommand: trace->Toggle(handle, session->Link()); return;
@@ -72,6 +76,7 @@ void MainWindow::OnCommand(MessageRecord& rec, int command) {
     case HistoryDatabaseCommand: ChooseHistoryDatabase(); return;
     case HistoryWindowCommand: OpenHistoryWindow(); return;
     case CertificateCommand: MakeCertificate(); return;
+    case CalibrationPolicyCommand: OpenPolicyDialog(); return;
     default: Window::OnCommand(rec, command);
     }
 }
@@ -106,6 +111,8 @@ MenuState MainWindow::CurrentMenuState() const {
     state.deviceConnected = session->Connected() && session->Link().IsOpen();
     state.calibrationRecordsKept = !session->CalibrationRecords().empty();
     state.recordingLiveValues = liveValues.Recording();
+    state.historyWritable = history.Writable();
+    state.demonstrationChosen = IsDemoPortName(session->Port());
     return state;
 }
 
@@ -120,6 +127,7 @@ void MainWindow::UpdateMenu() {
     }
     const UINT check = state.recordingLiveValues ? MF_CHECKED : MF_UNCHECKED;
     CheckMenuItem(menu, RecordLiveValuesCommand, MF_BYCOMMAND | check);
+    CheckDemoItems(menu);
     // The button beside the Calibration field follows its menu item.
     if (certificateButton != nullptr) {
         if (MenuCommandEnabled(CertificateCommand, state)) {

@@ -1,10 +1,6 @@
 #include "ui/port_combo_box.h"
 
-namespace {
-
-constexpr int PortNameBuffer = 8;  // seven characters and the terminator
-
-}  // namespace
+#include "demo/demo_transmitter.h"
 
 PortComboBox::PortComboBox(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
     : ComboBox(parentObject, left, top, cx, cy, controlId, 0, false), ports(new PortNameCollection) {}
@@ -21,23 +17,30 @@ void PortComboBox::OnCreated() {
 
 void PortComboBox::Fill() {
     // Inserted at the end one by one: the list's sorting would put COM10 before COM2.
-    ports->ForEach([this](void* name) { InsertString(static_cast<const char*>(name), -1); });
+    for (const std::string& name : Names()) InsertString(TextOf(name).c_str(), -1);
 }
 
 void PortComboBox::Refresh() {
-    char selected[PortNameBuffer]{};
-    if (GetSelectedIndex() >= 0) GetSelectedString(selected, PortNameBuffer - 1);
+    const std::string selected = SelectedName();
     ClearList();
     ports->Dispose();
     ports = new PortNameCollection;
     Fill();
-    if (*selected == '\0' || !SelectName(selected)) SetSelectedIndex(-1);
+    if (selected.empty() || !SelectName(selected)) SetSelectedIndex(-1);
 }
 
 std::vector<std::string> PortComboBox::Names() const {
     std::vector<std::string> names;
     ports->ForEach([&names](void* name) { names.emplace_back(static_cast<const char*>(name)); });
+    names.emplace_back(DemoPortName);
     return names;
+}
+
+std::string PortComboBox::SelectedName() {
+    const LRESULT index = GetSelectedIndex();
+    const std::vector<std::string> names = Names();
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return {};
+    return names[static_cast<std::size_t>(index)];
 }
 
 bool PortComboBox::SelectName(const std::string& name) {
@@ -48,4 +51,8 @@ bool PortComboBox::SelectName(const std::string& name) {
         return true;
     }
     return false;
+}
+
+std::string PortComboBox::TextOf(const std::string& name) {
+    return IsDemoPortName(name) ? DemoPortDescription : name;
 }

@@ -35,11 +35,12 @@ void SearchInterruption::Resume(HWND window) const {
     if (quit) PostQuitMessage(static_cast<int>(quitCode));
 }
 
-SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, const std::vector<std::string>& ports,
+SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, PortMaker* maker, const std::vector<std::string>& ports,
                                   const std::function<void(const std::string& port)>& trying,
                                   SearchInterruption& interruption) {
     auto* const link = new TransmitterLink;
     link->SetTrace(trace);
+    link->SetPortMaker(maker);
     const SearchResult result = SearchPorts(*link, ports, [&](const std::string& port) {
         trying(port);
         return PumpDuringSearch(window, interruption);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/link_trace.h"
+#include "link/port_maker.h"
 #include "link/transmitter_search.h"
 
 #include <windows.h>
@@ -21,9 +22,9 @@ struct SearchInterruption {
 };
 
 // Probes `ports` in order on a link of its own (traced to `trace` when not
-// null), calling `trying` with each port before it is tried, so that
+// null, its ports of `maker`'s names made by it), calling `trying` with each port before it is tried, so that
 // `window` tells it. Between ports, paint and timer messages are handled;
 // keyboard and mouse input is not, except Escape, which stops the search.
-SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, const std::vector<std::string>& ports,
+SearchResult RunTransmitterSearch(HWND window, LinkTraceSink* trace, PortMaker* maker, const std::vector<std::string>& ports,
                                   const std::function<void(const std::string& port)>& trying,
                                   SearchInterruption& interruption);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const wchar_t* FilePlace = L"file";
 constexpr const wchar_t* ServerPlace = L"server";
+constexpr const wchar_t* StillProbe = L"still";
 
 // The value's bytes when it is of `type`; nothing when it is missing or of another type.
 std::optional<std::vector<std::uint8_t>> ReadValue(const wchar_t* name, DWORD flags) {
@@ -84,4 +85,8 @@ bool RememberServerPassword(const std::string& password) {
     if (!kept) return false;
     return RegSetKeyValueW(HKEY_CURRENT_USER, SettingsKey, HistoryServerPasswordValue, REG_BINARY, kept->data(),
                            static_cast<DWORD>(kept->size())) == ERROR_SUCCESS;
+}
+
+DemoProbeMotion ChosenDemoProbeMotion() {
+    return ReadWideText(DemoProbeValue) == std::wstring(StillProbe) ? DemoProbeMotion::Still : DemoProbeMotion::Live;
 }

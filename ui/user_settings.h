@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo/demo_transmitter.h"
+
 #include <optional>
 #include <string>
 
@@ -10,6 +12,7 @@ inline constexpr const wchar_t* HistoryDatabaseValue = L"History database";
 inline constexpr const wchar_t* HistoryPlaceValue = L"History place";
 inline constexpr const wchar_t* HistoryServerValue = L"History server";
 inline constexpr const wchar_t* HistoryServerPasswordValue = L"History server password";
+inline constexpr const wchar_t* DemoProbeValue = L"Demo probe";
 
 // The history file the technician chose (UTF-8), nothing when none was
 // chosen or the value is no text.
@@ -33,3 +36,8 @@ bool RememberHistoryServer(const std::string& connectionString);
 // read back (another user's, damaged).
 std::optional<std::string> ChosenServerPassword();
 bool RememberServerPassword(const std::string& password);
+
+// How the demonstration transmitter's probe moves: "still" for the user
+// guide's pictures (tools/screenshots sets it); anything else, or none,
+// reads as a live probe.
+DemoProbeMotion ChosenDemoProbeMotion();

@@ -8,8 +8,8 @@
 //   vq8bench [--runs N] [--cpu-runs N] [--only GROUP,...] [--except GROUP,...]
 //
 // GROUPs: start-up wine connect poll write click silent converter cpu memory
-// vq8ctl history team-server policy (default: all). vq8ctl and policy alone
-// need no Wine and no display.
+// vq8ctl history team-server policy policy-window (default: all). vq8ctl and
+// policy alone need no Wine and no display.
 #include "sim/line_timing.h"
 #include "sim/simulator.h"
 #include "tests/bench/bench_figures.h"
@@ -61,7 +61,7 @@ double CpuSeconds(pid_t pid) {
 
 const std::set<std::string> AllGroups{"start-up", "wine",      "connect", "poll",   "write",  "click",
                                       "silent",   "converter", "cpu",     "memory", "vq8ctl", "history", "team-server",
-                                      "policy"};
+                                      "policy",   "policy-window"};
 // The groups measured on the one tool that WindowRows starts.
 const std::set<std::string> WindowGroups{"connect", "poll", "write", "click", "silent", "converter", "cpu", "memory"};
 
@@ -215,6 +215,9 @@ public:
         }
         if (Runs("team-server") && !AddTeamServerRows(*driver, HistoryRuns(), historyRows)) {
             return Fail("no team server rows");
+        }
+        if (Runs("policy-window") && !AddPolicyWindowRows(*driver, HistoryRuns(), historyRows)) {
+            return Fail("no policy window rows");
         }
         // Only the 32-bit pass has them: after the rows both passes have.
         historyRows.insert(historyRows.end(), nativeHistoryRows.begin(), nativeHistoryRows.end());
@@ -674,7 +677,7 @@ private:
     }
 
     void Print() const {
-        const std::string history = Runs("history") || Runs("team-server")
+        const std::string history = Runs("history") || Runs("team-server") || Runs("policy-window")
                                         ? "; history and team server: " + std::to_string(HistoryRuns()) +
                                               " of each setting, calibration " + std::to_string(CalibrationRuns)
                                         : std::string();

@@ -4,12 +4,17 @@
 // a newer schema, which it opens read only and never writes (everything of
 // the history but the write); for "team-server", one keeps its file and
 // hands each event to a private PostgreSQL server, the other keeps the
-// file alone. Both groups time a connect, a write and a calibration's OK.
+// file alone; for "policy-window", one has a history of 200 changes of the
+// calibration policy (a 64 KiB logo in each, Redox offsets within 300 mV,
+// which the calibration passes), the other none, where the defaults set no
+// limit for Redox. The groups time a connect, a write and a calibration's OK.
 // Their runs take turns, each with its window brought to the front first,
 // so that the machine's load and the desktop meet both alike.
 #include "tests/bench/history_rows.h"
 
+#include "history/history_location.h"
 #include "history/history_schema.h"
+#include "history/policy_history.h"
 #include "history/sqlite_history_store.h"
 #include "tests/e2e/support/com_port_link.h"
 #include "tests/e2e/support/main_field.h"
@@ -74,6 +79,28 @@ bool MakeNewerHistory(const std::string& path) {
     return ok;
 }
 
+constexpr int PolicyChanges = 200;
+
+// A history of PolicyChanges changes of the policy, each with a logo of its
+// own, the last setting Redox's offset limits.
+bool MakePolicyHistory(const std::string& path) {
+    SqliteHistoryStore store;
+    if (!store.Open(path).ok) return false;
+    for (int change = 0; change < PolicyChanges; ++change) {
+        CalibrationPolicy policy = CurrentPolicy(store).inForce.policy;
+        const std::string logo = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64 * 1024, static_cast<char>(change));
+        std::vector<std::pair<std::string, std::string>> values{{"ph.interval-days", std::to_string(30 + change)},
+                                                                {"organisation.logo", logo}};
+        if (change + 1 == PolicyChanges) {
+            values.emplace_back("redox.offset-min", "-300");
+            values.emplace_back("redox.offset-max", "300");
+        }
+        if (SetPolicyValues(policy, values)) return false;
+        if (!ChangePolicy(store, policy, "bench", EventPlaceNow("")).ok) return false;
+    }
+    return true;
+}
+
 EventPlace BenchPlace() {
     return {"2026-12-21T09:00:00Z", 60, "bench", "BENCH", "COM6", {}};
 }
@@ -87,6 +114,7 @@ struct Setting {
     std::string file;
     bool readOnly = false;
     bool server = false;
+    bool policy = false;  // the file holds PolicyChanges changes of the calibration policy
 };
 
 // The two settings a group compares, and what else it measures.
@@ -269,6 +297,9 @@ private:
         for (Side* side : {&on, &off}) {
             if (side->setting.readOnly && !MakeNewerHistory(LinuxFolder() + "/" + side->setting.file)) {
                 return Fail("the read-only history file was not made");
+            }
+            if (side->setting.policy && !MakePolicyHistory(LinuxFolder() + "/" + side->setting.file)) {
+                return Fail("the history of the policy's changes was not made");
             }
             if (!side->device.SetValue("probe", "1")) return Fail("no Redox probe");
         }
@@ -565,8 +596,8 @@ private:
 
 bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows, std::vector<Row>& nativeRows) {
     HistoryBench bench(driver, runs, rows,
-                       {{"history on", "on", "COM6", "on.sqlite", false, false},
-                        {"history off", "off", "COM7", "off.sqlite", true, false},
+                       {{"history on", "on", "COM6", "on.sqlite", false, false, false},
+                        {"history off", "off", "COM7", "off.sqlite", true, false, false},
                         "history on - off",
                         "",
                         &nativeRows});
@@ -584,9 +615,19 @@ bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
     const std::string database = server.CreateDatabase("bench_compare");
     if (database.empty()) return false;
     HistoryBench bench(driver, runs, rows,
-                       {{"history to the team server", "team server", "COM6", "server.sqlite", false, true},
-                        {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false},
+                       {{"history to the team server", "team server", "COM6", "server.sqlite", false, true, false},
+                        {"history in the file alone", "file alone", "COM7", "file.sqlite", false, false, false},
                         "team server - file alone",
                         ServerCommand(server, database)});
     return bench.Run() && bench.Upload(server) && bench.CloseTimes(server);
+}
+
+bool AddPolicyWindowRows(DriverClient& driver, int runs, std::vector<Row>& rows) {
+    HistoryBench bench(driver, runs, rows,
+                       {{"with a policy (" + std::to_string(PolicyChanges) + " changes, a 64 KiB logo each)", "policy",
+                         "COM6", "policy.sqlite", false, false, true},
+                        {"without a policy (the defaults)", "none", "COM7", "none.sqlite", false, false, false},
+                        "policy - none",
+                        ""});
+    return bench.Run();
 }

@@ -22,3 +22,10 @@ bool AddHistoryRows(DriverClient& driver, int runs, std::vector<Row>& rows, std:
 // the hand-over of 1000 events that waited in a file. Appends its rows;
 // false when the server or the tools did not come up.
 bool AddTeamServerRows(DriverClient& driver, int runs, std::vector<Row>& rows);
+// The "policy-window" group: the connect (which reads the policy for the
+// due state), a write of the offset and a calibration's OK (the result
+// judged and its verdicts kept, the policy read when the dialog opened) on
+// a tool whose history holds 200 changes of the policy and on one whose
+// history holds none, each on a tool of its own. Appends its rows; false
+// when the tools did not come up.
+bool AddPolicyWindowRows(DriverClient& driver, int runs, std::vector<Row>& rows);

@@ -1,6 +1,8 @@
 // vq8ctl against the demonstration transmitter inside it (--port demo): the
-// commands without a device, its probe in the buffer chosen, and nothing in
-// the service history.
+// commands without a device, its probe in the buffer chosen, and its events
+// in the service history marked as a demonstration's: left out of history
+// and certificate unless asked for, never waiting for a server.
+#include "history/sqlite_history_store.h"
 #include "tests/cli/ctl_process.h"
 #include "tests/cli/simulated_transmitter.h"
 #include "tests/support/param_name.h"
@@ -25,8 +27,12 @@ CtlResult RunCtl(const std::vector<std::string>& arguments, const std::string& i
     return {code, ctl.Out(), ctl.Err()};
 }
 
-std::string DefaultHistoryFile() {
-    return ScratchDataHome() + "/vq8config/history.sqlite";
+// A history file of the case's own, none yet.
+std::string CaseHistoryFile() {
+    const std::string path = testing::TempDir() + "vq8ctl-demo-" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path + end);
+    return path;
 }
 
 // The figure after "Label: " in read's output.
@@ -49,10 +55,11 @@ struct ReadCase {
 
 class DemoRead : public testing::TestWithParam<ReadCase> {};
 
-// The demo's own values, and the probe's voltage in the buffer given; the
-// user's history untouched.
-TEST_P(DemoRead, PrintsTheDemosValuesAndKeepsNoHistory) {
-    std::vector<std::string> arguments = {"--port", "demo", "read"};
+// The demo's own values, and the probe's voltage in the buffer given; its
+// visit kept as a demonstration's.
+TEST_P(DemoRead, PrintsTheDemosValuesAndKeepsItsVisitMarked) {
+    const std::string history = CaseHistoryFile();
+    std::vector<std::string> arguments = {"--port", "demo", "--history", history, "read"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const CtlResult result = RunCtl(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -69,7 +76,13 @@ TEST_P(DemoRead, PrintsTheDemosValuesAndKeepsNoHistory) {
     const double value = Field(result.out, "Value");
     EXPECT_GE(value, GetParam().lowestValue);
     EXPECT_LE(value, GetParam().highestValue);
-    EXPECT_FALSE(std::filesystem::exists(DefaultHistoryFile()));
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.OpenForReading(history).ok);
+    const std::vector<VisitEvent> visits = store.Visits(900001);
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_TRUE(visits[0].place.demonstration);
+    EXPECT_EQ(visits[0].place.port, "demo");
+    EXPECT_EQ(store.WaitingCount(), 0u) << "nothing of it waits for a server";
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffers, DemoRead,
@@ -114,9 +127,8 @@ class DemoCalibration : public testing::TestWithParam<CalibrationCase> {};
 // A one-point calibration of the demo's probe, judged by the dialog's rules:
 // settled in its buffer, or in another buffer than the standard, or just put
 // into the standard's buffer at the question.
-TEST_P(DemoCalibration, IsJudgedAsOnASite) {
-    const std::string history = testing::TempDir() + "vq8ctl-demo-history.sqlite";
-    std::filesystem::remove(history);
+TEST_P(DemoCalibration, IsJudgedAsOnASiteAndKeptMarked) {
+    const std::string history = CaseHistoryFile();
     std::vector<std::string> arguments = {"--port", "demo", "--history", history, "calibrate", "--yes", "--json"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     const CtlResult result = RunCtl(arguments, "\n");
@@ -133,8 +145,18 @@ TEST_P(DemoCalibration, IsJudgedAsOnASite) {
         EXPECT_EQ(record["points"][0]["hint"], hint);
         EXPECT_NE(result.err.find(hint), std::string::npos) << result.err;
     }
-    EXPECT_NE(result.err.find("history: nothing is kept of the demo transmitter"), std::string::npos) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(history));
+    EXPECT_EQ(record["demonstration"], true);
+    EXPECT_EQ(result.err.find("history:"), std::string::npos) << result.err;
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.OpenForReading(history).ok);
+    const std::vector<CalibrationEvent> calibrations = store.Calibrations(900001);
+    ASSERT_EQ(calibrations.size(), 1u);
+    EXPECT_TRUE(calibrations[0].place.demonstration);
+    EXPECT_TRUE(calibrations[0].record.demonstration);
+    const std::vector<WriteEventRecord> writes = store.Writes(900001);
+    ASSERT_EQ(writes.size(), 3u) << "offset, slope and calibration date";
+    for (const WriteEventRecord& write : writes) EXPECT_TRUE(write.place.demonstration) << write.value;
+    EXPECT_EQ(store.WaitingCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,5 +169,49 @@ INSTANTIATE_TEST_SUITE_P(
                                     {4}},
                     CalibrationCase{"PutIntoTheStandardAtTheQuestion", {"--standard", "4.01"}, false, nullptr, {0, 4}}),
     ByName());
+
+// The history of a demonstration's run beside a real transmitter's:
+// history and certificate leave it out unless --demonstrations, then it is
+// a transmitter of its own, "(demo)", whose certificate says it is none of a
+// real device.
+TEST(DemoHistory, IsLeftOutUnlessAskedForAndItsCertificateSaysSo) {
+    const std::string history = CaseHistoryFile();
+    SimulatedTransmitter transmitter;
+    ASSERT_FALSE(transmitter.Path().empty());
+    ASSERT_EQ(transmitter.Run({"--history", history, "read"}).exitCode, 0);
+    const CtlResult calibrated = RunCtl({"--port", "demo", "--history", history, "calibrate", "--yes", "--standard",
+                                         "7.00", "--demo-buffer", "7.00"},
+                                        "\n");
+    ASSERT_EQ(calibrated.exitCode, 0) << calibrated.err;
+
+    const CtlResult real = RunCtl({"--history", history, "history"});
+    ASSERT_EQ(real.exitCode, 0) << real.err;
+    const std::vector<std::string> realLines = Lines(real.out);
+    ASSERT_EQ(realLines.size(), 2u) << real.out;
+    EXPECT_EQ(realLines[1].rfind("100001 ", 0), 0u) << real.out;
+    const CtlResult all = RunCtl({"--history", history, "history", "--demonstrations"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    const std::vector<std::string> allLines = Lines(all.out);
+    ASSERT_EQ(allLines.size(), 3u) << all.out;
+    // Both visited in one second: in either order.
+    const std::string& demoLine = allLines[1].rfind("900001 ", 0) == 0 ? allLines[1] : allLines[2];
+    EXPECT_EQ(demoLine.rfind("900001  VQ8 (demo)  pH", 0), 0u) << all.out;
+    EXPECT_EQ(RunCtl({"--history", history, "history", "900001"}).exitCode, 2);
+    const CtlResult json = RunCtl({"--history", history, "history", "900001", "--demonstrations", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json transmitters = nlohmann::json::parse(json.out)["transmitters"];
+    ASSERT_EQ(transmitters.size(), 1u);
+    EXPECT_EQ(transmitters[0]["demonstration"], true);
+    EXPECT_EQ(transmitters[0]["calibrations"].size(), 1u);
+
+    const CtlResult refused = RunCtl({"--history", history, "certificate", "900001", "--output", "-"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("no transmitter with serial number 900001"), std::string::npos) << refused.err;
+    const CtlResult certificate =
+        RunCtl({"--history", history, "certificate", "900001", "--output", "-", "--demonstrations"});
+    ASSERT_EQ(certificate.exitCode, 0) << certificate.err;
+    EXPECT_NE(certificate.out.find("DEMONSTRATION</span> <span class=\"why\">\u2013 not a calibration of a real device"),
+              std::string::npos);
+}
 
 }  // namespace

@@ -72,6 +72,18 @@ TEST(CalibrationCertificate, TellsTheRangeWarningAndWhatWasNotWritten) {
     EXPECT_EQ(Count(html, "not known"), 3u + 1u);
 }
 
+// A demonstration's certificate says so across its page; a real one's never.
+TEST(CalibrationCertificate, OfADemonstrationSaysItIsNoCalibrationOfARealDevice) {
+    const std::string mark = "DEMONSTRATION</span> <span class=\"why\">\u2013 not a calibration of a real device";
+    EXPECT_FALSE(Has(CertificateHtml(TwoPointPh(), {"", {"", ""}, "0.1.0", "abc123"}), "DEMONSTRATION"));
+    CalibrationRecord record = TwoPointPh();
+    record.demonstration = true;
+    const std::string html = CertificateHtml(record, {"", {"", ""}, "0.1.0", "abc123"});
+    EXPECT_EQ(Count(html, mark), 1u);
+    EXPECT_TRUE(Has(html, "<div class=\"demonstration\">"));
+    EXPECT_TRUE(Has(html, ".demonstration { position: fixed;"));
+}
+
 TEST(CalibrationCertificate, TypedTextsCannotMakeMarkup) {
     const std::string html =
         CertificateHtml(TwoPointPh(), {"<script>alert('x')</script> & Müller", {"\"><img src=x>", ""}, "0.1.0", "c"});

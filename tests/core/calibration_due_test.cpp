@@ -46,12 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         DueCase{"NoLeapDayIn2100", 0x21000228u, 1, {2100, 3, 1}, "due today", "2100-03-01", true},
         DueCase{"AYearInAYearOf366Days", 0x20280101u, 365, {2028, 12, 31}, "due today", "2028-12-31", true},
         DueCase{"CalibratedToday", 0x20261221u, 365, {2026, 12, 21}, "due in 365 days", "2027-12-21", false},
-        DueCase{"DateInTheFuture", 0x20270105u, 30, {2026, 12, 21}, "unknown: the calibration date is in the future", "",
-                false},
+        DueCase{"DateInTheFuture", 0x20270105u, 30, {2026, 12, 21}, "unknown: future date", "", false},
         DueCase{"DateNotRead", std::nullopt, 30, {2026, 12, 21}, "unknown", "", false},
-        DueCase{"NoInterval", 0x20200101u, std::nullopt, {2026, 12, 21}, "unknown", "", false},
+        DueCase{"NoInterval", 0x20200101u, std::nullopt, {2026, 12, 21}, "no interval", "", false},
         DueCase{"NeverCalibrated", 0x00000000u, 30, {2026, 12, 21}, "due: never calibrated", "", true},
-        DueCase{"NeverCalibratedNoInterval", 0x00000000u, std::nullopt, {2026, 12, 21}, "unknown", "", false},
+        DueCase{"NeverCalibratedNoInterval", 0x00000000u, std::nullopt, {2026, 12, 21}, "no interval", "", false},
         DueCase{"NotBcd", 0x20261A01u, 30, {2026, 12, 21}, "unknown", "", false},
         DueCase{"Month13", 0x20261301u, 30, {2026, 12, 21}, "unknown", "", false},
         DueCase{"February30", 0x20260230u, 30, {2026, 12, 21}, "unknown", "", false},
@@ -69,7 +68,7 @@ TEST(Due, WithinDaysCountsTheDaysLeft) {
     EXPECT_FALSE(DueIsWarning(DueOf(0x20270105u, 30, {2026, 12, 21})));
 }
 
-TEST(Due, SortsTheMostOverdueFirstAndTheUnknownLast) {
+TEST(Due, SortsTheMostOverdueFirstThenTheUnknownAndThoseWithoutAnIntervalLast) {
     const CalendarDay today{2026, 12, 21};
     const long never = DueSortKey(DueOf(0u, 30, today));
     const long overdue10 = DueSortKey(DueOf(0x20261111u, 30, today));
@@ -78,12 +77,14 @@ TEST(Due, SortsTheMostOverdueFirstAndTheUnknownLast) {
     const long in5 = DueSortKey(DueOf(0x20261126u, 30, today));
     const long future = DueSortKey(DueOf(0x20270101u, 30, today));
     const long unknown = DueSortKey(DueOf(std::nullopt, 30, today));
+    const long noInterval = DueSortKey(DueOf(0x20261126u, std::nullopt, today));
     EXPECT_LT(never, overdue10);
     EXPECT_LT(overdue10, overdue1);
     EXPECT_LT(overdue1, dueToday);
     EXPECT_LT(dueToday, in5);
     EXPECT_LT(in5, future);
     EXPECT_LT(future, unknown);
+    EXPECT_LT(unknown, noInterval);
 }
 
 }  // namespace

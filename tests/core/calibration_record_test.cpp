@@ -59,16 +59,18 @@ CalibrationRecord HalfWrittenRedox() {
 }
 
 TEST(CalibrationRecords, CsvHasAHeaderAndOneRecordPerCalibration) {
-    EXPECT_EQ(CalibrationRecordsCsv({TwoPointPh(), HalfWrittenRedox()}),
+    CalibrationRecord demonstration = HalfWrittenRedox();
+    demonstration.demonstration = true;
+    EXPECT_EQ(CalibrationRecordsCsv({TwoPointPh(), demonstration}),
               "time,identity,serial number,firmware,probe type,points,normal 1,voltage 1 [mV],normal 2,voltage 2 [mV],"
               "offset as found,slope as found,calibration date as found,offset as left,slope as left,"
               "calibration date as left,range warning,drift 1 [mV/min],noise 1 [mV],stability 1,hint 1,"
               "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality,stable 1 [s],stable 2 [s],policy,"
-              "limits,verdict as found,verdict as left\r\n"
+              "limits,verdict as found,verdict as left,demonstration\r\n"
               "2026-12-21T04:05:06+01:00,VQ8,100001,1.03,pH,2,7,-2.5,4.01,171.25,0,-59.16,2024-03-15,-2.5,-58.12,"
               "2026-12-21,no,0.12,0.05,stable,,-2.50,0.30,unstable,\"Fits pH 7.00, not 4.01: check the buffer\",98.2,"
-              "good,,,,,,\r\n"
-              "2026-12-21T04:10:00+01:00,TK9D53,-1,1a.05,Redox,1,225,231.5,,,,,,6.5,,,no,,,,,,,,,,,,,,,,\r\n");
+              "good,,,,,,,no\r\n"
+              "2026-12-21T04:10:00+01:00,TK9D53,-1,1a.05,Redox,1,225,231.5,,,,,,6.5,,,no,,,,,,,,,,,,,,,,,yes\r\n");
 }
 
 TEST(CalibrationRecords, CsvWithNoneIsTheHeader) {
@@ -116,7 +118,8 @@ TEST(CalibrationRecords, JsonNestsPointsFoundAndLeft) {
       "slopePercent": null,
       "quality": null,
       "policy": null,
-      "verdict": null
+      "verdict": null,
+      "demonstration": false
     }
   ]
 }
@@ -180,7 +183,7 @@ TEST(CalibrationRecords, HoldTheVerdictAndTheLimitsItWasJudgedBy) {
     const std::string csv = CalibrationRecordsCsv({record});
     EXPECT_NE(csv.find(",good,12.3,,defaults,\"slope 90.0 to 105.0 %, offset within 25.0 mV\",\"Passes the plant's limits "
                        "(slope 90.0 to 105.0 %, offset within 25.0 mV)\",\"Passes the plant's limits (slope 90.0 to "
-                       "105.0 %, offset within 25.0 mV)\"\r\n"),
+                       "105.0 %, offset within 25.0 mV)\",no\r\n"),
               std::string::npos)
         << csv;
     const std::string json = CalibrationRecordsJson({record}, "0.1.0");

@@ -4,7 +4,10 @@
 // "ok ..." or "fault ...". Every table's label column (its first) is as
 // wide as the others', and no column is wider than its widest content
 // needs in one line: the label columns as wide as the widest label of them
-// all. A column narrower than that (its texts wrap) is never too wide.
+// all. A column narrower than that (its texts wrap) is never too wide. A
+// demonstration's mark: its text, whole on the page (the window is A4 at 96
+// DPI), across more than half of its height, and its colour dark enough
+// on white to read (a contrast of 2.5 at least).
 window.addEventListener('load', () => {
   const lines = [];
   const tolerance = 1;  // px
@@ -54,6 +57,23 @@ window.addEventListener('load', () => {
     }
   });
   lines.push(`ok ${tables.length} tables, label columns ${labelWidths.map((w) => w.toFixed(1)).join(' ')} px`);
+  const mark = document.querySelector('.demonstration');
+  if (mark) {
+    const wanted = 'DEMONSTRATION \u2013 not a calibration of a real device';
+    const box = mark.getBoundingClientRect();
+    const [r, g, b] = getComputedStyle(mark).color.match(/\d+/g).map(Number);
+    const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+    const contrast = 1.05 / (0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b) + 0.05);
+    const text = mark.textContent.replace(/\s+/g, ' ').trim();
+    if (text !== wanted) lines.push(`fault mark: "${text}"`);
+    if (box.left < 0 || box.top < 0 || box.right > window.innerWidth || box.bottom > window.innerHeight) {
+      lines.push(`fault mark: ${box.left.toFixed(0)} ${box.top.toFixed(0)} ${box.right.toFixed(0)} ${box.bottom.toFixed(0)} ` +
+                 `off the page of ${window.innerWidth} x ${window.innerHeight} px`);
+    }
+    if (box.height < window.innerHeight / 2) lines.push(`fault mark: ${box.height.toFixed(0)} px high, not across the page`);
+    if (contrast < 2.5) lines.push(`fault mark: a contrast of ${contrast.toFixed(2)} on white`);
+    lines.push(`ok mark ${box.width.toFixed(0)} x ${box.height.toFixed(0)} px, contrast ${contrast.toFixed(2)}`);
+  }
   const pre = document.createElement('pre');
   pre.id = 'layout-check';
   pre.textContent = lines.join('\n');

@@ -2,10 +2,11 @@
 # The calibration certificate as a browser prints it: the fullest one
 # (certificate_sample) is well-formed HTML to xmllint, and Debian's
 # chromium, headless, prints it on exactly one A4 page (pdfinfo:
-# 595 x 842 pts); then its tables as Chromium lays them out
+# 595 x 842 pts); then its tables and the demonstration's mark as Chromium lays them out
 # (certificate_layout.js in a copy, read back with --dump-dom): every
 # table's label column as wide as the others', no column wider than its
-# content needs. Chromium runs with a profile of its own in a scratch
+# content needs; the mark whole on the page, across it, and dark enough
+# to read. Chromium runs with a profile of its own in a scratch
 # folder, in a process group of its own under a time limit; the group is
 # killed and the folder removed however the test ends.
 #
@@ -66,6 +67,7 @@ read -r width height <<<"$size"
 [ "$pages" = 1 ] || fail "$pages pages, not 1"
 [ "$(printf '%.0f x %.0f' "$width" "$height")" = "595 x 842" ] || fail "page size $width x $height pts, not A4"
 
+
 measured="$scratch/measured.html"
 script="$(dirname "${BASH_SOURCE[0]}")/certificate_layout.js"
 { sed 's|</body>||; s|</html>||' "$html"; printf '<script>\n'; cat "$script"; printf '</script>\n</body>\n</html>\n'; } >"$measured"
@@ -73,5 +75,6 @@ chromium_run --virtual-time-budget=5000 --window-size=794,1123 --dump-dom "file:
 layout=$(sed -n '/<pre id="layout-check">/,/<\/pre>/p' "$scratch/chromium.out" | sed 's/<[^>]*>//g')
 [ -n "$layout" ] || fail "no layout measured: $(tail -5 "$scratch/chromium.log")"
 faults=$(grep '^fault' <<<"$layout")
-[ -z "$faults" ] || fail "tables do not line up: $faults"
-echo "certificate print${language:+ ($language)}: 1 page, $width x $height pts (A4), well-formed HTML; layout: $(grep '^ok' <<<"$layout")"
+[ -z "$faults" ] || fail "the layout: $faults"
+grep -q '^ok mark' <<<"$layout" || fail "the demonstration's mark was not measured: $layout"
+echo "certificate print${language:+ ($language)}: 1 page, $width x $height pts (A4), well-formed HTML; layout: $(grep '^ok' <<<"$layout" | paste -sd ';')"

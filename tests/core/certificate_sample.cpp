@@ -3,7 +3,8 @@
 // (a catalogue's name, "de"; English without one): two points, every figure filled, both
 // hints, the range warning, every limit of the plant's failed as found and
 // as left, both standards expired, the organisation with a logo of the
-// largest shape the page gives it, and the longest realistic texts, for the
+// largest shape the page gives it, the longest realistic texts, and the
+// demonstration transmitter's mark across the page, for the
 // checks that it prints on one A4 page and that its tables line up
 // (certificate_print_test.sh).
 #include "core/base64_text.h"
@@ -43,6 +44,7 @@ CalibrationRecord FullestRecord() {
     record.graded = true;
     record.slopePercent = -3380.4;
     record.quality = "outside the expected range";
+    record.demonstration = true;
     // Every limit the plant can set, and every one failed.
     PolicyInForce policy;
     const auto set = SetPolicyValues(policy.policy, {{"ph.interval-days", "3650"},

@@ -96,6 +96,24 @@ INSTANTIATE_TEST_SUITE_P(Each, DemoProbeIn,
                                          BufferCase{"Air", DemoBuffer::Air, 400.0f, 640.0f}),
                          ByName());
 
+// Still, the voltage read is the buffer's to the last digit, at once after
+// the probe was put in, and the same a poll later.
+TEST(DemoStill, ReadsEachBuffersVoltageAtOnce) {
+    DemoTransmitter demo(DemoBuffer::Ph700, DemoProbeMotion::Still);
+    TransmitterLink link;
+    link.SetPortMaker(&demo);
+    ASSERT_TRUE(link.Open(DemoPortName));
+    for (const auto& [buffer, millivolts] :
+         {std::pair{DemoBuffer::Ph700, -3.0f}, std::pair{DemoBuffer::Ph401, 169.523f}, std::pair{DemoBuffer::Air, 520.0f}}) {
+        demo.PutProbeInto(buffer);
+        for (int poll = 0; poll < 2; ++poll) {
+            const LiveValues live = PollLiveValues(link);
+            ASSERT_TRUE(live.voltage.has_value());
+            EXPECT_NEAR(*live.voltage, millivolts, 0.0005f) << DemoBufferText(buffer) << ", poll " << poll;
+        }
+    }
+}
+
 TEST(DemoPortName, OnlyTheDemosNameMakesADemoPort) {
     DemoTransmitter demo;
     EXPECT_EQ(demo.MakePort("COM5"), nullptr);

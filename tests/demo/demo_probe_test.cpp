@@ -149,6 +149,25 @@ TEST(DemoProbe, SettlesFirstOrderAfterAChange) {
     }
 }
 
+// Still, for pictures that come out the same: each medium's voltage at
+// once and ever after, whatever the times of the readings.
+TEST(DemoProbe, StillReadsEachMediumsVoltageAtOnceAndAlways) {
+    const sim::PhProbeSettings settings = StillDemoSettings().probe;
+    sim::PhProbe probe(settings, ProbeMedium::Buffer700, Origin);
+    const double zero = static_cast<double>(settings.zeroMillivolts);
+    const double acid = zero + static_cast<double>(settings.slope) * (4.01 - 7.0);
+    EXPECT_EQ(static_cast<double>(probe.Voltage(Origin)), static_cast<double>(static_cast<float>(zero)));
+    EXPECT_EQ(static_cast<double>(probe.Voltage(Origin + 5h)), static_cast<double>(static_cast<float>(zero)));
+    probe.PutInto(ProbeMedium::Buffer401, Origin + 5h);
+    for (const auto after : {0ms, 1ms, 300ms, 30000ms}) {
+        EXPECT_EQ(static_cast<double>(probe.Voltage(Origin + 5h + after)), static_cast<double>(static_cast<float>(acid)))
+            << after.count() << " ms";
+    }
+    probe.PutInto(ProbeMedium::Air, Origin + 6h);
+    EXPECT_EQ(probe.Voltage(Origin + 6h + 7s), settings.airMillivolts);
+    EXPECT_EQ(probe.Voltage(Origin + 7h), settings.airMillivolts);
+}
+
 TEST(DemoProbe, TheSameSeedGivesTheSameReadingsAnotherSeedOthers) {
     const auto readings = [](std::uint32_t seed) {
         sim::PhProbeSettings settings = DefaultDemoSettings().probe;

@@ -18,6 +18,8 @@ constexpr const char* EscapeKey = "key 27";
 constexpr const char* PointsError = "Calibration points error.";
 constexpr const char* IncompleteWrite = "The calibration was not completely written to the transmitter.";
 constexpr const char* OutOfRange = "Probe parameters are outside the expected range!";
+// An out-of-range result fails the tool's own limits too, which apply without a policy.
+constexpr const char* SlopeTooFlat = "slope 82.8 % is below 90.0 %";
 namespace Item = CalibrationItem;
 
 const std::vector<const char*> Row2{Item::Normal2, Item::Value2, Item::Voltage2, Item::Point2};
@@ -37,12 +39,29 @@ protected:
         ASSERT_TRUE(WaitForVoltageAnswers(from, SamplesPerPoint)) << "point " << row;
     }
 
-    // Presses OK and expects the message box that it opens over the dialog.
-    void ExpectBoxOnOk(const char* text) {
+    // Presses OK and expects the message box that it opens over the dialog;
+    // a result that fails the plant's limits (`failure`) is asked about first
+    // and written.
+    void ExpectBoxOnOk(const char* text, const char* failure = nullptr) {
         ASSERT_TRUE(Ok("postclick id:1"));
+        if (failure != nullptr) {
+            WriteAllTheSame(failure);
+            // The dialog again, which the main window owns: the box has the same title.
+            ASSERT_TRUE(UseMainWindow());
+            ASSERT_TRUE(Ok(std::string("owned ") + Caption));
+        }
         ASSERT_TRUE(Ok(std::string("box ") + Caption)) << "a message box owned by the dialog";
         EXPECT_EQ(Ask("text id:65535"), text);
         ASSERT_TRUE(Ok("dismiss"));
+    }
+
+    // The question before a result that fails the plant's limits (by the
+    // tool's defaults, pH's acceptable band), answered Yes.
+    void WriteAllTheSame(const char* failure) {
+        ASSERT_TRUE(Ok(std::string("box ") + Caption)) << "the question, owned by the dialog";
+        EXPECT_EQ(Ask("text id:65535"), std::string("The result fails the plant's limits: ") + failure +
+                                            ". Write it to the transmitter all the same?");
+        ASSERT_TRUE(Ok("postclick id:6"));
     }
 
     // The damping requests since the dialog opened: reads as -1, writes as their value.
@@ -163,7 +182,7 @@ TEST_F(CalibrationDialogTest, OutOfRangeWarnsAfterTheDialogHasClosed) {
     SamplePoint(2, "7");
 
     Fault("silence@slopex1");
-    ExpectBoxOnOk(IncompleteWrite);
+    ExpectBoxOnOk(IncompleteWrite, SlopeTooFlat);
     EXPECT_EQ(Ask(std::string("text ") + Item::Voltage2), "0.000") << "the dialog stays open";
     ASSERT_TRUE(UseMainWindow());
     EXPECT_EQ(Text(MainField::Slope), "-59.160") << "the unconfirmed write is not shown";
@@ -171,6 +190,7 @@ TEST_F(CalibrationDialogTest, OutOfRangeWarnsAfterTheDialogHasClosed) {
     ASSERT_TRUE(Ok(std::string("dialog ") + Caption));
 
     ASSERT_TRUE(Ok("postclick id:1"));
+    WriteAllTheSame(SlopeTooFlat);
     ASSERT_TRUE(UseMainWindow());
     ASSERT_TRUE(Ok(std::string("box ") + Caption)) << "the warning, owned by the main window";
     EXPECT_EQ(Ask("text id:65535"), OutOfRange);
@@ -230,7 +250,7 @@ TEST_F(CalibrationDialogTest, NoWarningAfterAnIncompleteWrite) {
 
     Fault("silence@datex1");
     Today before = Today::Now();
-    ExpectBoxOnOk(IncompleteWrite);
+    ExpectBoxOnOk(IncompleteWrite, "offset 30.0 mV is more than 25.0 mV from 0");
     Today after = Today::Now();
     ASSERT_TRUE(Ok(EscapeKey));
     DialogClosed();

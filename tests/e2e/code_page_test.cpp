@@ -206,9 +206,10 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
                  {MainField::Value, "7.00"},           {"Static#23", shown("Ratio [%]")},
                  {MainField::Ratio, "50.00"},          {MainField::ReadCheck, shown("&Read")},
                  {MainField::CertificateButton, shown("Cer&tificate...")},
+                 {MainField::Due, shown("no interval")},
                  {MainField::StatusBar, StatusParts().at(0)}});
     EXPECT_EQ(Ask("title"), "VQ8 config");
-    EXPECT_EQ(Ask(std::string("items ") + MainField::PortList), "COM5");
+    EXPECT_EQ(Ask(std::string("items ") + MainField::PortList), "COM5|" + shown("Demo transmitter")) << "the demo ends the list, in the language";
     std::string steps;
     for (int step = 0; step <= 30; ++step) steps += (step == 0 ? "" : "|") + std::to_string(step);
     EXPECT_EQ(Ask(std::string("items ") + MainField::DampingList), steps);

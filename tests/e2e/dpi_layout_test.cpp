@@ -59,7 +59,7 @@ struct DesignPlace {
 // Every control of the main window but the status bar, as made in
 // ui/main_window.cpp; the labels without an id by their class and number.
 const DesignPlace MainPlaces[] = {
-    {"Static#0", 435, 14, 30, 18, false},     {MainField::PortList, 475, 10, 85, 20, true},
+    {"Static#0", 375, 14, 30, 18, false},     {MainField::PortList, 415, 10, 145, 20, true},
     {"Static#1", 10, 12, 108, 18, false},     {MainField::Converter, 120, 10, 140, 20, false},
     {"Static#3", 10, 37, 108, 18, false},     {MainField::Firmware, 120, 35, 140, 20, false},
     {"Static#5", 10, 62, 108, 18, false},     {MainField::Serial, 120, 60, 140, 20, false},
@@ -86,17 +86,21 @@ const DesignPlace MainPlaces[] = {
     {"Static#23", 280, 242, 180, 18, false},   {MainField::Ratio, 470, 240, 80, 20, false},
     {MainField::ReadCheck, 280, 347, 90, 20, false},
     {MainField::CertificateButton, 310, 134, 90, 22, false},
+    {MainField::DueIcon, 404, 137, 16, 16, false},      {MainField::Due, 422, 137, 158, 18, false},
 };
 
 // The history window's controls made in code, in its 96-DPI design.
 const DesignPlace HistoryPlaces[] = {
-    {history_session::StatusLine, 8, 8, 764, 18, false},        {history_session::Transmitters, 8, 50, 764, 122, false},
-    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 286, 208, false},
+    {history_session::StatusLine, 8, 8, 894, 18, false},        {history_session::Transmitters, 8, 50, 894, 122, false},
+    {history_session::Events, 8, 198, 470, 208, false},         {history_session::Details, 486, 198, 416, 208, false},
     {history_session::AgeingChart, 8, 414, 470, 112, false},    {history_session::AgeingLine, 8, 530, 470, 18, false},
     {history_session::AllTransmitters, 486, 416, 160, 20, false}, {history_session::ExportButton, 486, 442, 100, 24, false},
     {history_session::CertificateButton, 596, 442, 110, 24, false},
+    {history_session::OnlyDue, 702, 29, 200, 20, false},        {history_session::CertificateSearch, 616, 474, 130, 22, false},
+    {history_session::FindCertificate, 752, 473, 90, 24, false}, {history_session::SearchResult, 486, 500, 416, 40, false},
+    {history_session::ShowDemonstrations, 656, 416, 180, 20, false},
 };
-constexpr int HistoryClientWidth = 780;
+constexpr int HistoryClientWidth = 910;
 constexpr int HistoryClientHeight = 556;
 
 // A client area of the 96-DPI design.
@@ -141,6 +145,13 @@ std::vector<LongText> MainLongTexts(const ShownTexts& t) {
         {MainField::Voltage, "-9999.999"},
         {MainField::Value, "-99999.99"},
         {MainField::Ratio, "-99999.99"},
+        // The due state's longest forms (core/calibration_due.cpp); the date of a
+        // device can lie some 740 000 days back.
+        {MainField::Due, Filled(t.Plural("overdue by %ld day", "overdue by %ld days", 999999), {"999999"})},
+        {MainField::Due, Filled(t.Plural("due in %ld day", "due in %ld days", 3650), {"3650"})},
+        {MainField::Due, t("due: never calibrated")},
+        {MainField::Due, t("unknown: future date")},
+        {MainField::Due, t("no interval")},
     };
 }
 
@@ -158,6 +169,7 @@ struct PartText {
 
 std::vector<PartText> StatusLongTexts(const ShownTexts& t) {
     const std::string port = "COM256";
+    const std::string demo = t("Demo");
     auto events = [&t](const char* one, const char* many, const std::string& since = "") {
         const std::string format = t.Plural(one, many, 9999);
         return since.empty() ? Filled(format, {"9999"}) : Filled(format, {"9999", since});
@@ -171,6 +183,11 @@ std::vector<PartText> StatusLongTexts(const ShownTexts& t) {
         {0, Filled(t("%s: no answer since %s"), {port, "23:59:59"}), Filled(t("%s: no answer"), {port})},
         {0, Filled(t("%s: converter removed"), {port}), ""},
         {0, Filled(t("Finding the transmitter: %s (Esc stops)"), {port}), Filled(t("Trying %s (Esc stops)"), {port})},
+        {0, t("Connecting to the demo transmitter\u2026"), t("Connecting to Demo\u2026")},
+        {0, demo + ": VQ8 900001", ""},
+        {0, Filled(t("%s: no answer since %s"), {demo, "23:59:59"}), Filled(t("%s: no answer"), {demo})},
+        {0, Filled(t("%s: converter removed"), {demo}), ""},
+        {0, Filled(t("Finding the transmitter: %s (Esc stops)"), {demo}), Filled(t("Trying %s (Esc stops)"), {demo})},
         {1, Filled(t("Live, no answer since %s"), {"23:59:59"}), t("Live, no answer")},
         {1, Filled(t("Live, no answer for %.0f s"), {"99999"}), t("Live, no answer")},
         {1, Filled(t("Live, %s ago"), {"9999 s"}), ""},
@@ -245,6 +262,35 @@ std::vector<LongText> CalibrationLongTexts(const ShownTexts& t) {
         {"id:118", Filled(t("Quality: %s"), {t.InContext("quality", "outside the expected range")})},
         {"id:118", Filled(t("Quality: %s"), {t.InContext("quality", "worn: clean or replace soon")})},
         {"id:119", t("Points closer than 2 pH: the slope will be unreliable.")},
+        // The verdict by the plant's limits (core/calibration_verdict.cpp) with every criterion set.
+        {"id:121", "Passes the plant's limits (slope 90.0 to 105.0 %, offset within 25.0 mV, each point stable within "
+                   "999.9 s, standards pH 10.01 and 14.00 (within 1.00))"},
+        {"id:121", "Fails: slope 103.4 % is above 102.0 %; offset -27.3 mV is more than 25.0 mV from 0; point 1 took "
+                   "45.2 s to become stable, longer than 30.0 s; point 2 did not become stable; point 1's standard pH "
+                   "10.00 is none of the plant's; standard pH 7.00 was not used"},
+    };
+}
+
+// The history window's search of a certificate (ui/history_window_actions.cpp).
+std::vector<LongText> SearchLongTexts(const ShownTexts& t) {
+    return {
+        {history_session::SearchResult,
+         Filled(t("Found: transmitter %s, calibrated %s"), {"-2147483648", "2026-06-10 10:00:00"})},
+        {history_session::SearchResult, Filled(t("Found: a serial-less transmitter, calibrated %s"), {"2026-06-10 10:00:00"})},
+        {history_session::SearchResult, Filled(t("No calibration in this history has the certificate %s."), {"7Z3KQ-M41DX"})},
+        {history_session::SearchResult, Filled(t("Not a certificate number: ten symbols such as %s"), {"7Z3KQ-M41DX"})},
+    };
+}
+
+// The calibration policy dialog's texts that change (ui/core/policy_form.cpp,
+// core/calibration_policy.cpp), by item id.
+std::vector<LongText> PolicyLongTexts(const ShownTexts& t) {
+    return {
+        {"id:154", Filled(t("JPEG, %s bytes"), {"262144"})},
+        {"id:158", "Last changed 2027-01-04 09:31 UTC by j.example-smith: SOP-12 rev. 3, the plant's procedure for "
+                   "pH transmitters"},
+        {"id:158", "The policy in force cannot be read (the policy after the change cannot be read: the row: line 1: the "
+                   "file is empty): the tool's defaults apply until it is changed."},
     };
 }
 
@@ -441,9 +487,12 @@ protected:
         for (const std::string& control : controls) EXPECT_EQ(Ask("font " + control), expected) << control;
     }
 
+    // Every control that draws a text: the due state's icon draws none.
     std::vector<std::string> MainControls() {
         std::vector<std::string> controls{MainField::StatusBar};
-        for (const DesignPlace& design : MainPlaces) controls.emplace_back(design.control);
+        for (const DesignPlace& design : MainPlaces) {
+            if (design.control != std::string(MainField::DueIcon)) controls.emplace_back(design.control);
+        }
         return controls;
     }
 
@@ -675,6 +724,15 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone " + t("History database")));
 
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command " + std::to_string(CalibrationPolicyCommand)));
+    ASSERT_TRUE(Ok("dialog " + t("Calibration policy")));
+    EXPECT_EQ(Cut(), "");
+    ExpectFitsTheScreen("the calibration policy dialog");
+    ExpectLongTextsFit(PolicyLongTexts(t), 100);
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone " + t("Calibration policy")));
+
     namespace h = history_session;
     OpenHistory(false, t("History"));
     SelectTransmitter("100001");
@@ -682,6 +740,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     EXPECT_EQ(Cut(SegoeRoom()), "");
     ExpectHistoryLayout(windowDpi);
     ExpectFitsTheScreen("the history window");
+    ExpectLongTextsFit(SearchLongTexts(t), SegoeRoomPercent);
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog " + t("Certificate")));
     EXPECT_EQ(Cut(), "");

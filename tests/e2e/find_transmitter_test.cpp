@@ -146,16 +146,23 @@ TEST_F(FindTransmitterTest, FoundOnTheFirstPortConnectsWithoutAMessage) {
     EXPECT_TRUE(foreign.Trace().empty()) << "the search ends at the first transmitter";
 }
 
-TEST_F(FindTransmitterTest, NoPortAnswersListsWhatEachDid) {
+// No serial port answers: the demonstration transmitter, tried last, is
+// connected, and the message says what each port did and that no real
+// transmitter answered.
+TEST_F(FindTransmitterTest, NoPortAnswersListsWhatEachDidAndTheDemoLast) {
     Start("COM7 COM8 COM9");
     ASSERT_TRUE(driver->Ok(std::string("postselect ") + MainField::PortList + " COM9"));
     ASSERT_TRUE(driver->Ok("box XY12")) << "choosing the foreign device by hand";
     ASSERT_TRUE(driver->Ok("dismiss"));
     EXPECT_EQ(SearchAndReadMessage(),
-              "No transmitter answered.\\n\\nCOM7: not there\\nCOM8: silent\\nCOM9: foreign identity \"XY12\"");
+              "No transmitter answered on the serial ports: the demo transmitter is connected.\\n\\nCOM7: not "
+              "there\\nCOM8: silent\\nCOM9: foreign identity \"XY12\"\\nDemo transmitter: transmitter \"VQ8\"");
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
-    EXPECT_EQ(driver->Value(std::string("selection ") + MainField::PortList), "-1");
-    EXPECT_EQ(Field(MainField::Converter), "");
+    EXPECT_EQ(driver->Value(std::string("selection ") + MainField::PortList), "3 Demo transmitter");
+    EXPECT_EQ(Field(MainField::Converter), "VQ8");
+    EXPECT_EQ(Field(MainField::Serial), "900001");
+    const std::string parts = driver->Value(std::string("statusbar ") + MainField::StatusBar);
+    EXPECT_EQ(parts.substr(0, parts.find('|')), "Demo: VQ8 900001");
     EXPECT_EQ(RequestCodes(foreign), (std::vector<int>{IdentityCode, IdentityCode}));
 }
 
@@ -211,13 +218,13 @@ TEST_F(FindTransmitterTest, EscapeStopsTheSearch) {
 
 TEST_F(FindTransmitterTest, PortListIsReadAgainFirst) {
     Start("COM8");
-    EXPECT_EQ(driver->Value(std::string("items ") + MainField::PortList), "COM8");
+    EXPECT_EQ(driver->Value(std::string("items ") + MainField::PortList), "COM8|Demo transmitter");
     Link("COM10", transmitter.SlavePath());
     ASSERT_EQ(driver->Command("ports COM8 COM10"), "ok") << "the converter plugged in after the start";
     ASSERT_TRUE(driver->Ok(std::string("window ") + Title));
     ASSERT_TRUE(driver->Ok("command " + std::to_string(FindTransmitterCommandId)));
     ASSERT_TRUE(transmitter.WaitForTrace(32, 20s));
-    EXPECT_EQ(driver->Value(std::string("items ") + MainField::PortList), "COM8|COM10");
+    EXPECT_EQ(driver->Value(std::string("items ") + MainField::PortList), "COM8|COM10|Demo transmitter");
     EXPECT_EQ(driver->Value(std::string("selection ") + MainField::PortList), "1 COM10");
 }
 

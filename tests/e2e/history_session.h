@@ -7,12 +7,14 @@
 // calibration in the history for the certificate's dialog.
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/exchange_folder.h"
+#include "tests/e2e/support/wine_process.h"
 #include "history/sqlite_history_store.h"
 #include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,7 +32,12 @@ constexpr const char* AgeingLine = "id:105";
 constexpr const char* ExportButton = "id:106";
 constexpr const char* AllTransmitters = "id:107";
 constexpr const char* CertificateButton = "id:108";
+constexpr const char* ShowDemonstrations = "id:114";
 constexpr const char* StatusLine = "id:110";
+constexpr const char* OnlyDue = "id:109";
+constexpr const char* CertificateSearch = "id:111";
+constexpr const char* FindCertificate = "id:112";
+constexpr const char* SearchResult = "id:113";
 
 inline EventPlace Place(const char* utc, int offset, const char* port = "COM5") {
     return {utc, offset, "anna", "BENCH-1", port, {}};
@@ -195,6 +202,37 @@ protected:
     ExchangeFolder files;
 };
 
+// Runs Wine's reg.exe in the test's prefix; true when it succeeded.
+inline bool PrefixRegistry(const std::vector<std::string>& arguments) {
+    WineProcess reg("reg", arguments);
+    return reg.Wait(std::chrono::seconds(30)) == 0;
+}
+
+// The prefix's file types: Wine reads a file's association from the machine's.
+constexpr const char* Classes = "HKLM\\Software\\Classes\\";
+constexpr const char* RecorderType = "Vq8CertificateRecorder";
+
+// A certificate the tool writes and opens through the association of
+// .html: for the case, a file type whose "viewer" is cmd writing the name it
+// was given into the exchange folder's opened.txt, so that no browser starts.
+class CertificateSession : public HistorySession {
+protected:
+    std::string PrepareProgram() override {
+        const std::string command = std::string(Classes) + RecorderType + "\\shell\\open\\command";
+        const std::string recorder = "C:\\windows\\system32\\cmd.exe /c echo %1>" + files.WinePath("opened.txt");
+        EXPECT_TRUE(PrefixRegistry({"add", command, "/ve", "/d", recorder, "/f"}));
+        EXPECT_TRUE(PrefixRegistry({"add", std::string(Classes) + ".html", "/ve", "/d", RecorderType, "/f"}));
+        return HistorySession::PrepareProgram();
+    }
+
+    void TearDown() override {
+        HistorySession::TearDown();
+        EXPECT_TRUE(PrefixRegistry({"delete", std::string(Classes) + ".html", "/f"}));
+        EXPECT_TRUE(PrefixRegistry({"delete", std::string(Classes) + RecorderType, "/f"}));
+    }
+};
+
 }  // namespace history_session
 
+using history_session::CertificateSession;
 using history_session::HistorySession;

@@ -31,15 +31,6 @@ using namespace history_session;
 class HistoryWindowTest : public HistorySession {};
 
 constexpr unsigned long WsVisible = 0x10000000;
-// The prefix's file types: Wine reads a file's association from the machine's.
-constexpr const char* Classes = "HKLM\\Software\\Classes\\";
-constexpr const char* RecorderType = "Vq8CertificateRecorder";
-
-// Runs Wine's reg.exe in the test's prefix; true when it succeeded.
-bool Registry(const std::vector<std::string>& arguments) {
-    WineProcess reg("reg", arguments);
-    return reg.Wait(std::chrono::seconds(30)) == 0;
-}
 
 
 TEST_F(HistoryWindowTest, CtrlHOpensOnTheConnectedTransmitterWithItsVisitsNewestFirst) {
@@ -255,24 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The certificate of a calibration in the history: the technician's and the
 // lot's texts typed in its dialog, the file opened through the association.
-class HistoryWindowCertificate : public HistoryWindowTest {
-protected:
-    std::string PrepareProgram() override {
-        const std::string command = std::string(Classes) + RecorderType + "\\shell\\open\\command";
-        // cmd writes the name it was given into the test's file: no browser.
-        const std::string recorder =
-            "C:\\windows\\system32\\cmd.exe /c echo %1>" + files.WinePath("opened.txt");
-        EXPECT_TRUE(Registry({"add", command, "/ve", "/d", recorder, "/f"}));
-        EXPECT_TRUE(Registry({"add", std::string(Classes) + ".html", "/ve", "/d", RecorderType, "/f"}));
-        return HistoryWindowTest::PrepareProgram();
-    }
-
-    void TearDown() override {
-        HistoryWindowTest::TearDown();
-        EXPECT_TRUE(Registry({"delete", std::string(Classes) + ".html", "/f"}));
-        EXPECT_TRUE(Registry({"delete", std::string(Classes) + RecorderType, "/f"}));
-    }
-};
+class HistoryWindowCertificate : public CertificateSession {};
 
 TEST_F(HistoryWindowCertificate, FromTheHistoryHoldsTheTypedTextsAndOpensThroughTheAssociation) {
     OpenHistory();

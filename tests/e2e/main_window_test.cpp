@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, ConnectShowsTheWholeConfiguration) {
     ASSERT_TRUE(device.SetValue("min", "-2.5"));
     ASSERT_TRUE(device.SetValue("max", "1e10"));
     ASSERT_TRUE(device.SetValue("voltage", "-118.32"));
-    EXPECT_EQ(driver->Value(std::string("items ") + MainField::PortList), "COM5");
+    EXPECT_EQ(driver->Value(std::string("items ") + MainField::PortList), "COM5|Demo transmitter");
 
     Connect();
 

@@ -16,6 +16,8 @@ constexpr const char* RecordsCommand = "203";
 constexpr const char* RecordCommand = "204";
 constexpr const char* FindCommand = "210";
 constexpr const char* CertificateCommand = "213";
+constexpr const char* DemoProbeCommand = "501";
+constexpr const char* DemoFaultCommand = "508";
 
 // The items that need a device or some data, and one that needs neither:
 // the state the tool reads of each.
@@ -32,6 +34,9 @@ constexpr ItemState ItemStates[] = {
     {CertificateCommand, "greyed", "greyed"},
     {RecordCommand, "greyed", "enabled"},
     {FindCommand, "enabled", "enabled"},
+    // The Demo menu waits for the demonstration transmitter.
+    {DemoProbeCommand, "greyed", "greyed"},
+    {DemoFaultCommand, "greyed", "greyed"},
 };
 
 class MenuTest : public ToolSession {
@@ -53,12 +58,22 @@ TEST_F(MenuTest, ListsItsItemsAndShortcuts) {
               "&File>-|"
               "&File>&History database...=212|"
               "&File>Calibration c&ertificate...=213|"
+              "&File>Calibration &policy...=214|"
               "&File>-|"
               "&File>E&xit=65300|"
               "&View>&Trend=401|"
               "&View>&History\tCtrl+H=402|"
               "&View>-|"
               "&View>&Language>&Windows' language=410|"
+              "&Demo>&Put the probe into>pH &4.01=501|"
+              "&Demo>&Put the probe into>pH &7.00=502|"
+              "&Demo>&Put the probe into>pH &10.01=503|"
+              "&Demo>&Put the probe into>&air=504|"
+              "&Demo>-|"
+              "&Demo>&Normal line=505|"
+              "&Demo>No &answer=506|"
+              "&Demo>&Damaged answer=507|"
+              "&Demo>&Converter pulled out=508|"
               "&Help>&User guide\tF1=301|"
               "&Help>&About VQ8 config=302");
     EXPECT_EQ(Ask("accelerators"), "Ctrl+S=201|Ctrl+O=202|Ctrl+H=402|F1=301|F3=210");

@@ -1,6 +1,7 @@
 // The Port list follows the hardware: it is read again from the registry
 // when it drops down and when Windows reports a device change, keeps the
-// selected port while it is listed, and sends nothing to the device.
+// selected port while it is listed, and sends nothing to the device. The
+// demonstration transmitter ends it in every state.
 #include "tests/e2e/support/tool_session.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,17 @@ protected:
 
 TEST_F(PortListTest, PortsAddedWhileRunningAppearOnDropDownInOrder) {
     SetPorts("COM12 COM5 COM3 COM12345678 COM10");
-    EXPECT_EQ(Items(), "COM5") << "the list changes only when asked to";
+    EXPECT_EQ(Items(), "COM5|Demo transmitter") << "the list changes only when asked to";
 
     DropDown();
 
-    EXPECT_EQ(Items(), "COM3|COM5|COM10|COM12");
+    EXPECT_EQ(Items(), "COM3|COM5|COM10|COM12|Demo transmitter");
     EXPECT_EQ(Selection(), "-1");
     EXPECT_TRUE(Requests().empty());
+
+    ASSERT_EQ(driver->Command("ports"), "ok");
+    DropDown();
+    EXPECT_EQ(Items(), "Demo transmitter") << "without a serial port";
 }
 
 TEST_F(PortListTest, TheConnectedPortStaysSelectedAndNothingIsSent) {
@@ -35,7 +40,7 @@ TEST_F(PortListTest, TheConnectedPortStaysSelectedAndNothingIsSent) {
 
     DropDown();
 
-    EXPECT_EQ(Items(), "COM3|COM5|COM7");
+    EXPECT_EQ(Items(), "COM3|COM5|COM7|Demo transmitter");
     EXPECT_EQ(Selection(), "1 COM5");
     EXPECT_EQ(driver->Value(std::string("text ") + MainField::Converter), "VQ8");
     EXPECT_EQ(Requests().size(), requests);
@@ -48,7 +53,7 @@ TEST_F(PortListTest, AVanishedSelectedPortLeavesNoSelectionAndTheFields) {
 
     DropDown();
 
-    EXPECT_EQ(Items(), "COM3");
+    EXPECT_EQ(Items(), "COM3|Demo transmitter");
     EXPECT_EQ(Selection(), "-1");
     EXPECT_EQ(driver->Value(std::string("text ") + MainField::Converter), "VQ8");
     EXPECT_EQ(driver->Value(std::string("text ") + MainField::Serial), "100001");
@@ -61,7 +66,7 @@ TEST_F(PortListTest, AnUnchangedListKeepsItsSelection) {
 
     DropDown();
 
-    EXPECT_EQ(Items(), "COM5");
+    EXPECT_EQ(Items(), "COM5|Demo transmitter");
     EXPECT_EQ(Selection(), "0 COM5");
     EXPECT_EQ(Requests().size(), requests);
 }
@@ -76,7 +81,7 @@ TEST_P(DeviceChangeTest, ReadsThePortsAgain) {
 
     EXPECT_EQ(driver->Value(std::string("devicechange ") + GetParam()), "1");
 
-    EXPECT_EQ(Items(), "COM4|COM5");
+    EXPECT_EQ(Items(), "COM4|COM5|Demo transmitter");
     EXPECT_EQ(Selection(), "1 COM5");
     EXPECT_EQ(Requests().size(), requests);
 }

@@ -79,9 +79,9 @@ TEST_F(SessionRecordsTest, CalibrationIsKeptAndSavedAsCsvAndJson) {
               "offset as found,slope as found,calibration date as found,offset as left,slope as left,"
               "calibration date as left,range warning,drift 1 [mV/min],noise 1 [mV],stability 1,hint 1,"
               "drift 2 [mV/min],noise 2 [mV],stability 2,hint 2,slope [%],quality,stable 1 [s],stable 2 [s],policy,"
-              "limits,verdict as found,verdict as left");
+              "limits,verdict as found,verdict as left,demonstration");
     std::vector<std::string> row = Fields(lines[1]);
-    ASSERT_EQ(row.size(), 33u) << lines[1];
+    ASSERT_EQ(row.size(), 34u) << lines[1];
     // A steady point is stable from its second sample on, whose time the window's ticks set.
     char* end = nullptr;
     EXPECT_GT(std::strtod(row[27].c_str(), &end), 0.0) << row[27];
@@ -93,8 +93,11 @@ TEST_F(SessionRecordsTest, CalibrationIsKeptAndSavedAsCsvAndJson) {
               (std::vector<std::string>{"VQ8", "100001", "1.03", "Redox", "1", "225", "231.5", "", "", "1.25", "1",
                                         "2024-03-15", RoundTripText(left.offset), RoundTripText(left.slope),
                                         Today::Now().shown, "no", "0.00", "0.00", "stable", "", "", "", "", "",
-                                        "", "", "", "", "", "", ""}))
-        << "a steady point's figures; no hint, slope % or quality for Redox; the window judges by no policy yet";
+                                        "", "", "", "defaults", "no limits",
+                                        "Passes: the plant sets no limits for this probe type (Redox)",
+                                        "Passes: the plant sets no limits for this probe type (Redox)", "no"}))
+        << "a steady point's figures; no hint, slope % or quality for Redox; judged by the tool's defaults, which "
+           "set no limits for Redox; no demonstration";
 
     SaveThrough(RecordsCommand, "records.json");
     const std::optional<std::string> json = files.WaitFor("records.json");

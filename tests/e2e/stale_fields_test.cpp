@@ -4,6 +4,7 @@
 // through the driver's "textcolour").
 #include "tests/e2e/dialog_session.h"
 #include "tests/e2e/support/trace_recording.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,17 @@ TEST_F(StaleFieldsTest, SilenceGreysTheLiveFieldsUntilTheyAnswerAgain) {
 // after the port was lost, nothing of an earlier device looks current.
 TEST_F(StaleFieldsTest, WithoutAConnectionEveryFieldIsGreyAndKeepsItsText) {
     for (const char* field : DeviceFields) EXPECT_EQ(Colour(field), "grey") << field << " before the first connect";
+    // The demo transmitter, tried last by a search, with its converter pulled out: a search can come out empty.
+    ASSERT_TRUE(Ok(std::string("select ") + MainField::PortList + " Demo transmitter"));
+    ASSERT_TRUE(Ok("command " + std::to_string(DemoConverterPulledOutCommand)));
+    ASSERT_TRUE(WaitForStatus(0, "Demo: converter removed"));
     Connect();
     ASSERT_TRUE(Ok(std::string("click ") + MainField::ReadCheck));
     for (const char* field : DeviceFields) EXPECT_EQ(Colour(field), "normal") << field;
     const std::vector<std::string> kept = Texts(ConfigurationFields);
 
     Fault("silence@identity");
-    ASSERT_EQ(SearchAndDismiss(), "No transmitter answered.\\n\\nCOM5: silent");
+    ASSERT_EQ(SearchAndDismiss(), "No transmitter answered.\\n\\nCOM5: silent\\nDemo transmitter: not there");
     EXPECT_TRUE(WaitForStatus(0, "Not connected"));
     for (const char* field : DeviceFields) EXPECT_EQ(Colour(field), "grey") << field << " after an empty search";
     std::vector<std::string> after = Texts(ConfigurationFields);

@@ -232,7 +232,9 @@ TEST_F(Backgrounds, NoLightPatchOnTheWindowsGrey) {
 
     OpenHistory();
     std::vector<Background> history{{"Static#1", "&Transmitters", row0, false, "a label"},
-                                    {history_session::AllTransmitters, "&All transmitters", row0, false, "a check box"}};
+                                    {history_session::AllTransmitters, "&All transmitters", row0, false, "a check box"},
+                                    {history_session::ShowDemonstrations, "&Show demonstrations", row0, false,
+                                     "a check box"}};
     for (const char* corner : corners) history.push_back(button(history_session::ExportButton, "E&xport...", corner));
     ExpectGrey("history window", history);
     SelectTransmitter("100001");

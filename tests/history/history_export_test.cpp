@@ -267,3 +267,53 @@ TEST_F(HistoryExport, ATransmitterWithoutSerialNumberIsItsOneVisitNotMergedWithA
 }
 
 }  // namespace
+
+namespace {
+
+// The demonstration transmitter's events: hidden from a reading unless
+// shown, then a transmitter of their own beside the real one of the same
+// serial number, each event of the export marked.
+TEST_F(HistoryExport, TheDemonstrationsEventsAreHiddenOrAMarkedTransmitterOfTheirOwn) {
+    ASSERT_TRUE(store.AddVisit(Visit(900001, "2026-12-21T09:30:00Z")).ok);
+    VisitEvent demoVisit = Visit(900001, "2026-12-21T09:40:00Z");
+    demoVisit.place.demonstration = true;
+    WriteEventRecord demoWrite = Write(900001, "2026-12-21T09:41:00Z");
+    demoWrite.place.demonstration = true;
+    CalibrationEvent demoCalibration = Calibration(900001, "2026-12-21T09:42:00Z");
+    demoCalibration.place.demonstration = true;
+    ASSERT_TRUE(store.AddEvents({demoVisit, demoWrite, demoCalibration}).ok);
+    ASSERT_TRUE(store.AddWrite(Write(900001, "2026-12-21T09:50:00Z")).ok);
+
+    const std::vector<TransmitterSummary> real = TransmittersShown(store, Demonstrations::Hidden);
+    ASSERT_EQ(real.size(), 1u);
+    EXPECT_FALSE(real[0].demonstration);
+    const TransmitterEvents realEvents = EventsOf(store, real[0]);
+    EXPECT_EQ(realEvents.visits.size(), 1u);
+    ASSERT_EQ(realEvents.writes.size(), 1u);
+    EXPECT_EQ(realEvents.writes[0].place.utcTime, "2026-12-21T09:50:00Z");
+    EXPECT_TRUE(realEvents.calibrations.empty());
+    const std::vector<std::vector<std::string>> hidden = Records(HistoryCsv(store, real));
+    ASSERT_EQ(hidden.size(), 3u);
+    for (std::size_t row = 1; row < hidden.size(); ++row) EXPECT_EQ(Field(hidden, row, "demonstration"), "no");
+
+    const std::vector<TransmitterSummary> all = TransmittersShown(store, Demonstrations::Shown);
+    ASSERT_EQ(all.size(), 2u);
+    const TransmitterSummary& demo = all[0].demonstration ? all[0] : all[1];
+    ASSERT_TRUE(demo.demonstration);
+    const TransmitterEvents demoEvents = EventsOf(store, demo);
+    EXPECT_EQ(demoEvents.visits.size(), 1u);
+    EXPECT_EQ(demoEvents.writes.size(), 1u);
+    EXPECT_EQ(demoEvents.calibrations.size(), 1u);
+    const std::vector<std::vector<std::string>> shown = Records(HistoryCsv(store, {demo}));
+    ASSERT_EQ(shown.size(), 4u);
+    for (std::size_t row = 1; row < shown.size(); ++row) EXPECT_EQ(Field(shown, row, "demonstration"), "yes") << row;
+    const nlohmann::json root = nlohmann::json::parse(HistoryJson(store, all, "1.2.3"));
+    ASSERT_EQ(root["transmitters"].size(), 2u);
+    for (const nlohmann::json& transmitter : root["transmitters"]) {
+        const bool demonstration = transmitter["demonstration"];
+        EXPECT_EQ(transmitter["calibrations"].size(), demonstration ? 1u : 0u);
+        EXPECT_EQ(transmitter["visits"][0]["time"], demonstration ? "2026-12-21T09:40:00Z" : "2026-12-21T09:30:00Z");
+    }
+}
+
+}  // namespace

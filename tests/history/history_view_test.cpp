@@ -140,6 +140,74 @@ TEST(HistoryLines, AreNewestFirstWithTheirTexts) {
     EXPECT_EQ(lines[0].user, "anna");
 }
 
+// The policy's changes among a transmitter's events by their time: one
+// before the first event, one between two, one at the same second as a
+// visit (after it), one after the last.
+TEST(HistoryLinesWithPolicy, PutThePolicysChangesAmongTheEventsByTime) {
+    TransmitterEvents history;
+    history.visits = {Visit(100001, "2026-06-10T08:00:00Z"), Visit(100001, "2026-01-10T08:00:00Z")};
+    history.calibrations = {Calibration("2026-03-01T08:00:00Z", false, true, 0, 98.4)};
+    const auto change = [](const char* utc, const char* reason) {
+        PolicyChangeEvent made;
+        made.place = At(utc, 60, "");
+        made.place.user = "tech1";
+        made.reason = reason;
+        EXPECT_FALSE(SetPolicyValues(made.after, {{"ph.interval-days", "180"}}).has_value());
+        return made;
+    };
+    const std::vector<PolicyChangeEvent> changes = {change("2026-12-01T08:00:00Z", "newest"),
+                                                    change("2026-06-10T08:00:00Z", "with the visit"),
+                                                    change("2026-02-01T08:00:00Z", "between"),
+                                                    change("2025-12-01T08:00:00Z", "oldest")};
+    const std::vector<HistoryLine> lines = HistoryLinesWithPolicy(history, changes);
+    std::vector<std::string> shown;
+    for (const HistoryLine& line : lines) {
+        shown.push_back(line.time + " " + line.event + (line.policyChange ? " #" + std::to_string(line.index) : ""));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "2026-12-01 09:00:00 Policy #0",
+                         "2026-06-10 09:00:00 Visit",
+                         "2026-06-10 09:00:00 Policy #1",
+                         "2026-03-01 09:00:00 Calibration",
+                         "2026-02-01 09:00:00 Policy #2",
+                         "2026-01-10 09:00:00 Visit",
+                         "2025-12-01 09:00:00 Policy #3",
+                     }));
+    EXPECT_EQ(lines[0].what, "ph.interval-days none -> 180 (newest)");
+    EXPECT_EQ(lines[0].user, "tech1");
+    EXPECT_EQ(lines[0].port, "");
+    EXPECT_EQ(lines[3].index, 0u) << "the calibration's own index";
+    EXPECT_FALSE(lines[3].policyChange);
+    EXPECT_EQ(HistoryLinesWithPolicy({}, changes).size(), 4u) << "with no transmitter, the changes alone";
+}
+
+// A calibration judged by the plant's rules says by which limits, with what
+// verdict and by which policy row; one with an id names its certificate.
+TEST(CalibrationDetails, ShowTheVerdictsTheLimitsThePolicyAndTheCertificate) {
+    CalibrationEvent calibration = Calibration("2026-06-10T08:00:00Z", false, true, 0, 93.1);
+    const std::string before = CalibrationDetails(calibration);
+    EXPECT_EQ(before.find("Verdict"), std::string::npos) << "kept before the tool knew the rules";
+    EXPECT_EQ(before.find("Certificate"), std::string::npos) << "no id, no number";
+    CalibrationRecord& record = calibration.record;
+    record.policyJudged = true;
+    record.policyRow = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+    record.rules.slopeMin = 95.0;
+    record.rules.slopeMax = 102.0;
+    record.rules.offsetWithin = 25.0;
+    record.leftPasses = false;
+    record.leftVerdict = "Fails: slope 93.1 % is below 95.0 %";
+    calibration.place.eventId = "7c1f0a52-2d4b-4c8e-9a57-1b2c3d4e5f60";
+    const std::string text = CalibrationDetails(calibration);
+    EXPECT_NE(text.find("Limits: slope 95.0 to 102.0 %, offset within 25.0 mV\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Verdict as left: Fails: slope 93.1 % is below 95.0 %\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Verdict as found"), std::string::npos) << "as found was not read";
+    EXPECT_NE(text.find("Policy: 3f2504e0-4f89-41d3-9a0c-0305e82c3301\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Certificate: " + CertificateNumber(calibration.place.eventId) + "\r\n"), std::string::npos)
+        << text;
+    record.policyRow.clear();
+    EXPECT_NE(CalibrationDetails(calibration).find("Policy: the tool's defaults\r\n"), std::string::npos);
+}
+
 TEST(VisitDetails, ShowEveryValueAndWhatDiffersFromTheVisitBefore) {
     const VisitEvent before = Visit(100001, "2026-01-10T08:00:00Z");
     VisitEvent visit = Visit(100001, "2026-06-10T08:00:00Z");
@@ -191,6 +259,10 @@ TEST(TransmitterCells, NameTheTransmitterAndTheAgeOfItsLastCalibration) {
     alone.visits = 1;
     EXPECT_EQ(TransmitterCells(alone, {2026, 12, 21}),
               (std::vector<std::string>{"", "", "", "2026-12-20 08:00 UTC", "", "", "1"}));
+    TransmitterSummary demo = transmitter;
+    demo.serialNumber = 900001;
+    demo.demonstration = true;
+    EXPECT_EQ(TransmitterCells(demo, {2026, 12, 21}).at(1), "VQ8 (demo)") << "told from a real one of its number";
 }
 
 struct OrderCase {

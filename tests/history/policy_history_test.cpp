@@ -260,11 +260,11 @@ TEST_F(PolicyHistory, ACalibrationKeepsItsVerdictItsRulesAndThePolicysRow) {
     // The export holds the verdicts, the limits, the certificate's number and the trail.
     const std::string csv = HistoryCsv(store, store.Transmitters());
     EXPECT_NE(csv.find(",certificate,stable 1 [s],stable 2 [s],policy,interval [days],limits,verdict as found,"
-                       "verdict as left,replaces,reason,policy changes\r\n"),
+                       "verdict as left,replaces,reason,policy changes,demonstration\r\n"),
               std::string::npos)
         << csv.substr(0, 900);
     EXPECT_NE(csv.find("policy,,2026-12-21T09:00:00Z,60,tech1,LAPTOP-7,,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",SOP,ph.interval-days none -> 365; ph.slope-min 90.0 -> 95.0\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",SOP,ph.interval-days none -> 365; ph.slope-min 90.0 -> 95.0,\r\n"), std::string::npos) << csv;
     const nlohmann::json root = nlohmann::json::parse(HistoryJson(store, {}, "1.0.0"));
     ASSERT_EQ(root["policyChanges"].size(), 1u);
     const nlohmann::json& change = root["policyChanges"][0];
@@ -345,7 +345,7 @@ TEST_F(PolicyHistory, EachTransmitterIsDueByItsNewestDateAndItsProbeTypesInterva
     for (const TransmitterDue& row : due) listed.push_back(std::to_string(*row.transmitter.serialNumber) + " " + DueText(row.due));
     // Sorted the most overdue first, then by the days left.
     EXPECT_EQ(listed, (std::vector<std::string>{"1004 overdue by 1 day", "1001 due in 10 days", "1002 due in 11 days",
-                                                "1003 unknown"}));
+                                                "1003 no interval"}));
 }
 
 }  // namespace

@@ -376,6 +376,78 @@ TEST_F(HistoryFile, EventsWaitInTheirOrderUntilAServerTookThem) {
     EXPECT_FALSE(store.AddWrite(again).ok) << "one event, once";
 }
 
+// The demonstration transmitter's events: marked, a transmitter of their
+// own beside a real one of the same serial number, and never waiting for a
+// server, one by one or in an action.
+TEST_F(HistoryFile, TheDemonstrationsEventsAreMarkedApartAndNeverWait) {
+    SqliteHistoryStore store;
+    ASSERT_TRUE(store.Open(path).ok);
+    ASSERT_TRUE(store.AddVisit(Visit(900001, "2026-12-21T09:00:00Z")).ok);
+    VisitEvent demoVisit = Visit(900001, "2026-12-21T09:10:00Z");
+    demoVisit.place.demonstration = true;
+    demoVisit.place.port = "demo";
+    ASSERT_TRUE(store.AddVisit(demoVisit).ok);
+    WriteEventRecord demoWrite{Place("2026-12-21T09:11:00Z"), 900001, "offset", "1.5", "0", "1.5", true, "", "Write button"};
+    demoWrite.place.demonstration = true;
+    CalibrationEvent demoCalibration;
+    demoCalibration.place = Place("2026-12-21T09:12:00Z");
+    demoCalibration.place.demonstration = true;
+    demoCalibration.record.serialNumber = 900001;
+    ASSERT_TRUE(store.AddEvents({demoWrite, demoCalibration}).ok);
+    ASSERT_TRUE(store.AddWrite({Place("2026-12-21T09:13:00Z"), 900001, "damping", "3", "5", "3", true, "", "damping list"}).ok);
+
+    const std::vector<TransmitterSummary> transmitters = store.Transmitters();
+    ASSERT_EQ(transmitters.size(), 2u);
+    EXPECT_TRUE(transmitters[0].demonstration) << "the last visited first";
+    EXPECT_EQ(transmitters[0].visits, 1);
+    EXPECT_EQ(transmitters[0].lastCalibrationUtc, "2026-12-21T09:12:00Z");
+    EXPECT_FALSE(transmitters[1].demonstration);
+    EXPECT_EQ(transmitters[1].serialNumber, 900001);
+    EXPECT_EQ(transmitters[1].visits, 1);
+    EXPECT_EQ(transmitters[1].lastCalibrationUtc, "") << "the demonstration's calibration is not the real one's";
+    const std::vector<VisitEvent> visits = store.Visits(900001);
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_TRUE(visits[0].place.demonstration);
+    EXPECT_FALSE(visits[1].place.demonstration);
+    const std::vector<WriteEventRecord> writes = store.Writes(900001);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_FALSE(writes[0].place.demonstration);
+    EXPECT_TRUE(writes[1].place.demonstration);
+    const std::vector<CalibrationEvent> calibrations = store.Calibrations(900001);
+    ASSERT_EQ(calibrations.size(), 1u);
+    EXPECT_TRUE(calibrations[0].place.demonstration);
+    EXPECT_TRUE(calibrations[0].record.demonstration) << "the record says it too, for its certificate";
+
+    // Only the real visit and the real write wait.
+    EXPECT_EQ(store.WaitingCount(), 2u);
+    const std::vector<WaitingEvent> waiting = store.WaitingEvents(10);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].eventId, visits[1].place.eventId);
+    EXPECT_EQ(waiting[1].eventId, writes[0].place.eventId);
+}
+
+// A file of version 3 taken up to 4: its events are real ones and still wait.
+TEST_F(HistoryFile, AFileOfVersionThreeKeepsItsEventsRealAndWaiting) {
+    std::string schema;
+    for (int index = 0; index < 3; ++index) schema += MigrationSql(index, FileDialect) + "\n";
+    ASSERT_EQ(Exec(schema + "INSERT INTO visit (at_utc, utc_offset_minutes, user_name, computer, port, serial_number,"
+                            " event_id) VALUES ('2026-06-10T08:00:00Z', 60, 'tech1', 'LAPTOP-7', 'COM5', 100001,"
+                            " '3f2504e0-4f89-41d3-9a0c-0305e82c3301');"
+                            "INSERT INTO event_log (event_id, kind) VALUES ('3f2504e0-4f89-41d3-9a0c-0305e82c3301', 'visit');"
+                            "PRAGMA user_version=3;"),
+              SQLITE_OK);
+    SqliteHistoryStore store;
+    const HistoryResult opened = store.Open(path);
+    ASSERT_TRUE(opened.ok) << opened.problem;
+    EXPECT_EQ(store.FileVersion(), 4);
+    const std::vector<VisitEvent> visits = store.Visits(100001);
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_FALSE(visits[0].place.demonstration);
+    EXPECT_EQ(store.WaitingCount(), 1u);
+    ASSERT_EQ(store.Transmitters().size(), 1u);
+    EXPECT_FALSE(store.Transmitters()[0].demonstration);
+}
+
 // A calibration's OK: its three writes and its record.
 std::vector<KeptEvent> CalibrationAction(const std::string& text = "") {
     const EventPlace place{"2026-12-21T10:05:00Z", 60, "tech1", "LAPTOP-7", "COM5", {}};
@@ -497,7 +569,9 @@ TEST(HistorySchema, EveryMigrationFillsEveryTokenInBothDialects) {
             const std::string sql = MigrationSql(index, dialect);
             EXPECT_EQ(sql.find('{'), std::string::npos) << index << "\n" << sql;
             EXPECT_EQ(sql.find('}'), std::string::npos) << index << "\n" << sql;
-            EXPECT_EQ(sql.find("event_log") != std::string::npos, dialect == SchemaDialect::File && index == 1);
+            // The upload's bookkeeping is the file's alone: made by 2, marked by 4.
+            EXPECT_EQ(sql.find("event_log") != std::string::npos,
+                      dialect == SchemaDialect::File && (index == 1 || index == 3));
         }
     }
     EXPECT_NE(MigrationSql(0, SchemaDialect::Server).find("DOUBLE PRECISION"), std::string::npos);

@@ -233,7 +233,7 @@ TEST_F(TeamServer, TheAdministratorsScriptHoldsTheSchemaAndRunsAgainHarmlessly) 
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_EQ(Tables(), tables);
     EXPECT_EQ(server.Sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM history_version", database).rows,
-              "1,2,3");
+              "1,2,3,4");
     EXPECT_EQ(Count("SELECT (SELECT count(*) FROM visit) + (SELECT count(*) FROM write_event) +"
                     " (SELECT count(*) FROM calibration)"),
               3);
@@ -516,7 +516,13 @@ std::vector<long> KeepaliveTimers(int port) {
 TEST_F(TeamServer, TheConnectionsSocketProbesItsServerAfterSeconds) {
     OdbcHistoryStore store;
     ASSERT_TRUE(store.Connect(Connection(), Password()).ok);
-    const std::vector<long> timers = KeepaliveTimers(server.Port());
+    // While the connect's last bytes wait for their acknowledgement the
+    // socket shows its retransmission timer instead: wait for the line to settle.
+    std::vector<long> timers = KeepaliveTimers(server.Port());
+    for (int wait = 0; wait < 500 && timers.size() != 1; ++wait) {
+        std::this_thread::sleep_for(10ms);
+        timers = KeepaliveTimers(server.Port());
+    }
     ASSERT_EQ(timers.size(), 1u) << "one connection, its keepalive timer set";
     EXPECT_LE(timers[0], 5 * 100);
 }
@@ -654,6 +660,48 @@ TEST_F(TeamServer, ARefusedLoginIsNotTriedAgainUntilThePasswordChanges) {
     uploader.ChangePassword(Password());
     ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
     EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 3);
+}
+
+// The demonstration transmitter's events in the file among real ones:
+// none counts as waiting, before a login or after, and none reaches the
+// server; the real ones go over as ever.
+TEST_F(TeamServer, ADemonstrationsEventNeverWaitsAndNeverReachesTheServer) {
+    const std::string file = FileWithWrites(2);
+    {
+        SqliteHistoryStore local;
+        ASSERT_TRUE(local.Open(file).ok);
+        EventPlace demo = Place(5);
+        demo.port = "demo";
+        demo.demonstration = true;
+        VisitEvent visit;
+        visit.place = demo;
+        visit.serialNumber = 900001;
+        CalibrationEvent calibration{demo, {}};
+        calibration.record.serialNumber = 900001;
+        ASSERT_TRUE(local.AddVisit(visit).ok);
+        ASSERT_TRUE(local.AddEvents({WriteEventRecord{demo, 900001, "offset", "2", "0", "2", true, "", "calibration"},
+                                     calibration})
+                        .ok);
+        ASSERT_TRUE(AddWaitingWrites(local, 1, 4712));
+        EXPECT_EQ(local.WaitingCount(), 3u);
+    }
+    HistoryUploader uploader(file, Connection(), "wrong", {});
+    ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::Refused));
+    EXPECT_EQ(uploader.Status().waiting, 3u) << "the real events alone wait";
+    EXPECT_EQ(UploadStatusText(uploader.Status()), "History: 3 events waiting, the server refused the login");
+    uploader.ChangePassword(Password());
+    ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
+    EXPECT_EQ(uploader.Status().waiting, 0u);
+    EXPECT_EQ(Count("SELECT count(*) FROM write_event"), 3);
+    EXPECT_EQ(Count("SELECT count(*) FROM visit"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM calibration"), 0);
+    EXPECT_EQ(Count("SELECT (SELECT count(*) FROM write_event WHERE serial_number = 900001 OR demonstration <> 0) +"
+                    " (SELECT count(*) FROM visit WHERE demonstration <> 0)"),
+              0);
+    SqliteHistoryStore local;
+    ASSERT_TRUE(local.Open(file).ok);
+    EXPECT_EQ(local.WaitingCount(), 0u);
+    EXPECT_EQ(local.Visits(900001).size(), 1u) << "the file keeps them";
 }
 
 // Two PCs, each with a file of its own, upload to one server: each
@@ -837,7 +885,7 @@ INSTANTIATE_TEST_SUITE_P(
     Logins, LoginPowersOf,
     testing::Values(
         LoginCase{"ATechniciansUnderTheGuidesSetup", [](TeamServer&, const PostgresServer&) { return std::string("tech1"); },
-                  {}, "Connected: the server holds the history (version 3); this login can only add. The connection is "
+                  {}, "Connected: the server holds the history (version 4); this login can only add. The connection is "
                       "encrypted"},
         // The rights given by mistake: the triggers still refuse every change.
         LoginCase{"ATechnicianGivenEveryRight",
@@ -847,10 +895,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                .status == 0;
                       return std::string(granted ? "tech2" : "");
                   },
-                  {}, "Connected: the server holds the history (version 3); this login can only add."},
+                  {}, "Connected: the server holds the history (version 4); this login can only add."},
         LoginCase{"TheAdministrator", [](TeamServer&, const PostgresServer& server) { return server.SuperUser(); },
                   {"change", "delete", "truncate", "drop"},
-                  "Connected: the server holds the history (version 3). Warning: this login can also change, delete, "
+                  "Connected: the server holds the history (version 4). Warning: this login can also change, delete, "
                   "truncate and drop the history (it is a superuser); a technician's login should only add: see the "
                   "team server's setup in the user guide. The connection is encrypted"},
         LoginCase{"TheTechnicianWhoseLoginMadeTheTables",
@@ -858,7 +906,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(test.StartEmpty() && test.MakeTheOldSetup() ? "tech1" : "");
                   },
                   {"change", "delete", "truncate", "drop"},
-                  "Connected: the server holds the history (version 3). Warning: this login can also change, delete, "
+                  "Connected: the server holds the history (version 4). Warning: this login can also change, delete, "
                   "truncate and drop the history (it owns the history's tables)"},
         // Before the upgrade: no trigger refuses TRUNCATE.
         LoginCase{"ATechnicianGivenTruncateOnTheOldSetup",
@@ -872,7 +920,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(made ? "tech2" : "");
                   },
                   {"truncate"},
-                  "Connected: the server holds the history (version 3). Warning: this login can also truncate the "
+                  "Connected: the server holds the history (version 4). Warning: this login can also truncate the "
                   "history (its rights allow it and no trigger refuses it)"},
         LoginCase{"TheOwnerOfTheSchema",
                   [](TeamServer& test, const PostgresServer& server) {
@@ -880,7 +928,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string(given ? "tech2" : "");
                   },
                   {"drop"},
-                  "Connected: the server holds the history (version 3). Warning: this login can also drop the history "
+                  "Connected: the server holds the history (version 4). Warning: this login can also drop the history "
                   "(it owns the schema the history's tables are in)"}),
     ByName());
 
@@ -936,7 +984,7 @@ TEST_P(TechniciansRefused, EverythingButAdding) {
         EXPECT_NE(server.SqlAs(user, password, sql, database).status, 0) << sql;
     }
     EXPECT_EQ(server.Sql("SELECT string_agg(version::text, ',' ORDER BY version) FROM history_version", database).rows,
-              "1,2,3");
+              "1,2,3,4");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1021,7 +1069,7 @@ TEST_P(Links, AreToldAsTheyAre) {
     const std::size_t version = told.find("{tls}");
     if (version != std::string::npos) told.replace(version, 5, store.Link().tlsVersion);
     EXPECT_EQ(ConnectionCheckText({true, connected.problem, store.ServerVersion(), store.Powers(), store.Link()}),
-              "Connected: the server holds the history (version 3); this login can only add. " + told);
+              "Connected: the server holds the history (version 4); this login can only add. " + told);
     HistoryUploader uploader(FileWithWrites(1), Connection("tech1", filled(row.attributes)), Password(), {});
     ASSERT_TRUE(WaitFor(uploader, UploadStatus::State::UpToDate));
     EXPECT_EQ(uploader.Status().unencrypted, !row.encrypted);

@@ -81,11 +81,35 @@ const DialogKeys dialogs[] = {
       {'S', HistoryTestItem}}},
     {"Certificate",
      CertificateDialogTemplate,
-     {CertificateTechnicianItem, CertificateLot1Item, CertificateLot2Item, CertificateLanguageItem, IDOK, IDCANCEL},
+     {CertificateTechnicianItem, CertificateLot1Item, CertificateExpiry1Item, CertificateLot2Item,
+      CertificateExpiry2Item, CertificateLanguageItem, IDOK, IDCANCEL},
      {{'T', CertificateTechnicianItem},
       {'L', CertificateLot1Item},
       {'P', CertificateLot2Item},
       {'G', CertificateLanguageItem}}},
+    // A row of rules per probe type (pH's offset is a magnitude: one field), then pH's standards,
+    // the organisation, the reason and the buttons.
+    {"Policy",
+     PolicyDialogTemplate,
+     {PolicyRuleItem + 0,  PolicyRuleItem + 1,  PolicyRuleItem + 2,  PolicyRuleItem + 4,  PolicyRuleItem + 5,
+      PolicyRuleItem + 10, PolicyRuleItem + 11, PolicyRuleItem + 12, PolicyRuleItem + 13, PolicyRuleItem + 14,
+      PolicyRuleItem + 15, PolicyRuleItem + 20, PolicyRuleItem + 21, PolicyRuleItem + 22, PolicyRuleItem + 23,
+      PolicyRuleItem + 24, PolicyRuleItem + 25, PolicyRuleItem + 30, PolicyRuleItem + 31, PolicyRuleItem + 32,
+      PolicyRuleItem + 33, PolicyRuleItem + 34, PolicyRuleItem + 35, PolicyStandardsItem, PolicyToleranceItem,
+      PolicyNameItem,      PolicyAddressItem,   PolicyBrowseItem,    PolicyRemoveLogoItem, PolicyReasonItem,
+      PolicyResetItem,     IDOK,                IDCANCEL},
+     {{'H', PolicyRuleItem + 0},
+      {'D', PolicyRuleItem + 10},
+      {'C', PolicyRuleItem + 20},
+      {'O', PolicyRuleItem + 30},
+      {'T', PolicyStandardsItem},
+      {'L', PolicyToleranceItem},
+      {'N', PolicyNameItem},
+      {'A', PolicyAddressItem},
+      {'B', PolicyBrowseItem},
+      {'M', PolicyRemoveLogoItem},
+      {'E', PolicyReasonItem},
+      {'R', PolicyResetItem}}},
     {"Differences",
      DifferencesDialogTemplate,
      {DifferenceCheckItem + 0, DifferenceCheckItem + 1, DifferenceCheckItem + 2, DifferenceCheckItem + 3,
@@ -185,7 +209,7 @@ TEST(ProgramMenu, EveryItemHasAMnemonicOfItsOwnInItsMenu) {
     ASSERT_NE(menu, nullptr);
     int menusChecked = 0;
     CheckMenu(menu, "menu bar", menusChecked);
-    EXPECT_EQ(menusChecked, 5) << "the bar, File, View, View > Language and Help";
+    EXPECT_EQ(menusChecked, 7) << "the bar, File, View, View > Language, Demo with its probe's buffers, and Help";
     DestroyMenu(menu);
     FreeLibrary(module);
 }

@@ -65,6 +65,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"COM5: no answer since 10:31:05", "", "0 errors", "", "COM5: no answer", ""}},
         TextCase{"Removed", With([](ConnectionStatus& s) { s.phase = LinkPhase::Removed; }),
                  {"COM5: converter removed", "", "0 errors", "", "", ""}},
+        // The demonstration transmitter: "Demo" for its port, whatever its name's case.
+        TextCase{"DemoConnecting",
+                 With([](ConnectionStatus& s) {
+                     s.phase = LinkPhase::Connecting;
+                     s.port = "demo";
+                     s.demonstration = true;
+                 }),
+                 {"Connecting to the demo transmitter\u2026", "", "0 errors", "", "Connecting to Demo\u2026", ""}},
+        TextCase{"DemoConnected",
+                 With([](ConnectionStatus& s) {
+                     s.port = "DEMO";
+                     s.demonstration = true;
+                     s.serialNumber = 900001;
+                 }),
+                 {"Demo: VQ8 900001", "", "0 errors", "", "", ""}},
+        TextCase{"DemoNoAnswer",
+                 With([](ConnectionStatus& s) {
+                     s.phase = LinkPhase::NoAnswer;
+                     s.port = "demo";
+                     s.demonstration = true;
+                 }),
+                 {"Demo: no answer since 10:31:05", "", "0 errors", "", "Demo: no answer", ""}},
+        TextCase{"DemoConverterPulledOut",
+                 With([](ConnectionStatus& s) {
+                     s.phase = LinkPhase::Removed;
+                     s.port = "demo";
+                     s.demonstration = true;
+                 }),
+                 {"Demo: converter removed", "", "0 errors", "", "", ""}},
         TextCase{"SwapJustNoticed",
                  With([](ConnectionStatus& s) {
                      s.serialNumber = 100002;

@@ -5,6 +5,7 @@
 // recorded and compared; the window shows what the view is told.
 #include "session/transmitter_session.h"
 
+#include "demo/demo_transmitter.h"
 #include "link/transmitter_commands.h"
 #include "sim/simulator.h"
 #include "tests/support/param_name.h"
@@ -461,6 +462,77 @@ TEST_F(SessionFaults, ACalibrationRecordTakesTheConnectedDevicesIdentity) {
     EXPECT_EQ(session.CalibrationRecords()[0].serialNumber, 100001);
     ASSERT_EQ(history.calibrations.size(), 1u);
     EXPECT_EQ(history.calibrations[0].place.port, port);
+}
+
+// The demonstration transmitter as the front ends hand it to the session:
+// its port named "Demo" in every state its faults teach, every event and
+// record of it marked, and those of a real port not.
+class DemoSession : public SessionFaults {
+protected:
+    void SetUp() override {
+        SessionFaults::SetUp();
+        session.Link().SetPortMaker(&demo);
+        session.SetDemonstrationPorts(IsDemoPortName);
+    }
+
+    DemoTransmitter demo;
+};
+
+TEST_F(DemoSession, NamesItDemoInEveryStateAndMarksItsEvents) {
+    ASSERT_EQ(session.Connect("demo").connection.outcome, ConnectOutcome::Connected);
+    EXPECT_TRUE(session.Demonstration());
+    EXPECT_EQ(session.Texts().state, "Demo: VQ8 900001");
+    session.SetReading(true);
+
+    demo.SetFault(DemoFault::NoAnswer);
+    session.Poll();
+    EXPECT_EQ(session.Texts().state, "Demo: no answer since 10:31:05");
+    EXPECT_EQ(session.Texts().stateShort, "Demo: no answer");
+    demo.SetFault(DemoFault::DamagedAnswer);
+    session.Poll();
+    EXPECT_EQ(session.Texts().state, "Demo: no answer since 10:31:05");
+    EXPECT_EQ(session.Texts().errorsTip, "Last error: bad checksum (voltage)");
+    demo.SetFault(DemoFault::None);
+    session.Poll();
+    EXPECT_EQ(session.Texts().state, "Demo: VQ8 900001");
+
+    demo.SetFault(DemoFault::ConverterPulledOut);
+    session.Poll();
+    ASSERT_TRUE(session.Lost());
+    EXPECT_EQ(session.Texts().state, "Demo: converter removed");
+    ASSERT_TRUE(TickAfter(0.0));
+    session.TakeUp(false);
+    EXPECT_TRUE(session.Lost()) << "the converter is still out";
+    demo.SetFault(DemoFault::None);
+    ASSERT_TRUE(TickAfter(TransmitterSession::TakeUpPeriodSeconds));
+    session.TakeUp(false);
+    EXPECT_EQ(session.Texts().state, "Demo: VQ8 900001") << "taken up as the same transmitter";
+
+    DeviceConfiguration wanted;
+    wanted.offset = 1.5f;
+    DeviceConfiguration echoed;
+    ASSERT_TRUE(session.Write(WritableValue::Offset, wanted, echoed, "Write button").confirmed);
+    session.KeepCalibration(CalibrationRecord{});
+    ASSERT_EQ(history.visits.size(), 1u);
+    EXPECT_TRUE(history.visits[0].place.demonstration);
+    EXPECT_EQ(history.visits[0].place.port, "demo");
+    ASSERT_EQ(history.writes.size(), 1u);
+    EXPECT_TRUE(history.writes[0].place.demonstration);
+    ASSERT_EQ(history.calibrations.size(), 1u);
+    EXPECT_TRUE(history.calibrations[0].place.demonstration);
+    EXPECT_TRUE(history.calibrations[0].record.demonstration);
+    EXPECT_TRUE(session.CalibrationRecords().back().demonstration) << "the record of the run, for its certificate";
+    EXPECT_TRUE(session.PlaceNow().demonstration);
+
+    // A real port again: nothing of it is marked.
+    ASSERT_EQ(session.Connect(port).connection.outcome, ConnectOutcome::Connected);
+    EXPECT_FALSE(session.Demonstration());
+    EXPECT_EQ(session.Texts().state, port + ": VQ8 100001");
+    session.KeepCalibration(CalibrationRecord{});
+    ASSERT_EQ(history.visits.size(), 2u);
+    EXPECT_FALSE(history.visits[1].place.demonstration);
+    EXPECT_FALSE(history.calibrations.back().place.demonstration);
+    EXPECT_FALSE(session.CalibrationRecords().back().demonstration);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(PostgresServerTest, TheCaseDatabaseIsSetUpAsTheGuideSays) {
     EXPECT_NE(made.errors.find("permission denied for schema public"), std::string::npos) << made.errors;
     EXPECT_EQ(server.Sql("SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'", database).rows,
               server.SuperUser());
-    EXPECT_EQ(server.Sql("SELECT max(version) FROM history_version", database).rows, "3");
+    EXPECT_EQ(server.Sql("SELECT max(version) FROM history_version", database).rows, "4");
 }
 
 TEST_F(PostgresServerTest, AnEmptyCaseDatabaseHasNoTables) {

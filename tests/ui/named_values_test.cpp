@@ -198,7 +198,7 @@ TEST_F(DialogTemplates, CalibrationDialogStyles) {
                                                         0x50800002, 0x50030000, 0x50830002, 0x50800002, 0x50800002,
                                                         0x50030000, 0x50020000, 0x50030001, 0x50020000, 0x50000080,
                                                         0x50000080, 0x50020000, 0x50000080, 0x50000080, 0x50000080,
-                                                        0x50000080, 0x50000080}));
+                                                        0x50000080, 0x50000080, 0x50000080}));
 }
 
 TEST_F(DialogTemplates, DifferencesDialogStyles) {
@@ -217,8 +217,9 @@ TEST_F(DialogTemplates, CertificateDialogStyles) {
     EXPECT_EQ(styles.dialog, 0x00C800C8u);
     EXPECT_EQ(styles.pointSize, 8u);
     EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
-    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50830080, 0x50020000, 0x50830080, 0x50020000,
-                                                        0x50830080, 0x50020000, 0x50030003, 0x50030001, 0x50030000}));
+    EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50020000, 0x50830080, 0x50020000, 0x50020000, 0x50830080,
+                                                        0x50830080, 0x50020000, 0x50830080, 0x50830080, 0x50020000,
+                                                        0x50030003, 0x50030001, 0x50030000}));
 }
 
 TEST_F(DialogTemplates, HistoryDialogStyles) {
@@ -229,6 +230,27 @@ TEST_F(DialogTemplates, HistoryDialogStyles) {
     EXPECT_EQ(styles.items, (std::vector<std::uint32_t>{0x50030004, 0x50830080, 0x50030000, 0x50030004, 0x50830044,
                                                         0x50020000, 0x508300A0, 0x50030000, 0x50020080, 0x50030001,
                                                         0x50030000}));
+}
+
+// The headers, a row per probe type (pH's offset one magnitude, after a
+// label), the note, pH's standards, the organisation's group, the reason,
+// the last change and the buttons.
+TEST_F(DialogTemplates, PolicyDialogStyles) {
+    TemplateStyles styles = ReadTemplate(program, PolicyDialogTemplate);
+    EXPECT_EQ(styles.dialog, 0x00C800C8u);
+    EXPECT_EQ(styles.pointSize, 8u);
+    EXPECT_EQ(styles.face, L"MS Shell Dlg 2");
+    constexpr std::uint32_t Label = 0x50020000;
+    constexpr std::uint32_t Figure = 0x50830082;
+    constexpr std::uint32_t Text = 0x50830080;
+    constexpr std::uint32_t Button = 0x50030000;
+    std::vector<std::uint32_t> items(6, 0x50020001);
+    items.insert(items.end(), {Label, Figure, Figure, Figure, 0x50020002, Figure, Figure});
+    for (int row = 1; row < 4; ++row) items.insert(items.end(), {Label, Figure, Figure, Figure, Figure, Figure, Figure});
+    items.insert(items.end(), {0x50020080, Label, Text, Label, 0x50020002, Figure, 0x50020007, Label, Text, Label,
+                               0x50A31044, Label, 0x50020080, Button, Button, Label, Text, 0x50020080, Button,
+                               0x50030001, Button});
+    EXPECT_EQ(styles.items, items);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The history's place in HKCU\Software\VQ8 config as the tool reads it
-// back, and registry contents of another type or text taken as nothing.
+// back, and registry contents of another type or text taken as nothing;
+// the demo's probe still only for "still".
 #include "ui/user_settings.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 class HistorySettings : public testing::Test {
 protected:
     void TearDown() override {
-        for (const wchar_t* value : {HistoryPlaceValue, HistoryServerValue, HistoryServerPasswordValue}) {
+        for (const wchar_t* value : {HistoryPlaceValue, HistoryServerValue, HistoryServerPasswordValue, DemoProbeValue}) {
             RegDeleteKeyValueW(HKEY_CURRENT_USER, SettingsKey, value);
         }
     }
@@ -58,6 +59,17 @@ TEST_F(HistorySettings, MissingOrForeignValuesReadAsNothing) {
     EXPECT_EQ(ChosenHistoryPlace(), HistoryPlace::File);
     EXPECT_FALSE(ChosenHistoryServer());
     EXPECT_FALSE(ChosenServerPassword());
+}
+
+TEST_F(HistorySettings, TheDemosProbeIsStillOnlyWhenTheSettingSaysStill) {
+    EXPECT_EQ(ChosenDemoProbeMotion(), DemoProbeMotion::Live) << "without the setting";
+    Put(DemoProbeValue, REG_SZ, L"still", sizeof(L"still"));
+    EXPECT_EQ(ChosenDemoProbeMotion(), DemoProbeMotion::Still);
+    Put(DemoProbeValue, REG_SZ, L"Still!", sizeof(L"Still!"));
+    EXPECT_EQ(ChosenDemoProbeMotion(), DemoProbeMotion::Live);
+    const DWORD number = 1;
+    Put(DemoProbeValue, REG_DWORD, &number, sizeof(number));
+    EXPECT_EQ(ChosenDemoProbeMotion(), DemoProbeMotion::Live);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class Need { Device, CalibrationRecords, DeviceOrRecording };
+enum class Need { Device, CalibrationRecords, DeviceOrRecording, WritableHistory, Demonstration };
 
 struct Rule {
     int command;
@@ -19,6 +19,17 @@ constexpr Rule Rules[] = {
     {CertificateCommand, Need::CalibrationRecords},
     // A running recording can always be stopped.
     {RecordLiveValuesCommand, Need::DeviceOrRecording},
+    // A change of the policy is a new row of the history: it needs no device.
+    {CalibrationPolicyCommand, Need::WritableHistory},
+    // The demonstration transmitter's probe and line, while it is the port.
+    {DemoProbe401Command, Need::Demonstration},
+    {DemoProbe700Command, Need::Demonstration},
+    {DemoProbe1001Command, Need::Demonstration},
+    {DemoProbeAirCommand, Need::Demonstration},
+    {DemoNormalLineCommand, Need::Demonstration},
+    {DemoNoAnswerCommand, Need::Demonstration},
+    {DemoDamagedAnswerCommand, Need::Demonstration},
+    {DemoConverterPulledOutCommand, Need::Demonstration},
 };
 
 bool Holds(Need need, const MenuState& state) {
@@ -26,6 +37,8 @@ bool Holds(Need need, const MenuState& state) {
     case Need::Device: return state.deviceConnected;
     case Need::CalibrationRecords: return state.calibrationRecordsKept;
     case Need::DeviceOrRecording: return state.deviceConnected || state.recordingLiveValues;
+    case Need::WritableHistory: return state.historyWritable;
+    case Need::Demonstration: return state.demonstrationChosen;
     }
     return false;
 }

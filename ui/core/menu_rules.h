@@ -6,6 +6,10 @@ struct MenuState {
     bool deviceConnected{};       // a compatible device answered on the open port
     bool calibrationRecordsKept{};
     bool recordingLiveValues{};
+    bool historyWritable{};       // the history file is open for writing
+    // The port chosen last is the demonstration transmitter's, whatever its
+    // line does now (silent, or its converter pulled out).
+    bool demonstrationChosen{};
 };
 
 // Whether `command` (a menu command of resources/resource_ids.h) can be

@@ -12,6 +12,7 @@
 #include "tests/e2e/driver/list_view_reading.h"
 #include "tests/e2e/driver/look_reading.h"
 #include "tests/e2e/driver/program_resources.h"
+#include "tests/e2e/driver/demo_setting.h"
 #include "tests/e2e/driver/history_setting.h"
 #include "tests/e2e/driver/history_server_setting.h"
 #include "tests/e2e/driver/layout_reading.h"
@@ -55,6 +56,7 @@ public:
         const std::string& verb = command.verb;
         if (verb == "ports") return SetSerialPorts(command.words) ? "ok" : "error registry";
         if (verb == "historyfile") return SetHistoryFile(command.TextAfter(0)) ? "ok" : "error registry";
+        if (verb == "demoprobe") return SetDemoProbe(command.TextAfter(0)) ? "ok" : "error registry";
         if (verb == "historyserver") {
             const std::string password = command.words.empty() ? std::string() : command.words[0];
             return SetHistoryServer(password, command.TextAfter(1)) ? "ok" : "error registry";

@@ -167,7 +167,8 @@ std::string Verdict(const Measuring& measuring, const std::wstring& text, const 
     // A wrapping static wraps only when it has room for two lines.
     const bool wraps = room.wraps && room.height >= 2 * measuring.LineHeight();
     // Wrapped, a word longer than the line widens the extent: it would be cut.
-    const SIZE extent = measuring.Extent(text, room.prefix, wraps ? room.width : 0);
+    // A text `percent` as wide wraps where this one does at the width shrunk as much.
+    const SIZE extent = measuring.Extent(text, room.prefix, wraps ? MulDiv(room.width, 100, percent) : 0);
     const int width = MulDiv(extent.cx, percent, 100);
     const int height = room.fontHigh ? extent.cy : MulDiv(extent.cy, percent, 100);
     if (width <= room.width && height <= room.height) return "yes";

@@ -25,6 +25,7 @@ inline constexpr const char* Result = "id:117";
 inline constexpr const char* Quality = "id:118";
 inline constexpr const char* Spacing = "id:119";
 inline constexpr const char* Trend = "id:120";
+inline constexpr const char* Verdict = "id:121";
 }  // namespace CalibrationItem
 
 // The voltage readings a calibration point takes, one each 300 ms.

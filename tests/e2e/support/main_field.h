@@ -19,6 +19,9 @@ inline constexpr const char* Max = "id:160";
 inline constexpr const char* Voltage = "id:161";
 inline constexpr const char* Value = "id:162";
 inline constexpr const char* Ratio = "id:163";
+// Beside the Calibration field: when the next calibration is due, and the warning icon of an overdue one.
+inline constexpr const char* Due = "id:164";
+inline constexpr const char* DueIcon = "id:115";
 // The port list, the buttons and the check box.
 inline constexpr const char* PortList = "id:101";
 inline constexpr const char* ProbeButton = "id:104";
@@ -34,6 +37,6 @@ inline constexpr const char* ReadCheck = "id:112";
 // The status bar: the state, the live values' age, the errors, the history (parts 0 to 3).
 inline constexpr const char* StatusBar = "id:113";
 // The client area above the status bar in the 96-DPI design (MainWindow::DesignClient).
-inline constexpr int DesignClientWidth = 570;
+inline constexpr int DesignClientWidth = 590;
 inline constexpr int DesignClientHeight = 387;
 }  // namespace MainField
