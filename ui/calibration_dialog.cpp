@@ -63,7 +63,7 @@ CalibrationDialog::CalibrationDialog(WindowObject* parentObject, TransmitterLink
     trend = new TrendChart(this, CalibrationTrendItem, assistant::CalibrationTrendSeconds,
                            assistant::TrendMinimumSpanMillivolts, "mV");
     // The probe is put into the next buffer while the dialog is open.
-    if (targets.DemoMenu() != nullptr) demoButton = new PushButton(this, "Demo", 0, 0, 0, 0, CalibrationDemoItem);
+    if (targets.DemoMenu() != nullptr) demoButton = new PushButton(this, Tr("Demo"), 0, 0, 0, 0, CalibrationDemoItem);
     NameControls(*this, CalibrationDialogNames);
 }
 
@@ -174,7 +174,7 @@ void CalibrationDialog::OnOk() {
     const Verdict verdict = JudgeFigures(RulesOf(policyInForce.policy, calibration.ProbeType()),
                                          ResultFigures(calibration, judgements, result));
     if (!verdict.Passes() &&
-        WideMessageBox(handle, FailingWriteQuestion(verdict), Caption, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+        WideMessageBox(handle, FailingWriteQuestion(verdict), Tr(Caption), MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         return;
     }
     SYSTEMTIME today{};

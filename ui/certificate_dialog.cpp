@@ -60,7 +60,7 @@ void CertificateDialog::OnOk() {
         if (const std::optional<std::string> problem = ExpiryProblem(expiries[point])) {
             const std::string refusal = point == 0 ? Formatted(Tr("Expiry date, point 1: %s."), problem->c_str())
                                                    : Formatted(Tr("Expiry date, point 2: %s."), problem->c_str());
-            WideMessageBox(handle, refusal, Caption, MB_ICONWARNING | MB_OK);
+            WideMessageBox(handle, refusal, Tr(Caption), MB_ICONWARNING | MB_OK);
             SetFocus(GetDlgItem(handle, expiryItems[point]));
             return;
         }

@@ -36,6 +36,7 @@ constexpr const char* ExportCaption = TrNoop("Export history");
 void HistoryWindow::Export() {
     if (store == nullptr) return;
     std::vector<TransmitterSummary> chosen;
+    // The proposed file's name stays English, as every file's does.
     std::string named = "all";
     if (allTransmitters->GetCheckState() == BST_CHECKED) {
         chosen = transmitters;
@@ -74,8 +75,8 @@ void HistoryWindow::FindCertificate() {
     const std::string typed = DialogItemText(handle, CertificateSearchId);
     const std::optional<std::string> number = ReadCertificateNumber(typed);
     if (!number) {
-        SetDialogItemText(handle, SearchResultId,
-                          "Not a certificate number: ten symbols such as 7Z3KQ-M41DX");
+        // TRANSLATORS: %s is an example of a certificate number.
+        SetDialogItemText(handle, SearchResultId, Formatted(Tr("Not a certificate number: ten symbols such as %s"), "7Z3KQ-M41DX"));
         return;
     }
     // Each transmitter's calibrations, a serial-less visit's with its own events.
@@ -95,14 +96,15 @@ void HistoryWindow::FindCertificate() {
             SetDialogItemText(
                 handle, SearchResultId,
                 transmitter.serialNumber
-                    ? FormattedText("Found: transmitter %s, calibrated %s", IntegerText(*transmitter.serialNumber).c_str(),
-                                    when.c_str())
-                    : FormattedText("Found: a serial-less transmitter, calibrated %s", when.c_str()));
+                    // TRANSLATORS: the serial number, and the local date and time of the calibration.
+                    ? Formatted(Tr("Found: transmitter %s, calibrated %s"), IntegerText(*transmitter.serialNumber).c_str(),
+                                when.c_str())
+                    : Formatted(Tr("Found: a serial-less transmitter, calibrated %s"), when.c_str()));
             return;
         }
     }
     SetDialogItemText(handle, SearchResultId,
-                      FormattedText("No calibration in this history has the certificate %s.", number->c_str()));
+                      Formatted(Tr("No calibration in this history has the certificate %s."), number->c_str()));
 }
 
 bool HistoryWindow::SelectCalibration(const std::string& eventId) {

@@ -343,7 +343,7 @@ void MainWindow::FindTransmitter() {
     if (!interruption.close && !interruption.quit && FindNeedsReport(result, DemoPortName)) {
         // The demo found alone is no transmitter of the site: a warning too.
         const UINT icon = found.empty() || IsDemoPortName(found) ? MB_ICONWARNING : MB_ICONINFORMATION;
-        WideMessageBox(handle, FindReport(result, DemoPortName, DemoPortDescription), Tr("Find transmitter"), icon | MB_OK);
+        WideMessageBox(handle, FindReport(result, DemoPortName, Tr(DemoPortDescription)), Tr("Find transmitter"), icon | MB_OK);
     }
     interruption.Resume(handle);
 }

@@ -1,6 +1,7 @@
 #include "ui/policy_dialog.h"
 
 #include "core/formatted_text.h"
+#include "language/translation.h"
 #include "core/logo_image.h"
 #include "history/history_location.h"
 #include "history/policy_history.h"
@@ -34,8 +35,9 @@ void PolicyDialog::OnCreated() {
     SetDialogItemText(handle, PolicyLastChangeItem,
                       reading.problem.empty()
                           ? LastChangeText(reading.inForce)
-                          : FormattedText("The policy in force cannot be read (%s): the tool's defaults apply until it "
-                                          "is changed.",
+                          // TRANSLATORS: %s says why the policy's newest row cannot be read.
+                          : Formatted(Tr("The policy in force cannot be read (%s): the tool's defaults apply until it "
+                                         "is changed."),
                                           reading.problem.c_str()));
 }
 
@@ -67,14 +69,17 @@ void PolicyDialog::ShowLogo() {
 }
 
 void PolicyDialog::BrowseLogo() {
-    FileChoice choice{"Logo", "Pictures (*.png, *.jpg)\0*.png;*.jpg;*.jpeg\0All files (*.*)\0*.*\0", nullptr, ""};
+    // TRANSLATORS: the Open dialog's title when a logo is chosen.
+    FileChoice choice{Tr("Logo"),
+                      FileFilter({{Tr("Pictures (*.png, *.jpg)"), "*.png;*.jpg;*.jpeg"}, {Tr("All files (*.*)"), "*.*"}}),
+                      nullptr, ""};
     const std::optional<ChosenFile> file = AskOpenPath(handle, choice);
     if (!file) return;
     // One byte beyond the largest logo: a larger file is refused as such.
     const FileContent content = ReadSmallFile(file->path, MaxLogoSize + 1);
     std::optional<std::string> problem;
     if (!content.opened) {
-        problem = FormattedText("the file could not be read: %s", content.error.c_str());
+        problem = Formatted(Tr("the file could not be read: %s"), content.error.c_str());
     } else if (content.tooLarge) {
         problem = LogoProblem(std::string(MaxLogoSize + 1, '\0'));
     } else {
@@ -87,8 +92,9 @@ void PolicyDialog::BrowseLogo() {
     }
     if (problem) {
         WideMessageBox(handle,
-                       FormattedText("Logo: %s: %s. The logo stays as it was.", file->name.c_str(), problem->c_str()),
-                       Caption, MB_ICONWARNING | MB_OK);
+                       // TRANSLATORS: the file chosen and why it is no logo.
+                       Formatted(Tr("Logo: %s: %s. The logo stays as it was."), file->name.c_str(), problem->c_str()),
+                       Tr(Caption), MB_ICONWARNING | MB_OK);
         return;
     }
     ShowLogo();
@@ -105,7 +111,9 @@ std::vector<std::pair<std::string, std::string>> PolicyDialog::TypedTexts() cons
 }
 
 void PolicyDialog::Refuse(const std::string& message, int item) {
-    WideMessageBox(handle, FormattedText("%s\n\nNothing was changed.", message.c_str()), Caption, MB_ICONWARNING | MB_OK);
+    // TRANSLATORS: a refusal of the policy dialog (its field named), then that nothing was kept.
+    WideMessageBox(handle, Formatted(Tr("%s\n\nNothing was changed."), message.c_str()), Tr(Caption),
+                   MB_ICONWARNING | MB_OK);
     if (item == 0) return;
     const HWND field = GetDlgItem(handle, item);
     SetFocus(field);
@@ -120,7 +128,7 @@ void PolicyDialog::OnOk() {
     const std::string reason = DialogItemText(handle, PolicyReasonItem);
     if (const std::optional<std::string> problem = ReasonProblem(reason)) return Refuse(*problem, PolicyReasonItem);
     const HistoryResult kept = ChangePolicy(store, *reading.policy, reason, EventPlaceNow(""));
-    if (!kept.ok) return Refuse(FormattedText("The change could not be kept: %s.", kept.problem.c_str()), 0);
+    if (!kept.ok) return Refuse(Formatted(Tr("The change could not be kept: %s."), kept.problem.c_str()), 0);
     keptChange = true;
     ShadedDialog::OnOk();
 }

@@ -1,5 +1,6 @@
 #include "ui/port_combo_box.h"
 
+#include "language/translation.h"
 #include "demo/demo_transmitter.h"
 
 PortComboBox::PortComboBox(WindowObject* parentObject, int left, int top, int cx, int cy, int controlId)
@@ -54,5 +55,5 @@ bool PortComboBox::SelectName(const std::string& name) {
 }
 
 std::string PortComboBox::TextOf(const std::string& name) {
-    return IsDemoPortName(name) ? DemoPortDescription : name;
+    return IsDemoPortName(name) ? Tr(DemoPortDescription) : name;
 }

@@ -1,5 +1,7 @@
 #include "ui/core/policy_form.h"
 
+#include "language/translation.h"
+
 #include "core/formatted_text.h"
 #include "core/value_text.h"
 #include "resources/resource_ids.h"
@@ -17,13 +19,17 @@ struct Column {
     int column;
     const char* name;  // after the probe type's name
 };
+// TRANSLATORS: a column of the calibration policy dialog, after the probe
+// type's name in a message that names the field ("pH slope min: ...").
 constexpr Column PhColumns[] = {
-    {"interval-days", 0, "interval (days)"}, {"slope-min", 1, "slope min"},   {"slope-max", 2, "slope max"},
-    {"offset-within", 4, "offset within"},   {"stable-seconds-max", 5, "stable within (s)"},
+    {"interval-days", 0, TrNoop("interval (days)")}, {"slope-min", 1, TrNoop("slope min")},
+    {"slope-max", 2, TrNoop("slope max")},           {"offset-within", 4, TrNoop("offset within")},
+    {"stable-seconds-max", 5, TrNoop("stable within (s)")},
 };
 constexpr Column OtherColumns[] = {
-    {"interval-days", 0, "interval (days)"}, {"slope-min", 1, "slope min"},    {"slope-max", 2, "slope max"},
-    {"offset-min", 3, "offset min"},         {"offset-max", 4, "offset max"}, {"stable-seconds-max", 5, "stable within (s)"},
+    {"interval-days", 0, TrNoop("interval (days)")}, {"slope-min", 1, TrNoop("slope min")},
+    {"slope-max", 2, TrNoop("slope max")},           {"offset-min", 3, TrNoop("offset min")},
+    {"offset-max", 4, TrNoop("offset max")},         {"stable-seconds-max", 5, TrNoop("stable within (s)")},
 };
 constexpr const char* Prefixes[] = {"ph", "redox", "chlorine", "oxygen"};
 
@@ -31,10 +37,11 @@ std::vector<PolicyField> MakeFields() {
     std::vector<PolicyField> fields;
     for (int probe = 0; probe < 4; ++probe) {
         const std::string prefix = std::string(Prefixes[probe]) + ".";
-        const std::string probeName = ProbeTypeName(static_cast<std::uint8_t>(probe));
+        const std::string probeName = Tr(ProbeTypeName(static_cast<std::uint8_t>(probe)));
         const auto add = [&](const Column& column) {
+            // TRANSLATORS: a field of the policy dialog by its row and column: "pH" and "slope min".
             fields.push_back({prefix + column.suffix, PolicyRuleItem + 10 * probe + column.column,
-                              probeName + " " + column.name});
+                              Formatted(TrC("policy field", "%s %s"), probeName.c_str(), Tr(column.name))});
         };
         if (probe == 0) {
             std::for_each(std::begin(PhColumns), std::end(PhColumns), add);
@@ -42,10 +49,11 @@ std::vector<PolicyField> MakeFields() {
             std::for_each(std::begin(OtherColumns), std::end(OtherColumns), add);
         }
     }
-    fields.push_back({"ph.standards", PolicyStandardsItem, "pH standards"});
-    fields.push_back({"ph.standard-tolerance", PolicyToleranceItem, "pH standard tolerance"});
-    fields.push_back({"organisation.name", PolicyNameItem, "Organisation name"});
-    fields.push_back({AddressKey, PolicyAddressItem, "Organisation address"});
+    // TRANSLATORS: the policy dialog's other fields, as a message names them.
+    fields.push_back({"ph.standards", PolicyStandardsItem, Tr("pH standards")});
+    fields.push_back({"ph.standard-tolerance", PolicyToleranceItem, Tr("pH standard tolerance")});
+    fields.push_back({"organisation.name", PolicyNameItem, Tr("Organisation name")});
+    fields.push_back({AddressKey, PolicyAddressItem, Tr("Organisation address")});
     return fields;
 }
 
@@ -107,7 +115,8 @@ PolicyFormReading ReadPolicyForm(const CalibrationPolicy& shown,
     CalibrationPolicy policy = shown;
     if (const std::optional<PolicyValueProblem> problem = SetPolicyValues(policy, values)) {
         const PolicyField* field = FieldOf(problem->key);
-        reading.problem = FormattedText("%s: %s", field != nullptr ? field->name.c_str() : problem->key.c_str(),
+        // TRANSLATORS: the field's name and what is wrong with its value.
+        reading.problem = Formatted(TrC("field problem", "%s: %s"), field != nullptr ? field->name.c_str() : problem->key.c_str(),
                                         problem->reason.c_str());
         reading.item = field != nullptr ? field->item : 0;
         return reading;
@@ -127,12 +136,13 @@ std::vector<std::pair<int, std::string>> ResetFieldTexts() {
 
 std::optional<std::string> ReasonProblem(const std::string& reason) {
     if (reason.find_first_not_of(" \t\r\n") != std::string::npos) return std::nullopt;
-    return std::string("Reason for the change: give the reason (the procedure, its revision, a CAPA), as 21 CFR "
-                       "Part 11 asks of a change to a tolerance.");
+    return Tr("Reason for the change: give the reason (the procedure, its revision, a CAPA), as 21 CFR "
+              "Part 11 asks of a change to a tolerance.");
 }
 
 std::string LastChangeText(const PolicyInForce& inForce) {
-    if (inForce.rowId.empty()) return "Never changed: the tool's defaults apply.";
-    return FormattedText("Last changed %s UTC by %s: %s", MinuteOf(inForce.setAtUtc).c_str(), inForce.setBy.c_str(),
+    if (inForce.rowId.empty()) return Tr("Never changed: the tool's defaults apply.");
+    // TRANSLATORS: when (UTC, to the minute), who, and the reason given.
+    return Formatted(Tr("Last changed %s UTC by %s: %s"), MinuteOf(inForce.setAtUtc).c_str(), inForce.setBy.c_str(),
                          OneLine(inForce.reason).c_str());
 }

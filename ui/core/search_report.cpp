@@ -1,5 +1,7 @@
 #include "ui/core/search_report.h"
 
+#include "language/translation.h"
+
 bool FindNeedsReport(const SearchResult& result, const std::string& demoPort) {
     return SearchNeedsReport(result) || result.Found() == demoPort;
 }
@@ -11,9 +13,9 @@ std::string FindReport(const SearchResult& result, const std::string& demoPort, 
     }
     if (result.Found() != demoPort) return SearchReport(shown);
     // Only the demo answered: a technician on a site is told that it is no real device.
-    std::string text = shown.probes.size() == 1 ? "No serial port is listed: the demo transmitter is connected."
-                                                : "No transmitter answered on the serial ports: the demo transmitter "
-                                                  "is connected.";
+    std::string text = shown.probes.size() == 1 ? Tr("No serial port is listed: the demo transmitter is connected.")
+                                                : Tr("No transmitter answered on the serial ports: the demo transmitter "
+                                                     "is connected.");
     text += "\n";
     for (const PortProbe& probe : shown.probes) text += "\n" + probe.port + ": " + OutcomeText(probe);
     return text;
