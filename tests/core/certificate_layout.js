@@ -59,7 +59,8 @@ window.addEventListener('load', () => {
   lines.push(`ok ${tables.length} tables, label columns ${labelWidths.map((w) => w.toFixed(1)).join(' ')} px`);
   const mark = document.querySelector('.demonstration');
   if (mark) {
-    const wanted = 'DEMONSTRATION \u2013 not a calibration of a real device';
+    // The mark in the certificate's language, given before this script (English when none is).
+    const wanted = typeof wantedMark === 'string' ? wantedMark : 'DEMONSTRATION \u2013 not a calibration of a real device';
     const box = mark.getBoundingClientRect();
     const [r, g, b] = getComputedStyle(mark).color.match(/\d+/g).map(Number);
     const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);

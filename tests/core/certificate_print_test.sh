@@ -70,7 +70,16 @@ read -r width height <<<"$size"
 
 measured="$scratch/measured.html"
 script="$(dirname "${BASH_SOURCE[0]}")/certificate_layout.js"
-{ sed 's|</body>||; s|</html>||' "$html"; printf '<script>\n'; cat "$script"; printf '</script>\n</body>\n</html>\n'; } >"$measured"
+# The demonstration's mark as the certificate's language writes it, from the catalogue the build made.
+catalogue="$(dirname "$sample")/../locale/${language:-en}/LC_MESSAGES/vq8config.mo"
+wanted_mark=$(/usr/bin/python3 - "$catalogue" <<'PYTHON'
+import gettext, json, os, sys
+texts = gettext.GNUTranslations(open(sys.argv[1], 'rb')) if os.path.exists(sys.argv[1]) else gettext.NullTranslations()
+print(json.dumps(texts.gettext('DEMONSTRATION') + ' ' + texts.gettext('\u2013 not a calibration of a real device')))
+PYTHON
+) || fail "the demonstration's mark could not be read from $catalogue"
+[ -z "$language" ] || [ -f "$catalogue" ] || fail "no catalogue $catalogue"
+{ sed 's|</body>||; s|</html>||' "$html"; printf '<script>\nconst wantedMark = %s;\n' "$wanted_mark"; cat "$script"; printf '</script>\n</body>\n</html>\n'; } >"$measured"
 chromium_run --virtual-time-budget=5000 --window-size=794,1123 --dump-dom "file://$measured"
 layout=$(sed -n '/<pre id="layout-check">/,/<\/pre>/p' "$scratch/chromium.out" | sed 's/<[^>]*>//g')
 [ -n "$layout" ] || fail "no layout measured: $(tail -5 "$scratch/chromium.log")"
