@@ -30,7 +30,7 @@ enum class Kind {
     Logo,
 };
 
-struct KeySpec {
+struct KeyEntry {
     std::string key;
     Kind kind;
     int probe;  // the probe type code, -1 for the organisation's keys
@@ -42,9 +42,9 @@ constexpr double MaxStandardTolerance = 1.0;
 constexpr double HighestPh = 14.0;
 constexpr const char* None = "none";
 
-const std::vector<KeySpec>& Specs() {
-    static const std::vector<KeySpec> specs = [] {
-        std::vector<KeySpec> list;
+const std::vector<KeyEntry>& KeyEntries() {
+    static const std::vector<KeyEntry> entries = [] {
+        std::vector<KeyEntry> list;
         for (int probe = 0; probe < 4; ++probe) {
             const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
             list.push_back({prefix + "interval-days", Kind::Interval, probe});
@@ -67,20 +67,20 @@ const std::vector<KeySpec>& Specs() {
         list.push_back({"organisation.logo", Kind::Logo, -1});
         return list;
     }();
-    return specs;
+    return entries;
 }
 
-const KeySpec* SpecOf(const std::string& key) {
-    for (const KeySpec& spec : Specs()) {
-        if (spec.key == key) return &spec;
+const KeyEntry* KeyEntryOf(const std::string& key) {
+    for (const KeyEntry& entry : KeyEntries()) {
+        if (entry.key == key) return &entry;
     }
     return nullptr;
 }
 
-int DecimalsOf(const KeySpec& spec) {
-    switch (spec.kind) {
+int DecimalsOf(const KeyEntry& entry) {
+    switch (entry.kind) {
     case Kind::SlopeMin:
-    case Kind::SlopeMax: return spec.probe == 0 ? PolicySlopePercentDecimals : PolicySlopeDecimals;
+    case Kind::SlopeMax: return entry.probe == 0 ? PolicySlopePercentDecimals : PolicySlopeDecimals;
     case Kind::OffsetWithin:
     case Kind::OffsetMin:
     case Kind::OffsetMax: return PolicyOffsetDecimals;
@@ -173,18 +173,18 @@ bool IsNone(const std::string& value) {
 
 using Problem = std::optional<PolicyValueProblem>;
 
-Problem Refused(const KeySpec& spec, std::string reason) {
-    return PolicyValueProblem{spec.key, std::move(reason)};
+Problem Refused(const KeyEntry& entry, std::string reason) {
+    return PolicyValueProblem{entry.key, std::move(reason)};
 }
 
 // A figure of the key's kind, or the reason it is none.
-Problem ReadFigure(const KeySpec& spec, const std::string& value, double& figure, const TextLanguage& language) {
+Problem ReadFigure(const KeyEntry& entry, const std::string& value, double& figure, const TextLanguage& language) {
     const std::optional<TypedNumber> number = ReadNumber(value);
     // TRANSLATORS: why a value of the calibration policy is refused; %s is the value as typed.
-    if (!number) return Refused(spec, FormattedText(TrIn(language, "\"%s\" is no number"), value.c_str()));
-    const int decimals = DecimalsOf(spec);
+    if (!number) return Refused(entry, FormattedText(TrIn(language, "\"%s\" is no number"), value.c_str()));
+    const int decimals = DecimalsOf(entry);
     if (number->decimals > decimals) {
-        return Refused(spec, decimals == 0 ? FormattedText(TrIn(language, "\"%s\" is not a whole number"), value.c_str())
+        return Refused(entry, decimals == 0 ? FormattedText(TrIn(language, "\"%s\" is not a whole number"), value.c_str())
                                            : FormattedText(TrIn(language, "\"%s\" has more than %d decimals: figures are "
                                                                           "judged as shown, with %d"),
                                                            value.c_str(), decimals, decimals));
@@ -193,51 +193,51 @@ Problem ReadFigure(const KeySpec& spec, const std::string& value, double& figure
     return std::nullopt;
 }
 
-Problem SetInterval(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
+Problem SetInterval(const KeyEntry& entry, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     if (IsNone(value)) {
         rules.intervalDays.reset();
         return std::nullopt;
     }
     double days = 0.0;
-    if (const Problem problem = ReadFigure(spec, value, days, language)) return problem;
+    if (const Problem problem = ReadFigure(entry, value, days, language)) return problem;
     if (days < 0.0) {
-        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is negative: the interval is a number of days from 1 "
+        return Refused(entry, FormattedText(TrIn(language, "\"%s\" is negative: the interval is a number of days from 1 "
                                                           "to %d, or none"),
                                            value.c_str(), MaxIntervalDays));
     }
     if (days < 1.0 || days > MaxIntervalDays) {
-        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is outside 1 to %d days (none for no interval)"),
+        return Refused(entry, FormattedText(TrIn(language, "\"%s\" is outside 1 to %d days (none for no interval)"),
                                            value.c_str(), MaxIntervalDays));
     }
     rules.intervalDays = static_cast<int>(days);
     return std::nullopt;
 }
 
-Problem SetLimit(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
-    PolicyLimit& limit = LimitOf(rules, spec.kind);
+Problem SetLimit(const KeyEntry& entry, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
+    PolicyLimit& limit = LimitOf(rules, entry.kind);
     if (IsNone(value)) {
         limit.reset();
         return std::nullopt;
     }
     double figure = 0.0;
-    if (const Problem problem = ReadFigure(spec, value, figure, language)) return problem;
-    const bool ph = spec.probe == 0;
-    if (figure < 0.0 && ((ph && (spec.kind == Kind::SlopeMin || spec.kind == Kind::SlopeMax)) ||
-                         spec.kind == Kind::OffsetWithin)) {
-        return Refused(spec, FormattedText(spec.kind == Kind::OffsetWithin
+    if (const Problem problem = ReadFigure(entry, value, figure, language)) return problem;
+    const bool ph = entry.probe == 0;
+    if (figure < 0.0 && ((ph && (entry.kind == Kind::SlopeMin || entry.kind == Kind::SlopeMax)) ||
+                         entry.kind == Kind::OffsetWithin)) {
+        return Refused(entry, FormattedText(entry.kind == Kind::OffsetWithin
                                                ? TrIn(language, "\"%s\" is negative: the offset is judged by its magnitude")
                                                : TrIn(language, "\"%s\" is negative: the slope is a per cent of the Nernst "
                                                                 "slope"),
                                            value.c_str()));
     }
-    if (spec.kind == Kind::StableSeconds && figure <= 0.0) {
-        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is not above 0 seconds"), value.c_str()));
+    if (entry.kind == Kind::StableSeconds && figure <= 0.0) {
+        return Refused(entry, FormattedText(TrIn(language, "\"%s\" is not above 0 seconds"), value.c_str()));
     }
     limit = figure;
     return std::nullopt;
 }
 
-Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
+Problem SetStandards(const KeyEntry& entry, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     if (IsNone(value)) {
         rules.standards.clear();
         return std::nullopt;
@@ -252,18 +252,18 @@ Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& 
         }
         if (part.empty()) continue;
         double standard = 0.0;
-        if (const Problem problem = ReadFigure(spec, part, standard, language)) return problem;
+        if (const Problem problem = ReadFigure(entry, part, standard, language)) return problem;
         if (standard < 0.0 || standard > HighestPh) {
-            return Refused(spec, FormattedText(TrIn(language, "pH %s is outside 0 to 14"), part.c_str()));
+            return Refused(entry, FormattedText(TrIn(language, "pH %s is outside 0 to 14"), part.c_str()));
         }
         standards.push_back(standard);
         part.clear();
     }
     if (standards.empty()) {
-        return Refused(spec, FormattedText(TrIn(language, "\"%s\" names no standard (none for no standard)"), value.c_str()));
+        return Refused(entry, FormattedText(TrIn(language, "\"%s\" names no standard (none for no standard)"), value.c_str()));
     }
     if (standards.size() > MaxStandards) {
-        return Refused(spec, FormattedText(TrIn(language, "\"%s\" names more than %lu standards: a calibration has two "
+        return Refused(entry, FormattedText(TrIn(language, "\"%s\" names more than %lu standards: a calibration has two "
                                                           "points"),
                                            value.c_str(), static_cast<unsigned long>(MaxStandards)));
     }
@@ -271,11 +271,11 @@ Problem SetStandards(const KeySpec& spec, ProbeRules& rules, const std::string& 
     return std::nullopt;
 }
 
-Problem SetTolerance(const KeySpec& spec, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
+Problem SetTolerance(const KeyEntry& entry, ProbeRules& rules, const std::string& value, const TextLanguage& language) {
     double tolerance = 0.0;
-    if (const Problem problem = ReadFigure(spec, value, tolerance, language)) return problem;
+    if (const Problem problem = ReadFigure(entry, value, tolerance, language)) return problem;
     if (tolerance <= 0.0 || tolerance > MaxStandardTolerance) {
-        return Refused(spec, FormattedText(TrIn(language, "\"%s\" is outside 0.01 to 1.00 pH"), value.c_str()));
+        return Refused(entry, FormattedText(TrIn(language, "\"%s\" is outside 0.01 to 1.00 pH"), value.c_str()));
     }
     rules.standardTolerance = tolerance;
     return std::nullopt;
@@ -283,10 +283,10 @@ Problem SetTolerance(const KeySpec& spec, ProbeRules& rules, const std::string& 
 
 // A text of the organisation's: UTF-8 as typed, without control characters
 // but, in the address, line breaks.
-Problem SetText(const KeySpec& spec, std::string& member, const std::string& value, std::size_t longest, bool lines,
+Problem SetText(const KeyEntry& entry, std::string& member, const std::string& value, std::size_t longest, bool lines,
                 const TextLanguage& language) {
     if (value.size() > longest) {
-        return Refused(spec, FormattedText(TrIn(language, "the text is longer than %lu characters"),
+        return Refused(entry, FormattedText(TrIn(language, "the text is longer than %lu characters"),
                                            static_cast<unsigned long>(longest)));
     }
     std::string kept;
@@ -297,19 +297,19 @@ Problem SetText(const KeySpec& spec, std::string& member, const std::string& val
             kept += c;
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F) return Refused(spec, TrIn(language, "the text holds a control character"));
+        if (byte < 0x20 || byte == 0x7F) return Refused(entry, TrIn(language, "the text holds a control character"));
         kept += c;
     }
     member = kept;
     return std::nullopt;
 }
 
-Problem SetLogo(const KeySpec& spec, Organisation& organisation, const std::string& value, const TextLanguage& language) {
+Problem SetLogo(const KeyEntry& entry, Organisation& organisation, const std::string& value, const TextLanguage& language) {
     if (value == None) {
         organisation.logo.clear();
         return std::nullopt;
     }
-    if (const std::optional<std::string> problem = LogoProblem(value, language)) return Refused(spec, *problem);
+    if (const std::optional<std::string> problem = LogoProblem(value, language)) return Refused(entry, *problem);
     organisation.logo = value;
     return std::nullopt;
 }
@@ -323,15 +323,15 @@ Problem RangeProblem(const std::string& key, const PolicyLimit& low, const Polic
 }
 
 // The value of a key in the file, as the text SetPolicyValue takes.
-std::string FileValueText(const KeySpec& spec, const Json& value, const TextLanguage& language) {
-    const auto refuse = [&spec, &language](const std::string& reason) { RefuseJsonKey(spec.key, reason, language); };
+std::string FileValueText(const KeyEntry& entry, const Json& value, const TextLanguage& language) {
+    const auto refuse = [&entry, &language](const std::string& reason) { RefuseJsonKey(entry.key, reason, language); };
     if (value.is_null()) {
-        if (spec.kind == Kind::Name || spec.kind == Kind::Address || spec.kind == Kind::Tolerance) {
-            RefuseJsonKey(spec.key, TrIn(language, "null is not a value of this key"), language);
+        if (entry.kind == Kind::Name || entry.kind == Kind::Address || entry.kind == Kind::Tolerance) {
+            RefuseJsonKey(entry.key, TrIn(language, "null is not a value of this key"), language);
         }
         return None;
     }
-    switch (spec.kind) {
+    switch (entry.kind) {
     case Kind::Name:
     case Kind::Address:
         // TRANSLATORS: %s is a value as the file has it: 31, "text", null.
@@ -341,7 +341,7 @@ std::string FileValueText(const KeySpec& spec, const Json& value, const TextLang
         if (!value.is_string()) refuse(FormattedText(TrIn(language, "%s is not a data: URI"), JsonValueText(value).c_str()));
         const std::optional<std::string> bytes = LogoFromDataUri(value.get<std::string>());
         if (!bytes) {
-            RefuseJsonKey(spec.key, TrIn(language, "the text is no PNG or JPEG picture of at most 256 KiB as a data: URI"),
+            RefuseJsonKey(entry.key, TrIn(language, "the text is no PNG or JPEG picture of at most 256 KiB as a data: URI"),
                           language);
         }
         return *bytes;
@@ -363,15 +363,15 @@ std::string FileValueText(const KeySpec& spec, const Json& value, const TextLang
     }
 }
 
-Json FileValue(const KeySpec& spec, const CalibrationPolicy& policy) {
-    if (spec.probe < 0) {
+Json FileValue(const KeyEntry& entry, const CalibrationPolicy& policy) {
+    if (entry.probe < 0) {
         const Organisation& organisation = policy.organisation;
-        if (spec.kind == Kind::Name) return organisation.name;
-        if (spec.kind == Kind::Address) return organisation.address;
+        if (entry.kind == Kind::Name) return organisation.name;
+        if (entry.kind == Kind::Address) return organisation.address;
         return organisation.logo.empty() ? Json(nullptr) : Json(LogoDataUri(organisation.logo));
     }
-    ProbeRules rules = policy.probes[static_cast<std::size_t>(spec.probe)];
-    switch (spec.kind) {
+    ProbeRules rules = policy.probes[static_cast<std::size_t>(entry.probe)];
+    switch (entry.kind) {
     case Kind::Interval: return rules.intervalDays ? Json(*rules.intervalDays) : Json(nullptr);
     case Kind::Standards: {
         Json list = Json::array();
@@ -380,7 +380,7 @@ Json FileValue(const KeySpec& spec, const CalibrationPolicy& policy) {
     }
     case Kind::Tolerance: return rules.standardTolerance;
     default: {
-        const PolicyLimit& limit = LimitOf(rules, spec.kind);
+        const PolicyLimit& limit = LimitOf(rules, entry.kind);
         return limit ? Json(*limit) : Json(nullptr);
     }
     }
@@ -417,24 +417,24 @@ ProbeRules RulesOf(const CalibrationPolicy& policy, std::uint8_t probeType) {
 const std::vector<std::string>& PolicyKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> list;
-        for (const KeySpec& spec : Specs()) list.push_back(spec.key);
+        for (const KeyEntry& entry : KeyEntries()) list.push_back(entry.key);
         return list;
     }();
     return keys;
 }
 
 bool IsPolicyKey(const std::string& key) {
-    return SpecOf(key) != nullptr;
+    return KeyEntryOf(key) != nullptr;
 }
 
 const char* PolicyKeyUnit(const std::string& key, const TextLanguage& language) {
-    const KeySpec* spec = SpecOf(key);
-    if (spec == nullptr) return "";
-    switch (spec->kind) {
+    const KeyEntry* entry = KeyEntryOf(key);
+    if (entry == nullptr) return "";
+    switch (entry->kind) {
     // TRANSLATORS: the unit of the calibration interval in vq8ctl policy show.
     case Kind::Interval: return TrCIn(language, "unit", "days");
     case Kind::SlopeMin:
-    case Kind::SlopeMax: return spec->probe == 0 ? "%" : "";
+    case Kind::SlopeMax: return entry->probe == 0 ? "%" : "";
     case Kind::OffsetWithin:
     case Kind::OffsetMin:
     case Kind::OffsetMax: return "mV";
@@ -446,19 +446,19 @@ const char* PolicyKeyUnit(const std::string& key, const TextLanguage& language) 
 }
 
 std::string PolicyValueText(const CalibrationPolicy& policy, const std::string& key, const TextLanguage& language) {
-    const KeySpec* spec = SpecOf(key);
-    if (spec == nullptr) return {};
-    if (spec->probe < 0) {
-        if (spec->kind == Kind::Name) return policy.organisation.name;
-        if (spec->kind == Kind::Address) return policy.organisation.address;
+    const KeyEntry* entry = KeyEntryOf(key);
+    if (entry == nullptr) return {};
+    if (entry->probe < 0) {
+        if (entry->kind == Kind::Name) return policy.organisation.name;
+        if (entry->kind == Kind::Address) return policy.organisation.address;
         return LogoText(policy.organisation.logo, language);
     }
-    ProbeRules rules = policy.probes[static_cast<std::size_t>(spec->probe)];
-    switch (spec->kind) {
+    ProbeRules rules = policy.probes[static_cast<std::size_t>(entry->probe)];
+    switch (entry->kind) {
     case Kind::Interval: return rules.intervalDays ? std::to_string(*rules.intervalDays) : std::string(None);
     case Kind::Standards: return StandardsText(rules.standards);
     case Kind::Tolerance: return Figure(rules.standardTolerance, PolicyStandardDecimals);
-    default: return LimitText(LimitOf(rules, spec->kind), DecimalsOf(*spec));
+    default: return LimitText(LimitOf(rules, entry->kind), DecimalsOf(*entry));
     }
 }
 
@@ -468,28 +468,28 @@ std::string PolicyProblemText(const PolicyValueProblem& problem) {
 
 std::optional<PolicyValueProblem> SetPolicyValue(CalibrationPolicy& policy, const std::string& key,
                                                  const std::string& value, const TextLanguage& language) {
-    const KeySpec* spec = SpecOf(key);
-    if (spec == nullptr) {
+    const KeyEntry* entry = KeyEntryOf(key);
+    if (entry == nullptr) {
         return PolicyValueProblem{key, TrIn(language, "is no key of the calibration policy (see vq8ctl policy --help)")};
     }
     CalibrationPolicy changed = policy;
     Problem problem;
-    if (spec->probe < 0) {
+    if (entry->probe < 0) {
         Organisation& organisation = changed.organisation;
-        if (spec->kind == Kind::Name) {
-            problem = SetText(*spec, organisation.name, value, MaxOrganisationNameLength, false, language);
-        } else if (spec->kind == Kind::Address) {
-            problem = SetText(*spec, organisation.address, value, MaxOrganisationAddressLength, true, language);
+        if (entry->kind == Kind::Name) {
+            problem = SetText(*entry, organisation.name, value, MaxOrganisationNameLength, false, language);
+        } else if (entry->kind == Kind::Address) {
+            problem = SetText(*entry, organisation.address, value, MaxOrganisationAddressLength, true, language);
         } else {
-            problem = SetLogo(*spec, organisation, value, language);
+            problem = SetLogo(*entry, organisation, value, language);
         }
     } else {
-        ProbeRules& rules = changed.probes[static_cast<std::size_t>(spec->probe)];
-        switch (spec->kind) {
-        case Kind::Interval: problem = SetInterval(*spec, rules, value, language); break;
-        case Kind::Standards: problem = SetStandards(*spec, rules, value, language); break;
-        case Kind::Tolerance: problem = SetTolerance(*spec, rules, value, language); break;
-        default: problem = SetLimit(*spec, rules, value, language); break;
+        ProbeRules& rules = changed.probes[static_cast<std::size_t>(entry->probe)];
+        switch (entry->kind) {
+        case Kind::Interval: problem = SetInterval(*entry, rules, value, language); break;
+        case Kind::Standards: problem = SetStandards(*entry, rules, value, language); break;
+        case Kind::Tolerance: problem = SetTolerance(*entry, rules, value, language); break;
+        default: problem = SetLimit(*entry, rules, value, language); break;
         }
     }
     if (!problem) policy = changed;
@@ -539,7 +539,7 @@ std::string PolicyJson(const CalibrationPolicy& policy, const std::string& toolV
     root["format"] = PolicyFormatName;
     root["formatVersion"] = PolicyFormatVersion;
     root["tool"] = toolVersion;
-    for (const KeySpec& spec : Specs()) root[spec.key] = FileValue(spec, policy);
+    for (const KeyEntry& entry : KeyEntries()) root[entry.key] = FileValue(entry, policy);
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -587,11 +587,11 @@ PolicyReading ReadPolicy(std::string_view text, const TextLanguage& language) {
             }
         }
         CalibrationPolicy policy = DefaultPolicy();
-        for (const KeySpec& spec : Specs()) {
-            const auto value = root.find(spec.key);
-            if (value == root.end()) RefuseJsonKey(spec.key, TrIn(language, "is missing"), language);
-            if (const Problem problem = SetPolicyValue(policy, spec.key, FileValueText(spec, *value, language), language)) {
-                RefuseJsonKey(spec.key, problem->reason, language);
+        for (const KeyEntry& entry : KeyEntries()) {
+            const auto value = root.find(entry.key);
+            if (value == root.end()) RefuseJsonKey(entry.key, TrIn(language, "is missing"), language);
+            if (const Problem problem = SetPolicyValue(policy, entry.key, FileValueText(entry, *value, language), language)) {
+                RefuseJsonKey(entry.key, problem->reason, language);
             }
         }
         if (const Problem problem = PolicyProblem(policy, language)) RefuseJsonKey(problem->key, problem->reason, language);
@@ -610,8 +610,8 @@ std::string ProbeRulesJson(const ProbeRules& rules, std::uint8_t probeType) {
     policy.probes[static_cast<std::size_t>(probe)] = rules;
     const std::string prefix = std::string(ProbePrefixes[probe]) + ".";
     Json root = Json::object();
-    for (const KeySpec& spec : Specs()) {
-        if (spec.probe == probe) root[spec.key.substr(prefix.size())] = FileValue(spec, policy);
+    for (const KeyEntry& entry : KeyEntries()) {
+        if (entry.probe == probe) root[entry.key.substr(prefix.size())] = FileValue(entry, policy);
     }
     return root.dump();
 }
@@ -626,10 +626,10 @@ std::optional<ProbeRules> ReadProbeRules(std::string_view text, std::uint8_t pro
         if (!root.is_object()) return std::nullopt;
         CalibrationPolicy policy = DefaultPolicy();
         std::size_t keys = 0;
-        for (const KeySpec& spec : Specs()) {
-            if (spec.probe != probe) continue;
-            const auto value = root.find(spec.key.substr(prefix.size()));
-            if (value == root.end() || SetPolicyValue(policy, spec.key, FileValueText(spec, *value, english), english)) {
+        for (const KeyEntry& entry : KeyEntries()) {
+            if (entry.probe != probe) continue;
+            const auto value = root.find(entry.key.substr(prefix.size()));
+            if (value == root.end() || SetPolicyValue(policy, entry.key, FileValueText(entry, *value, english), english)) {
                 return std::nullopt;
             }
             ++keys;
@@ -646,12 +646,12 @@ std::optional<ProbeRules> ReadProbeRules(std::string_view text, std::uint8_t pro
 std::vector<PolicyDifference> PolicyDifferences(const CalibrationPolicy& before, const CalibrationPolicy& after,
                                                 const TextLanguage& language) {
     std::vector<PolicyDifference> differences;
-    for (const KeySpec& spec : Specs()) {
-        const std::string was = PolicyValueText(before, spec.key, language);
-        const std::string is = PolicyValueText(after, spec.key, language);
+    for (const KeyEntry& entry : KeyEntries()) {
+        const std::string was = PolicyValueText(before, entry.key, language);
+        const std::string is = PolicyValueText(after, entry.key, language);
         // Two logos of one size differ all the same.
-        const bool differs = spec.kind == Kind::Logo ? before.organisation.logo != after.organisation.logo : was != is;
-        if (differs) differences.push_back({spec.key, was, is});
+        const bool differs = entry.kind == Kind::Logo ? before.organisation.logo != after.organisation.logo : was != is;
+        if (differs) differences.push_back({entry.key, was, is});
     }
     return differences;
 }

@@ -3,13 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-std::string Formatted(const char* format, ...) {
-    std::va_list arguments;
-    va_start(arguments, format);
+std::string FormattedList(const char* format, std::va_list arguments) {
     std::va_list again;
     va_copy(again, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
     std::string text;
     if (length > 0) {
         text.resize(static_cast<std::size_t>(length) + 1);
@@ -17,5 +14,13 @@ std::string Formatted(const char* format, ...) {
         text.resize(static_cast<std::size_t>(length));
     }
     va_end(again);
+    return text;
+}
+
+std::string Formatted(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::string text = FormattedList(format, arguments);
+    va_end(arguments);
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 // The texts the programs show, in the technician's language. Marked code
@@ -33,3 +34,5 @@ constexpr const char* TrCNoop(const char*, const char* text) { return text; }
 // translated sentence with figures in it is made. Directives by position
 // ("%1$s") are not taken: Windows' C library does not know them.
 [[gnu::format(printf, 1, 2)]] std::string Formatted(const char* format, ...);
+// The same with the figures as a list of the caller's own arguments.
+std::string FormattedList(const char* format, std::va_list arguments);
