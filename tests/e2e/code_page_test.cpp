@@ -288,7 +288,7 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
     ASSERT_TRUE(Ok("command " + std::to_string(HistoryWindowCommand)));
     ASSERT_TRUE(Ok("window " + shown("History")));
     SelectTransmitter("100001");
-    SelectEvent("2026-06-10 10:05:00", shown("Write"));
+    SelectEvent("2026-06-10 10:05:00", shown.InContext("event", "Write"));
     const std::string details = Ask(std::string("text ") + h::Details);
     ExpectTexts("the history window",
                 {{h::StatusLine, Filled(shown("History: %s"), {files.WinePath(HistoryPath())})},
@@ -311,7 +311,7 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
         << details;
 
     // The certificate's dialog: the technician's name, the Windows user's at first, typed anew.
-    SelectEvent("2026-06-10 10:00:00", shown("Calibration"));
+    SelectEvent("2026-06-10 10:00:00", shown.InContext("event", "Calibration"));
     ASSERT_TRUE(Ok(std::string("postclick ") + h::CertificateButton));
     ASSERT_TRUE(Ok("dialog " + shown("Certificate")));
     const std::string technician = "id:" + std::to_string(CertificateTechnicianItem);
