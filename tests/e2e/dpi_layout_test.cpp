@@ -736,7 +736,7 @@ TEST_F(DpiLayoutTest, EveryTextOfTheDialogsAndTheTrendWindowFits) {
     namespace h = history_session;
     OpenHistory(false, t("History"));
     SelectTransmitter("100001");
-    SelectEvent("2026-06-10 10:00:00", t("Calibration"));
+    SelectEvent("2026-06-10 10:00:00", t.InContext("event", "Calibration"));
     EXPECT_EQ(Cut(SegoeRoom()), "");
     ExpectHistoryLayout(windowDpi);
     ExpectFitsTheScreen("the history window");

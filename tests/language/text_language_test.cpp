@@ -77,11 +77,14 @@ TEST(TextLanguage, EnglishAndTheFallbacks) {
 
 TEST(TextLanguage, PluralFormsAndContextsByTheNamedCatalogue) {
     const TextLanguage french = TextLanguage::Named("fr");
-    // French takes the singular for 0 and 1.
+    // French takes the singular for 0 and 1 ("%lu error" has one form there, short for the status bar).
     for (const unsigned long n : {0ul, 1ul}) {
-        EXPECT_EQ(std::string(TrNIn(french, "%lu error", "%lu errors", n)), "%lu erreur") << n;
+        EXPECT_EQ(std::string(TrNIn(french, "Write these %lu value?", "Write these %lu values?", n)),
+                  "\xC3\x89" "crire cette %lu valeur\u00a0?")
+            << n;
     }
-    EXPECT_EQ(std::string(TrNIn(french, "%lu error", "%lu errors", 2)), "%lu erreurs");
+    EXPECT_EQ(std::string(TrNIn(french, "Write these %lu value?", "Write these %lu values?", 2)),
+              "\xC3\x89" "crire ces %lu valeurs\u00a0?");
     const TextLanguage chinese = TextLanguage::Named("zh_CN");
     EXPECT_STREQ(TrNIn(chinese, "%lu error", "%lu errors", 1), TrNIn(chinese, "%lu error", "%lu errors", 7));
     EXPECT_STREQ(TrNIn(TextLanguage::English(), "%lu error", "%lu errors", 0), "%lu errors");
