@@ -35,4 +35,4 @@ constexpr const char* TrCNoop(const char*, const char* text) { return text; }
 // ("%1$s") are not taken: Windows' C library does not know them.
 [[gnu::format(printf, 1, 2)]] std::string Formatted(const char* format, ...);
 // The same with the figures as a list of the caller's own arguments.
-std::string FormattedList(const char* format, std::va_list arguments);
+[[gnu::format(printf, 1, 0)]] std::string FormattedList(const char* format, std::va_list arguments);

@@ -23,7 +23,7 @@ expect_fault() {
 
 "$script" --check "$root/docs/user-guide.md" "$root/po/de.po" || { echo "FAIL the guide's German column"; failed=1; }
 
-sed 's/„Fehler in den Kalibrierpunkten.“/„Kalibrierpunkte falsch.“/' "$root/docs/user-guide.md" >"$work/typed.md"
+sed 's/„Fehler der Kalibrierpunkte.“/„Kalibrierpunkte falsch.“/' "$root/docs/user-guide.md" >"$work/typed.md"
 expect_fault TypedCell "$work/typed.md" 'the German of "Calibration points error."... is not the catalogue'"'"'s'
 # Writing the column mends it.
 "$script" "$work/typed.md" "$root/po/de.po" && cmp -s "$work/typed.md" "$root/docs/user-guide.md" ||
