@@ -1,5 +1,7 @@
 #include "framework/described_accessible.h"
 
+#include "framework/wide_text.h"
+
 #include "framework/accessible_answer.h"
 #include "framework/standard_role.h"
 #include "framework/status_bar_accessible.h"
@@ -132,7 +134,7 @@ HRESULT DescribedAccessible::get_accChild(VARIANT child, IDispatch** object) {
 
 HRESULT DescribedAccessible::get_accName(VARIANT child, BSTR* name) {
     if (name == nullptr) return E_POINTER;
-    if (IsSelf(child) && !description.name.empty()) return AnswerText(Wide(description.name), name);
+    if (IsSelf(child) && !description.name.empty()) return AnswerText(WideText(description.name), name);
     return standard->get_accName(child, name);
 }
 
@@ -144,7 +146,7 @@ HRESULT DescribedAccessible::get_accValue(VARIANT child, BSTR* value) {
 
 HRESULT DescribedAccessible::get_accDescription(VARIANT child, BSTR* text) {
     if (text == nullptr) return E_POINTER;
-    if (IsSelf(child) && !description.description.empty()) return AnswerText(Wide(description.description), text);
+    if (IsSelf(child) && !description.description.empty()) return AnswerText(WideText(description.description), text);
     return standard->get_accDescription(child, text);
 }
 
@@ -247,16 +249,6 @@ HRESULT DescribedAccessible::AnswerText(const std::wstring& text, BSTR* out) {
     }
     *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
-std::wstring DescribedAccessible::Wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-    if (size <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
 }
 
 LRESULT AnswerAccessibleObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleDescription& description) {

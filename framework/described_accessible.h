@@ -83,7 +83,6 @@ protected:
     static bool IsSelf(const VARIANT& child);
     // `text` as a new BSTR in `out`: S_OK, or S_FALSE and null for an empty text.
     static HRESULT AnswerText(const std::wstring& text, BSTR* out);
-    static std::wstring Wide(const std::string& text);
 
     HWND window;
     IAccessible* standard;

@@ -1,5 +1,7 @@
 #include "framework/status_bar_accessible.h"
 
+#include "framework/wide_text.h"
+
 #include <commctrl.h>
 
 #include <utility>
@@ -75,7 +77,7 @@ HRESULT StatusBarAccessible::get_accDescription(VARIANT child, BSTR* text) {
     const long part = PartOf(child);
     if (part < 0) return DescribedAccessible::get_accDescription(child, text);
     const auto index = static_cast<std::size_t>(part);
-    return AnswerText(index < description.partDescriptions.size() ? Wide(description.partDescriptions[index])
+    return AnswerText(index < description.partDescriptions.size() ? WideText(description.partDescriptions[index])
                                                                   : std::wstring(),
                       text);
 }
