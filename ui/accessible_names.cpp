@@ -3,6 +3,7 @@
 #include "framework/dialog.h"
 #include "framework/window.h"
 #include "resources/resource_ids.h"
+#include "ui/core/policy_form.h"
 #include "ui/history_window.h"
 #include "ui/main_window_ids.h"
 #include "ui/trend_window.h"
@@ -45,6 +46,7 @@ const std::vector<ControlName> MainWindowNames = {
     {RatioFieldId, TrNoop("Ratio [%]"), Kind::Value},
     {ReadCheckId, TrNoop("Read"), Kind::Control},
     {StatusBarId, TrNoop("Status"), Kind::Control},
+    {DueFieldId, TrNoop("Calibration due"), Kind::Value},
 };
 
 const std::vector<const char*> StatusPartDescriptions = {TrNoop("Connection"), TrNoop("Live values"), TrNoop("Errors"),
@@ -87,6 +89,17 @@ const std::vector<ControlName> HistoryWindowNames = {
     {HistoryWindow::AllTransmittersId, TrNoop("All transmitters"), Kind::Control},
     {HistoryWindow::ExportButtonId, TrNoop("Export..."), Kind::Control},
     {HistoryWindow::CertificateButtonId, TrNoop("Certificate..."), Kind::Control},
+    {HistoryWindow::ShowDemonstrationsId, TrNoop("Show demonstrations"), Kind::Control},
+    {HistoryWindow::OnlyDueId, TrNoop("Only due and overdue"), Kind::Control},
+    {HistoryWindow::CertificateSearchId, TrNoop("Certificate number"), Kind::Control},
+    {HistoryWindow::FindCertificateId, TrNoop("Find"), Kind::Control},
+    {HistoryWindow::SearchResultId, TrNoop("Search result"), Kind::Value},
+};
+
+// The expiry dates stand under a column's header, not after a label of their own.
+const std::vector<ControlName> CertificateDialogNames = {
+    {CertificateExpiry1Item, TrNoop("Expiry date, point 1"), Kind::Control},
+    {CertificateExpiry2Item, TrNoop("Expiry date, point 2"), Kind::Control},
 };
 
 const std::vector<ControlName> TrendWindowNames = {
@@ -110,6 +123,16 @@ const std::vector<ControlName> DifferencesDialogNames = [] {
     }
     return names;
 }();
+
+std::vector<ControlName> PolicyDialogNames() {
+    // Each field by the name its messages give it ("pH slope min"), which is
+    // in the language in use already: the lookup gives it back as it is.
+    std::vector<ControlName> names;
+    for (const PolicyField& field : PolicyFields()) names.push_back({field.item, field.name.c_str(), Kind::Control});
+    names.push_back({PolicyLogoItem, TrNoop("Logo"), Kind::Value});
+    names.push_back({PolicyLastChangeItem, TrNoop("Last change"), Kind::Value});
+    return names;
+}
 
 void NameControls(WindowObject& window, const std::vector<ControlName>& names) {
     auto* const dialog = dynamic_cast<Dialog*>(&window);

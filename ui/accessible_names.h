@@ -28,6 +28,9 @@ extern const std::vector<ControlName> HistoryWindowNames;
 extern const std::vector<ControlName> TrendWindowNames;
 extern const std::vector<ControlName> HistoryDialogNames;
 extern const std::vector<ControlName> DifferencesDialogNames;
+extern const std::vector<ControlName> CertificateDialogNames;
+// The calibration policy dialog's fields by the names its messages use.
+std::vector<ControlName> PolicyDialogNames();
 // What each part of the main window's status bar is, first to last (a
 // part's name is its text).
 extern const std::vector<const char*> StatusPartDescriptions;

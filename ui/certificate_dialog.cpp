@@ -5,6 +5,7 @@
 #include "history/history_location.h"
 #include "history/history_view.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 #include "ui/dialog_item_text.h"
 #include "ui/file_dialogs.h"
 #include "ui/file_io.h"
@@ -35,6 +36,7 @@ CertificateDialog::CertificateDialog(WindowObject* parentObject, const Calibrati
 
 void CertificateDialog::OnCreated() {
     ShadedDialog::OnCreated();
+    NameControls(*this, CertificateDialogNames);
     const std::optional<std::wstring> user = Utf16FromUtf8(EventPlaceNow("").user);
     if (user) SetDlgItemTextW(handle, CertificateTechnicianItem, user->c_str());
     for (const int item : {CertificateLot2Item, CertificateExpiry2Item}) {

@@ -6,6 +6,7 @@
 #include "history/history_location.h"
 #include "history/policy_history.h"
 #include "resources/resource_ids.h"
+#include "ui/accessible_names.h"
 #include "ui/core/policy_form.h"
 #include "ui/dialog_item_text.h"
 #include "ui/file_dialogs.h"
@@ -31,6 +32,7 @@ void PolicyDialog::OnCreated() {
     const CurrentPolicyReading reading = CurrentPolicy(store);
     shown = reading.inForce.policy;
     inForce = reading.problem.empty() ? std::optional<CalibrationPolicy>(shown) : std::nullopt;
+    NameControls(*this, PolicyDialogNames());
     ShowPolicy(shown);
     SetDialogItemText(handle, PolicyLastChangeItem,
                       reading.problem.empty()

@@ -70,6 +70,7 @@ const std::vector<Named> MainWindow = {
     {MainField::Ratio, StaticText, "Ratio [%]"},
     {MainField::ReadCheck, CheckButton, "Read"},
     {MainField::StatusBar, StatusBarRole, "Status"},
+    {MainField::Due, StaticText, "Calibration due"},
     {"Static#0", StaticText, "Port"},
     {"Static#14", StaticText, "Offset"},
     {"Button#2", Grouping, "Input"},
@@ -115,6 +116,27 @@ const std::vector<Named> HistoryWindow = {
     {"id:107", CheckButton, "All transmitters"},
     {"id:106", PushButton, "Export..."},
     {"id:108", PushButton, "Certificate..."},
+    {"id:114", CheckButton, "Show demonstrations"},
+    {"id:109", CheckButton, "Only due and overdue"},
+    {"id:111", Text, "Certificate number"},
+    {"id:112", PushButton, "Find"},
+    {"id:113", StaticText, "Search result"},
+};
+
+// Each rule's field by its row and column, as the dialog's messages name it.
+const std::vector<Named> PolicyDialog = {
+    {"id:110", Text, "pH interval (days)"},
+    {"id:111", Text, "pH slope min"},
+    {"id:114", Text, "pH offset within"},
+    {"id:123", Text, "Redox offset min"},
+    {"id:135", Text, "Chlorine stable within (s)"},
+    {"id:145", Text, "Oxygen stable within (s)"},
+    {"id:150", Text, "pH standards"},
+    {"id:152", Text, "Organisation name"},
+    {"id:154", StaticText, "Logo"},
+    {"id:157", Text, "Reason for the change"},
+    {"id:158", StaticText, "Last change"},
+    {"id:159", PushButton, "Reset to defaults"},
 };
 
 const std::vector<Named> TrendWindow = {
@@ -298,6 +320,13 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndARoleWindowByWindow) {
     ExpectNamed("history database dialog", HistoryDatabaseDialog);
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone History database"));
+
+    ASSERT_TRUE(UseMainWindow());
+    ASSERT_TRUE(Ok("command 214"));
+    ASSERT_TRUE(Ok("dialog Calibration policy"));
+    ExpectNamed("calibration policy dialog", PolicyDialog);
+    ASSERT_TRUE(Ok("key 27"));
+    ASSERT_TRUE(Ok("gone Calibration policy"));
 }
 
 // The connection's state is told once per change (EVENT_OBJECT_NAMECHANGE
