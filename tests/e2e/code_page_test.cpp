@@ -307,7 +307,9 @@ TEST_P(CodePage1251, EveryTextReadsBackWhole) {
                  {"Static#3", shown("&Details")}, {h::Details, details},
                  {h::AgeingLine, shown("no ageing figure: needs two two-point pH calibrations")},
                  {h::AllTransmitters, shown("&All transmitters")}, {h::ExportButton, shown("E&xport...")},
-                 {h::CertificateButton, shown("&Certificate...")}});
+                 {h::CertificateButton, shown("&Certificate...")}, {h::OnlyDue, shown("Only d&ue and overdue")},
+                 {"Static#5", shown("Certificate &number")}, {h::FindCertificate, shown("&Find")},
+                 {h::ShowDemonstrations, shown("&Show demonstrations")}});
     bool found = false;
     for (int index = 0, rows = Count(h::Events); index < rows; ++index) {
         const std::vector<std::string> row = Row(h::Events, index);

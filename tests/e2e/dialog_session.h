@@ -88,6 +88,22 @@ protected:
         }
     }
 
+    // Waits until the driver answers `question` with `wanted` (a message box
+    // just dismissed hands the focus back a moment later); its last answer
+    // when it never does.
+    testing::AssertionResult WaitForAnswer(const std::string& question, const std::string& wanted,
+                                           std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (;;) {
+            const std::string last = Ask(question);
+            if (last == wanted) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > end) {
+                return testing::AssertionFailure() << question << ": \"" << last << "\", not \"" << wanted << "\"";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     // Waits until status bar part `part` matches `pattern` (a regular
     // expression); the part's last text when it never does.
     testing::AssertionResult WaitForStatus(std::size_t part, const std::string& pattern,

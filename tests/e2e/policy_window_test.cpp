@@ -129,7 +129,7 @@ TEST_F(PolicyWindowTest, RefusesByFieldKeepsAChangeWithItsAuditRowAndResetsToDef
         ASSERT_TRUE(Ok(std::string("box ") + PolicyCaption)) << refusal.typed;
         EXPECT_EQ(Ask("text id:65535"), std::string(refusal.message) + "\\n\\nNothing was changed.");
         ASSERT_TRUE(Ok("dismiss"));
-        EXPECT_EQ(Ask("focus"), std::string(refusal.field) == PhInterval ? Reason : refusal.field)
+        EXPECT_TRUE(WaitForAnswer("focus", std::string(refusal.field) == PhInterval ? Reason : refusal.field))
             << "the field to correct";
         ASSERT_TRUE(Ok(std::string("settext ") + refusal.field + " " + before));
     }
@@ -326,7 +326,7 @@ TEST_F(DueColumnTest, ListsSortsAndFiltersByDueWithThePolicysChangeAndFindsACert
     ASSERT_TRUE(Ok("box Calibration certificate"));
     EXPECT_EQ(Ask("text id:65535"), "Expiry date, point 1: \"2027-02-30\" is no date such as 2027-01-31.");
     ASSERT_TRUE(Ok("dismiss"));
-    EXPECT_EQ(Ask("focus"), "id:" + std::to_string(CertificateExpiry1Item));
+    EXPECT_TRUE(WaitForAnswer("focus", "id:" + std::to_string(CertificateExpiry1Item)));
     ASSERT_TRUE(Ok("key 27"));
     ASSERT_TRUE(Ok("gone Certificate"));
 }
