@@ -6,7 +6,6 @@
 #include <oleacc.h>
 
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace {
@@ -51,17 +50,6 @@ std::string TextOf(Getter get) {
     return utf8;
 }
 
-BOOL CALLBACK CollectDescendant(HWND child, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
-// "id:N", or "Class#K" (the K-th of its class) without an id of its own.
-std::string DriverName(HWND control, const std::string& className, int index) {
-    const int id = GetDlgCtrlID(control);
-    return id > 0 && id != 0xFFFF ? "id:" + std::to_string(id) : className + "#" + std::to_string(index);
-}
-
 }  // namespace
 
 bool StartAccessibleReading() {
@@ -97,30 +85,18 @@ long AccessibleChildCount(HWND control) {
 }
 
 std::string DescendantTexts(HWND window) {
-    std::vector<HWND> descendants;
-    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
-    std::map<std::string, int> seen;
     std::string listed;
-    for (HWND control : descendants) {
-        const std::string className = ClassOf(control);
-        const int index = seen[className]++;
+    for (const NamedControl& each : NamedDescendants(window)) {
         if (!listed.empty()) listed += '|';
-        listed += DriverName(control, className, index) + " " + WindowText(control);
+        listed += each.name + " " + WindowText(each.control);
     }
     return listed;
 }
 
 std::string AccessibleDescendants(HWND window) {
-    std::vector<HWND> descendants;
-    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
-    std::map<std::string, int> seen;
     std::string listed;
-    for (HWND control : descendants) {
-        const std::string className = ClassOf(control);
-        // Counted as FindChild counts them, hidden ones too.
-        const int index = seen[className]++;
+    for (const auto& [control, name] : NamedDescendants(window)) {
         if (!IsWindowVisible(control)) continue;
-        const std::string name = DriverName(control, className, index);
         std::string facts;
         std::string role = "none";
         std::string accessibleName;

@@ -8,7 +8,6 @@
 
 #include <commctrl.h>
 
-#include <map>
 #include <sstream>
 #include <vector>
 
@@ -221,10 +220,6 @@ std::string RoomFor(HWND control, int percent, int part, const std::wstring* tex
     return Verdict(measuring, TextOf(control), room, percent);
 }
 
-BOOL CALLBACK CollectDescendant(HWND window, LPARAM data) {
-    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-    return TRUE;
-}
 
 }  // namespace
 
@@ -265,60 +260,41 @@ namespace {
 
 // A descendant's name for the driver's commands: "id:N", or "Class#K" (the
 // K-th of its class) without an id of its own.
-std::string NameOf(HWND control, const std::string& className, int index) {
-    const int id = GetDlgCtrlID(control);
-    return id > 0 && id != 0xFFFF ? "id:" + std::to_string(id) : className + "#" + std::to_string(index);
-}
 
 }  // namespace
 
 std::string Descendants(HWND window) {
-    std::vector<HWND> descendants;
-    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
-    std::map<std::string, int> seen;
     std::string listed;
-    for (HWND control : descendants) {
-        const std::string name = ClassName(control);
-        const int index = seen[name]++;
+    for (const auto& [control, name] : NamedDescendants(window)) {
         RECT bounds{};
         GetWindowRect(control, &bounds);
         POINT topLeft{bounds.left, bounds.top};
         ScreenToClient(GetParent(control), &topLeft);
         if (!listed.empty()) listed += '|';
-        listed += NameOf(control, name, index) + " " + std::to_string(topLeft.x) + " " + std::to_string(topLeft.y) +
-                  " " + std::to_string(bounds.right - bounds.left) + " " + std::to_string(bounds.bottom - bounds.top);
+        listed += name + " " + std::to_string(topLeft.x) + " " + std::to_string(topLeft.y) + " " +
+                  std::to_string(bounds.right - bounds.left) + " " + std::to_string(bounds.bottom - bounds.top);
     }
     return listed;
 }
 
 std::string ShownDescendantTexts(HWND window) {
-    std::vector<HWND> descendants;
-    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
-    std::map<std::string, int> seen;
     std::string listed;
-    for (HWND control : descendants) {
-        const std::string name = ClassName(control);
-        const int index = seen[name]++;
+    for (const auto& [control, name] : NamedDescendants(window)) {
         if (!IsWindowVisible(control)) continue;
         if (!listed.empty()) listed += '|';
-        listed += NameOf(control, name, index) + "=" + WindowText(control);
+        listed += name + "=" + WindowText(control);
     }
     return listed;
 }
 
 std::string CutTexts(HWND window, int percent) {
-    std::vector<HWND> descendants;
-    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
-    std::map<std::string, int> seen;
     std::string cut;
-    for (HWND control : descendants) {
-        const std::string name = ClassName(control);
-        const int index = seen[name]++;
+    for (const auto& [control, name] : NamedDescendants(window)) {
         if (!IsWindowVisible(control)) continue;
         const std::string verdict = TextRoom(control, percent);
         if (verdict == "yes") continue;
         if (!cut.empty()) cut += '|';
-        cut += NameOf(control, name, index) + " " + verdict;
+        cut += name + " " + verdict;
     }
     return cut;
 }

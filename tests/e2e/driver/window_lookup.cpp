@@ -3,6 +3,7 @@
 #include "tests/e2e/driver/utf8_text.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <thread>
 #include <vector>
@@ -155,4 +156,28 @@ HWND FindChild(HWND parent, const std::string& name) {
         if (lstrcmpiA(ClassOf(child).c_str(), className.c_str()) == 0 && index-- == 0) return child;
     }
     return nullptr;
+}
+
+namespace {
+
+BOOL CALLBACK CollectDescendant(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<NamedControl> NamedDescendants(HWND window) {
+    std::vector<HWND> descendants;
+    EnumChildWindows(window, CollectDescendant, reinterpret_cast<LPARAM>(&descendants));
+    std::map<std::string, int> seen;
+    std::vector<NamedControl> named;
+    for (HWND control : descendants) {
+        const std::string className = ClassOf(control);
+        const int index = seen[className]++;
+        const int id = GetDlgCtrlID(control);
+        named.push_back({control, id > 0 && id != 0xFFFF ? "id:" + std::to_string(id)
+                                                         : className + "#" + std::to_string(index)});
+    }
+    return named;
 }

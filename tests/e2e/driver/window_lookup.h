@@ -5,6 +5,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 
 // Finding the tool's windows from another process.
 
@@ -13,6 +14,16 @@
 // as the two characters \n.
 std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
+
+// A descendant of a window and the name the driver's commands take for it:
+// "id:N", or "Class#K" (the K-th of its class) without an id of its own.
+struct NamedControl {
+    HWND control;
+    std::string name;
+};
+// Every descendant of `window` in EnumChildWindows' order, hidden ones
+// too (they count in the "Class#K" numbers).
+std::vector<NamedControl> NamedDescendants(HWND window);
 
 // A visible top-level window of this desktop with exactly this title, none
 // of `passedOver` (when given), or null once `deadline` has passed.
